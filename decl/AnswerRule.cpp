@@ -765,7 +765,6 @@ std::optional<Quiet> QuietOf(const QVector<Doc>& docs, const QVector<Answer>& an
     for (const Answer& a : answers) {
         if (!q.last.isValid() || q.last < a.made)
             q.last = a.made;
-        q.bound = std::max(q.bound, a.bound);
     }
     for (const Group& g : assignment.groups) {
         if (g.held())
@@ -791,7 +790,7 @@ std::optional<Quiet> QuietOf(const QVector<Doc>& docs, const QVector<Answer>& an
 
 std::optional<Extension> Extend(const Quiet& quiet, const QVector<Doc>& after, const Answer& x)
 {
-    if (!x.made.isValid() || x.word != 0 || x.bound < quiet.bound
+    if (!x.made.isValid() || x.word != 0 || x.bound < quiet.owned
         || (quiet.answers > 0 && x.made.toSecsSinceEpoch() <= quiet.last.toSecsSinceEpoch()))
         return std::nullopt;
     Extension e;
@@ -844,7 +843,6 @@ std::optional<Quiet> QuietAfter(const Quiet& quiet, const Answer& x, const Exten
     Quiet q = quiet;
     q.answers = self + 1;
     q.last = x.made;
-    q.bound = x.bound;
     q.figures = written;
     if (e.docs.size() == 1) {
         q.owned = e.docs.first();

@@ -397,9 +397,9 @@ void keepRest(platform::Connection& own, const QString& transno, const std::opti
         return;
     }
     const auto no = [&](int index) { return index < 0 ? 0 : noOf(index); };
+    // (LASTBOUND, made with the table, is neither read nor written.)
     const QVariantList values{rest->answers == 0 ? 0 : noOf(rest->answers - 1),
                               platform::NullIfEmpty(keptMoment(rest->last)),
-                              rest->bound,
                               rest->owned,
                               no(rest->status),
                               no(rest->accepted),
@@ -407,13 +407,13 @@ void keepRest(platform::Connection& own, const QString& transno, const std::opti
                               transno};
     if (kept == false
         || own.Execute(
-               QStringLiteral("update SENT_SETTLED set ANSWERS=?,LASTMOMENT=?,LASTBOUND=?,OWNEDSEQ=?,STATUSNO=?,"
-                              "ACCEPTEDNO=?,FIGURESSEQ=? where TRANSNO=?"),
+               QStringLiteral("update SENT_SETTLED set ANSWERS=?,LASTMOMENT=?,OWNEDSEQ=?,STATUSNO=?,ACCEPTEDNO=?,"
+                              "FIGURESSEQ=? where TRANSNO=?"),
                values)
                == 0)
         own.Execute(
-            QStringLiteral("insert into SENT_SETTLED (ANSWERS,LASTMOMENT,LASTBOUND,OWNEDSEQ,STATUSNO,ACCEPTEDNO,"
-                           "FIGURESSEQ,TRANSNO) values (?,?,?,?,?,?,?,?)"),
+            QStringLiteral("insert into SENT_SETTLED (ANSWERS,LASTMOMENT,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ,"
+                           "TRANSNO) values (?,?,?,?,?,?,?)"),
             values);
 }
 
@@ -422,8 +422,8 @@ void keepRest(platform::Connection& own, const QString& transno, const std::opti
 Settlement SettleRead(platform::Connection& own, const QString& transno)
 {
     const platform::Recordset mark =
-        own.Query(QStringLiteral("select ANSWERS,LASTMOMENT,LASTBOUND,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ from "
-                                 "SENT_SETTLED where TRANSNO=?"),
+        own.Query(QStringLiteral("select ANSWERS,LASTMOMENT,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ from SENT_SETTLED "
+                                 "where TRANSNO=?"),
                   {transno});
     if (mark.IsEOF()) {
         Settlement whole = Settle(own, transno);
@@ -446,11 +446,10 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
     AnswerRule::Quiet quiet;
     quiet.answers = restNo;
     quiet.last = momentKept(MyFunc::dfStr(mark.Field(1)));
-    quiet.bound = mark.Field(2).toInt();
-    quiet.owned = mark.Field(3).toInt();
-    const int statusNo = mark.Field(4).toInt();
-    const int acceptedNo = mark.Field(5).toInt();
-    quiet.figures = mark.Field(6).toInt();
+    quiet.owned = mark.Field(2).toInt();
+    const int statusNo = mark.Field(3).toInt();
+    const int acceptedNo = mark.Field(4).toInt();
+    quiet.figures = mark.Field(5).toInt();
     // At rest the latest acceptance is of the document whose figures were written back, and the
     // status is of it or, without one, of the last document an answer is of (AnswerRule::Quiet).
     quiet.acceptedSeq = acceptedNo > 0 ? quiet.figures : 0;
@@ -670,8 +669,8 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
     if (standing.msgType != shown.doc.answer || standing.stamp != shown.doc.answerStamp.trimmed()
         || !group.docs.contains(to))
         return false;
-    // The user's word is weighed with all the answers.
-    own.Execute(QStringLiteral("delete from SENT_SETTLED where TRANSNO=?"), {transno});
+    // A held answer leaves its declaration's answers not at rest: the reading that held it kept no
+    // rest of them (Store), so the word has none to drop. Answers with a word are weighed whole.
     for (const int a : group.answers)
         own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=? where TRANSNO=? and ANSWERNO=?"),
                     {to, transno, s.answers.at(a).no});

@@ -6,9 +6,11 @@
 // customs' stamps.
 //
 // Every answer read is kept as evidence (SENT_ANSWER); which document each is of is decided from
-// all of them and the documents by one rule (AnswerRule), made again whenever an answer comes or the
-// user places a held one, and what changed is applied: each document's standing answer (ANSWER,
-// ANSWERSTAMP, a cache of the rule), the answers told, the document whose figures are written back.
+// all of them and the documents by one rule (AnswerRule), made whenever an answer comes or the user
+// places a held one (where the answers before the new one are at rest, from their kept summary,
+// SENT_SETTLED, as the rule over all of them would), and what changed is applied: each document's
+// standing answer (ANSWER, ANSWERSTAMP, a cache of the rule), the answers told, the document whose
+// figures are written back.
 // A document released by the user, one still lying in the out folder and one withdrawn from it keep
 // their figures: customs may have them. An answer counts once: one with the message type and time
 // stamp of an answer read already (a file the VAN delivers again) answers nothing.

@@ -25,6 +25,29 @@ QString letterOf(bool accepted)
     return shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
 }
 
+// How many of the activity rows `statuses` (in order) the export database holds already: the
+// declaration's rows, in the order written, after the first `accounted` carry them all (then all
+// of them, else none). A database without the table holds none.
+int RowsWritten(platform::Connection& exp, const QString& transno, int accounted, const QStringList& statuses)
+{
+    if (statuses.isEmpty())
+        return 0;
+    QStringList rows;
+    try {
+        for (platform::Recordset rs = exp.Query(
+                 QStringLiteral("select Status from tblActivityResponse where ReferenceNo=? order by Id"), {transno});
+             !rs.IsEOF(); rs.MoveNext())
+            rows << MyFunc::dfStr(rs.Field(0)).trimmed();
+    } catch (const platform::Error& e) {
+        if (e.busy())
+            throw;
+        return 0;
+    }
+    if (accounted < 0 || rows.size() < accounted + statuses.size())
+        return 0;
+    return rows.mid(accounted, statuses.size()) == statuses ? int(statuses.size()) : 0;
+}
+
 }  // namespace
 
 int GroupOf(const SentDocuments::Settlement& settlement, int answer)
@@ -173,7 +196,7 @@ UnkeptOutcome OwnUnkept(platform::Connection& own, const QString& transno, bool 
 }
 
 void ExportUnkept(platform::Connection& own, platform::Connection& exp, const QString& transno,
-                  const UnkeptAnswer& answer, bool writeBack, bool writeBackFlag)
+                  const UnkeptAnswer& answer, bool writeBack, bool writeBackFlag, std::optional<int> accounted)
 {
     std::optional<ExportWriteBack::WrittenBack> writtenBack;
     if (writeBack)
@@ -187,10 +210,12 @@ void ExportUnkept(platform::Connection& own, platform::Connection& exp, const QS
     activity.decNo = answer.decNo;
     if (writtenBack && writtenBack->lines > 0 && !activity.decNo.contains(QChar(u'\0')))
         activity.exportRefNo = writtenBack->refno;
-    ActivityResponse::Insert_tblActivityResponse(
-        transno,
-        ActivityResponse::ActivityStatus(letterOf(answer.msgType == kAccepted), answer.message, answer.msgType),
-        activity);
+    const QString status =
+        ActivityResponse::ActivityStatus(letterOf(answer.msgType == kAccepted), answer.message, answer.msgType);
+    // A row a stopped reading committed with the export part is not written again.
+    if (accounted && RowsWritten(exp, transno, *accounted, {status}) > 0)
+        return;
+    ActivityResponse::Insert_tblActivityResponse(transno, status, activity);
 }
 
 int ResponseItem(platform::Connection& own, const QString& transno, const SentDocuments::Evidence& answer)
@@ -299,9 +324,16 @@ QStringList DifferingFigures(platform::Connection& own, const QString& transno, 
     return differ;
 }
 
+int ToldAnswers(platform::Connection& own, const QString& transno)
+{
+    return own.Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and TOLD=1"), {transno})
+        .Field(0)
+        .toInt();
+}
+
 std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, platform::Connection& exp,
                                                    const QString& transno, int writeBack, const QVector<int>& tell,
-                                                   bool writeBackFlag)
+                                                   bool writeBackFlag, std::optional<int> accounted)
 {
     std::optional<ExportWriteBack::WrittenBack> written;
     if (writeBack != 0) {
@@ -325,6 +357,7 @@ std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, pl
     // The write-back looks hdec up by the number without NUL characters.
     if (written && written->lines > 0 && !known.decNo.contains(QChar(u'\0')))
         known.exportRefNo = written->refno;
+    QStringList statuses;
     for (const int no : tell) {
         const platform::Recordset answer = own.Query(
             QStringLiteral("select a.MSGTYPE,a.ITEM,a.STAMP,r.MESSAGE from SENT_ANSWER a left join response r on "
@@ -346,11 +379,13 @@ std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, pl
                     message = MyFunc::dfStr(row.Field(0));
             }
         }
-        ActivityResponse::Insert_tblActivityResponse(
-            transno,
-            ActivityResponse::ActivityStatus(letterOf(evidence.msgType == kAccepted), message, evidence.msgType),
-            known);
+        statuses << ActivityResponse::ActivityStatus(letterOf(evidence.msgType == kAccepted), message,
+                                                     evidence.msgType);
     }
+    // Rows a stopped reading committed with the export part are not written again.
+    const int already = accounted ? RowsWritten(exp, transno, *accounted, statuses) : 0;
+    for (qsizetype i = already; i < statuses.size(); ++i)
+        ActivityResponse::Insert_tblActivityResponse(transno, statuses.at(i), known);
     return written;
 }
 

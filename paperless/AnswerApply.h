@@ -58,7 +58,8 @@ struct UnkeptAnswer {
     QString decNo;  // the declaration's number, as its row holds it
 };
 void ExportUnkept(platform::Connection& own, platform::Connection& exp, const QString& transno,
-                  const UnkeptAnswer& answer, bool writeBack, bool writeBackFlag);
+                  const UnkeptAnswer& answer, bool writeBack, bool writeBackFlag,
+                  std::optional<int> accounted = std::nullopt);
 
 // The response row of an answer kept as evidence: its own, or for an answer kept without one (carried
 // over from the documents' answers by the structure upgrade) the latest row of its message type with
@@ -81,9 +82,18 @@ QStringList DifferingFigures(platform::Connection& own, const QString& transno, 
 // `writeBack` written back (0: none; nothing either for a document that went unkept) and an activity
 // row for each answer `tell` (their numbers, SENT_ANSWER.ANSWERNO) where activity rows are kept. What the
 // write-back read, when it wrote.
+//
+// With `accounted` (the answers told before, ToldAnswers, read before the own part of this answer;
+// given where the export database keeps no marks of the files recorded) the activity rows are the
+// export part's own proof: when the declaration's rows after as many as those told answers account
+// for carry the statuses of `tell` in order, a reading stopped between the export database's commit
+// and the own database's wrote them, and they are not written again (the write-back writes the same
+// values again). The same for ExportUnkept's one row.
 std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, platform::Connection& exp,
                                                    const QString& transno, int writeBack, const QVector<int>& tell,
-                                                   bool writeBackFlag);
+                                                   bool writeBackFlag, std::optional<int> accounted = std::nullopt);
+// How many of the declaration's answers are told (SENT_ANSWER.TOLD).
+int ToldAnswers(platform::Connection& own, const QString& transno);
 
 // The numbers (SENT_ANSWER.ANSWERNO) of the answers a settlement tells now with an activity row (a
 // rejection the standing acceptance outranks tells none).

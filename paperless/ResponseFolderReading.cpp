@@ -335,7 +335,7 @@ private:
                     const ResponseReader::Response& r = f.responses.at(i);
                     if (r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
                         Record(*ownUnit, r, mWriteBackFlag, exportDone, entry.record,
-                               i == last.first ? &last.second : nullptr);
+                               i == last.first ? &last.second : nullptr, !mExpMarks);
                 }
                 if (!entry.record.fileIt)
                     return failed();

@@ -10,7 +10,8 @@
 // needs its own-database part. Without marks a file is recorded as new. A database that refuses
 // its marks (no right to write the table) leaves the other's in use: the export database's alone
 // still keep a file's export part from being applied twice; the own database's alone keep a file
-// recorded in both from being recorded again.
+// recorded in both from being recorded again, and the activity rows a stopped run committed in the
+// export database are recognised there by themselves (AnswerApply::Export): written once.
 //
 // Every database kind keeps the marks (the structure upgrade makes the table; a database whose
 // upgrade was put off gets it when it is first read): a file recorded whose copy keeps failing

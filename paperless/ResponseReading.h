@@ -72,9 +72,11 @@ struct ShortHeader {
 // of the reading (the send run's when a run reads). With exportDone the export database holds
 // this file's write-back and activity rows already (committed by a run that a crash stopped
 // before its own-database commit): only the own database's part is recorded. `header` is the
-// declaration's row when the caller has read it in this transaction already.
+// declaration's row when the caller has read it in this transaction already. With exportUnmarked
+// (the export database keeps no marks of the files recorded) the activity rows a stopped run
+// committed there are recognised by themselves and not written again (AnswerApply::Export).
 void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, bool writeBackFlag, bool exportDone,
-            FileRecord& file, const ShortHeader* header = nullptr);
+            FileRecord& file, const ShortHeader* header = nullptr, bool exportUnmarked = false);
 
 // Why a file will not be filed, or "" when it will: its last SDCA/SDCR response must name a
 // declaration that short_hdr holds (what the recording of its responses finds). With `last`,

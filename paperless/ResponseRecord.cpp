@@ -401,7 +401,7 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
 }  // namespace
 
 void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, bool writeBackFlag, bool exportDone,
-            FileRecord& file, const ShortHeader* header)
+            FileRecord& file, const ShortHeader* header, bool exportUnmarked)
 {
     const core::ProgramState& s = core::state();
     platform::Connection& own = unit.conn();
@@ -456,6 +456,10 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     // decided again from all of them; what that changes is applied.
     SentDocuments::AddEvidence(own, r.refNo, received, item);
     SentDocuments::Settlement settled = SentDocuments::SettleRead(own, r.refNo);
+    // The activity rows the answers told before account for, read before this answer's own part.
+    std::optional<int> accounted;
+    if (exportUnmarked && !exportDone && s.bZODProj)
+        accounted = AnswerApply::ToldAnswers(own, r.refNo);
     bool acceptanceTold = false;
     if (settled.docs.isEmpty()) {
         // Sent before the figures of documents were kept (AnswerApply::OwnUnkept).
@@ -472,7 +476,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         }
         if (moved && !exportDone)
             AnswerApply::ExportUnkept(own, exp, r.refNo, {r.msgType, message, MyFunc::dfStr(known.decNo)},
-                                      accepted && !queuedAgain, writeBackFlag);
+                                      accepted && !queuedAgain, writeBackFlag, accounted);
         acceptanceTold = moved && accepted && !queuedAgain;
         if (!file.moved.contains(r.refNo))
             file.moved << r.refNo;
@@ -487,7 +491,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         std::optional<ExportWriteBack::WrittenBack> writtenBack;
         if (!exportDone)
             writtenBack = AnswerApply::Export(own, exp, r.refNo, settled.changes.writeBack, AnswerApply::Told(settled),
-                                              writeBackFlag);
+                                              writeBackFlag, accounted);
         // An acceptance of a document whose figures were never kept writes nothing back: no
         // amended declaration's PDF or copy claims otherwise.
         acceptanceTold = AnswerApply::AcceptanceTold(settled) && !settled.doc(settled.assignment.figuresDoc).unkept;

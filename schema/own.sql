@@ -274,8 +274,8 @@ CREATE TABLE SENT_ANSWER (
 );
 
 -- The settlement of a declaration's answers as it stood after the last of them: ANSWERS how many it
--- was made from, LASTMOMENT and LASTBOUND of the last one, and what it decided (OWNEDSEQ, STATUSNO,
--- ACCEPTEDNO, FIGURESSEQ).
+-- was made from, LASTMOMENT the latest moment among them, and what it decided (OWNEDSEQ, STATUSNO,
+-- ACCEPTEDNO, FIGURESSEQ). LASTBOUND is no longer written or read.
 CREATE TABLE SENT_SETTLED (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     ANSWERS    INTEGER,

@@ -150,6 +150,37 @@ TEST(AnswerRule, EveryOrderOfArrivalEndsAsReadingAllInCustomsOrder)
     }
 }
 
+// An answer read after answers at rest is settled from their rest only where it follows them: an
+// answer read before the last document an answer is of went is weighed with all of them, which
+// give it an earlier document.
+TEST(AnswerRule, AnAnswerReadBeforeTheLastAnsweredDocumentWentIsWeighedWithAll)
+{
+    const auto answer = [](const char* text, int bound) {
+        const Written w = parse(QString::fromLatin1(text));
+        return Answer{w.type, w.made, bound};
+    };
+    const QVector<Doc> docs{{1, false}, {2, false}};
+    const QVector<Answer> before{answer("R10", 1), answer("A11", 2)};
+    const AnswerRule::Assignment at = AnswerRule::Assign(docs, before);
+    const std::optional<AnswerRule::Quiet> rest = AnswerRule::QuietOf(docs, before, at, {{true, true}, 2});
+    ASSERT_TRUE(rest.has_value());
+    ASSERT_EQ(rest->owned, 2);
+    for (const int bound : {1, 2}) {
+        SCOPED_TRACE(bound);
+        const Answer x = answer("R12", bound);
+        const AnswerRule::Assignment whole = AnswerRule::Assign(docs, before + QVector<Answer>{x});
+        const std::optional<AnswerRule::Extension> e = AnswerRule::Extend(*rest, {}, x);
+        if (bound < rest->owned) {
+            EXPECT_EQ(whole.groups.last().doc(), 1);
+            EXPECT_FALSE(e.has_value()) << "settled from the rest as of document " << e->docs.value(0);
+        } else {
+            EXPECT_EQ(whole.groups.last().doc(), 2);
+            ASSERT_TRUE(e.has_value());
+            EXPECT_EQ(e->docs, QVector<int>{2});
+        }
+    }
+}
+
 // What the marks, the hand-over and the user's word change.
 TEST(AnswerRule, EvidenceTheHandOverAndTheWord)
 {

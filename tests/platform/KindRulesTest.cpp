@@ -53,6 +53,21 @@ const Planted kPlanted[] = {
     {DbKind::MsSql, "update SENT_DOC set HELD=true where TRANSNO=?", "boolean"},
     {DbKind::MsSql, "select ITEM from tblLogSent where rownum = 1", "rownum"},
     {DbKind::MsSql, "select nvl(max(ITEM), 0) from tblLogSent", "function of another kind"},
+    // A transaction's opening, end and savepoints
+    {DbKind::MsSql, "SAVEPOINT wexil_sp1", "savepoint (save transaction"},
+    {DbKind::MsSql, "ROLLBACK TO SAVEPOINT wexil_sp1", "rollback to"},
+    {DbKind::MsSql, "RELEASE wexil_sp1", "release"},
+    {DbKind::MsSql, "BEGIN IMMEDIATE", "begin immediate"},
+    {DbKind::Oracle, "SAVE TRANSACTION wexil_sp1", "save transaction"},
+    {DbKind::Oracle, "ROLLBACK TRANSACTION wexil_sp1", "rollback transaction"},
+    {DbKind::Oracle, "RELEASE SAVEPOINT wexil_sp1", "release"},
+    {DbKind::Oracle, "BEGIN TRANSACTION", "a block on this kind"},
+    {DbKind::Oracle, "END", "end"},
+    {DbKind::Access, "SAVEPOINT wexil_sp1", "a savepoint"},
+    {DbKind::Access, "SAVE TRANSACTION wexil_sp1", "a savepoint"},
+    {DbKind::Access, "ROLLBACK TO wexil_sp1", "a savepoint"},
+    {DbKind::Access, "ROLLBACK TRANSACTION wexil_sp1", "a savepoint"},
+    {DbKind::Access, "BEGIN IMMEDIATE", "begin immediate"},
 };
 
 TEST(KindRules, EveryPlantedFaultIsCaught)
@@ -95,6 +110,13 @@ QStringList accepted(DbKind kind)
         sql << lock;
     if (const QString now = d.ServerTimeSql(); !now.isEmpty())
         sql << now;
+    // A transaction's end, and its savepoints in the kind's words (platform::Connection).
+    sql << QStringLiteral("COMMIT") << QStringLiteral("ROLLBACK");
+    if (kind == DbKind::MsSql)
+        sql << QStringLiteral("SAVE TRANSACTION wexil_sp1") << QStringLiteral("ROLLBACK TRANSACTION wexil_sp1");
+    if (kind == DbKind::Oracle)
+        sql << QStringLiteral("SAVEPOINT wexil_sp1") << QStringLiteral("ROLLBACK TO SAVEPOINT wexil_sp1")
+            << QStringLiteral("begin execute immediate 'drop index ix'; exception when others then null; end;");
     return sql;
 }
 

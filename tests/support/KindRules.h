@@ -150,6 +150,31 @@ inline QStringList KindFaults(platform::DbKind kind, const QString& sql)
                 return true;
         return false;
     };
+    // A transaction's opening, end or savepoint: each kind words them its own way.
+    if (has("^(begin|commit|rollback|savepoint|save|release|end)\\b") && !has("^begin\\b.*\\bend\\b")) {
+        fault(has("^begin\\s+(immediate|deferred|exclusive)\\b"), "begin immediate (the embedded kind's)");
+        fault(has("^end\\b"), "end (the embedded kind's end of a transaction)");
+        fault(has("^release\\b"), "release (a savepoint stays until its transaction ends)");
+        switch (kind) {
+        case DbKind::Oracle:
+            fault(has("^save\\b"), "save transaction (savepoint on this kind)");
+            fault(has("^rollback\\s+tran"), "rollback transaction (rollback to savepoint on this kind)");
+            fault(has("^begin(\\s+(tran|transaction|work))?\\s*;?$"),
+                  "begin (a block on this kind; a transaction begins by itself)");
+            break;
+        case DbKind::MsSql:
+            fault(has("^savepoint\\b"), "savepoint (save transaction on this kind)");
+            fault(has("^rollback\\s+(work\\s+)?to\\b"), "rollback to (rollback transaction on this kind)");
+            break;
+        case DbKind::Access:
+            fault(has("^(savepoint|save)\\b") || has("^rollback\\s+to\\b") || has("^rollback\\s+tran\\w*\\s+\\w"),
+                  "a savepoint (none on this kind)");
+            break;
+        default: break;
+        }
+        faults.removeDuplicates();
+        return faults;
+    }
     // The embedded kind's own words.
     fault(has("\\blimit\\s+\\d"), "limit (the embedded kind's first rows)");
     fault(has("\\bif\\s+not\\s+exists\\b"), "if not exists");

@@ -320,9 +320,8 @@ protected:
 // were; the record of response files refused by a database or not.
 struct Road {
     const char* name;
-    bool kept;                    // the document's figures were kept (and the declaration corrected since)
-    const char* refusedMarks;     // the database whose table response_file refuses its rows ("" none)
-    const char* knownFault = "";  // why the case is skipped
+    bool kept;                 // the document's figures were kept (and the declaration corrected since)
+    const char* refusedMarks;  // the database whose table response_file refuses its rows ("" none)
     friend void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
 };
 
@@ -352,20 +351,60 @@ protected:
 
 TEST_P(AnswerReadingKillTest, AKilledPressLeavesTheAnswerWholeAndTheNextPressEndsItOnce)
 {
-    if (*GetParam().knownFault)
-        GTEST_SKIP() << GetParam().knownFault;
     killRounds(GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, AnswerReadingKillTest,
-    ::testing::Values(Road{"KeptFigures", true, ""}, Road{"UnkeptFigures", false, ""},
-                      Road{"KeptFiguresMarksRefusedByTheExportDatabase", true, "export",
-                           "a kill between the export database's commit and the own database's leaves nothing in the "
-                           "export database that tells the next press its export part is done: the activity row is "
-                           "written twice"},
-                      Road{"UnkeptFiguresMarksRefusedByTheOwnDatabase", false, "own"}),
-    [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Roads, AnswerReadingKillTest,
+                         ::testing::Values(Road{"KeptFigures", true, ""}, Road{"UnkeptFigures", false, ""},
+                                           Road{"KeptFiguresMarksRefusedByTheExportDatabase", true, "export"},
+                                           Road{"UnkeptFiguresMarksRefusedByTheExportDatabase", false, "export"},
+                                           Road{"UnkeptFiguresMarksRefusedByTheOwnDatabase", false, "own"}),
+                         [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });
+
+// Where the export database refuses the marks, the activity rows already there tell a stopped
+// press's export part; answers read one by one, none stopped, each still write their own row: a
+// rejection, an acceptance of the document sent again, and customs' acceptance of the same figures
+// sent once more.
+class ExportMarksRefused : public AnswersOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        AnswersOnTheDemo::SetUp();
+        settingsForThePress();
+        for (const char* what : {"INSERT", "DELETE"})
+            core::state().mConnExport->Execute(
+                QStringLiteral("CREATE TRIGGER response_file_%1 BEFORE %1 ON response_file "
+                               "BEGIN SELECT RAISE(ABORT, 'not authorized'); END")
+                    .arg(QLatin1String(what)));
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    }
+    void sendAgain()
+    {
+        ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+    }
+};
+
+TEST_F(ExportMarksRefused, EachAnswerToldWritesItsActivityRow)
+{
+    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9801")}) << told().toStdString();
+    correctTheWeight();
+    sendAgain();
+    answer(true, 2, QStringLiteral("2026-12-12T12:00:00"));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(activity(), (QStringList{QStringLiteral("9801"), QStringLiteral("9809")}));
+    sendAgain();
+    answer(true, 3, QStringLiteral("2026-12-12T13:00:00"));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(activity(), (QStringList{QStringLiteral("9801"), QStringLiteral("9809"), QStringLiteral("9809")}));
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+}
 
 // Two workstations, one clock 15 minutes fast: the first document went from the one that is right,
 // the second (corrected) from the fast one a minute later. Customs rejects the first and accepts the

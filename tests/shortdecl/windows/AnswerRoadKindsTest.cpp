@@ -8,6 +8,7 @@
 #include "decl/ExportWriteBack.h"
 #include "decl/Module4.h"
 #include "decl/SentDocuments.h"
+#include "paperless/AnswerApply.h"
 #include "paperless/ResponseJournal.h"
 #include "platform/BusyWait.h"
 #include "support/KindRules.h"
@@ -23,16 +24,6 @@ namespace {
 namespace mb = platform::mb;
 using namespace handover_test;
 using platform::DbKind;
-
-// Statements that open, end or mark a transaction, and what the embedded kind sends on opening:
-// every kind words them its own way in the connection itself.
-bool transactionControl(const QString& sql)
-{
-    static const QRegularExpression control(
-        QStringLiteral("^\\s*(begin|commit|rollback|savepoint|save|release|pragma|end)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    return control.match(sql).hasMatch();
-}
 
 std::string KindName(const testing::TestParamInfo<DbKind>& info)
 {
@@ -73,7 +64,7 @@ protected:
     testing_support::KindStandIn standIn;
     QMutex mutex;
     QStringList statements;
-    QStringList others;  // sent on a connection of another kind
+    QStringList others;  // sent on a connection of another kind (none may be)
     QSet<QString> seen;
 };
 
@@ -119,6 +110,12 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
                            own().Query(QStringLiteral("select CMCODE from short_hdr where TRANSNO=?"), {kX}).Field(0));
     Module4::AddSendLogRow(kX, QVariant(), QStringLiteral("Manual"), Module4::SendLogDate(), false);
     EXPECT_TRUE(ExportWriteBack::UpdExportDec(kX, false, QStringLiteral("AnswerRoadKinds")));
+    // The export part where the export database refuses the marks: its activity rows looked for
+    // first (taken back: only the statements count).
+    {
+        platform::Transaction t(*core::state().mConnExport);
+        AnswerApply::Export(own(), *core::state().mConnExport, kX, 0, {1}, false, AnswerApply::ToldAnswers(own(), kX));
+    }
     platform::SetStatementHooks({}, {});
     ASSERT_GT(statements.filter(QStringLiteral("SENT_ANSWER"), Qt::CaseInsensitive).size(), 3);
 
@@ -128,17 +125,28 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
     ASSERT_FALSE(statements.filter(QStringLiteral("response_file"), Qt::CaseInsensitive).isEmpty());
     // The road itself, on every kind (one without savepoints too): the documents sent, the answers
     // settled and applied (from the answers' rest where they are at rest), the user's word kept.
-    for (const char* sent :
-         {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
-          "update SENT_DOC set STATE", "update ddec set", "insert into SENT_DOC_DET", "from SENT_SETTLED where",
-          "insert into SENT_SETTLED", "delete from SENT_SETTLED", "and ANSWERNO>?"})
+    for (const char* sent : {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
+                             "update SENT_DOC set STATE", "update ddec set", "insert into SENT_DOC_DET",
+                             "from SENT_SETTLED where", "insert into SENT_SETTLED", "delete from SENT_SETTLED",
+                             "and ANSWERNO>?", "and TOLD=1", "from tblActivityResponse where ReferenceNo"})
         EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
 
+    // Every statement of the road went through the connections of the kind: one sent through a
+    // connection of another kind (the embedded one, say) would escape the kind's rules here and
+    // fail on a database of the kind.
+    EXPECT_EQ(others.join(QLatin1Char('\n')).toStdString(), "") << "sent on a connection of another kind";
+    // A part of the send run within its unit: a savepoint in the kind's words, none on a kind
+    // without them (the part joins the unit).
+    const QStringList savepoints = statements.filter(
+        QRegularExpression(QStringLiteral("^\\s*(savepoint|save\\s+tran)"), QRegularExpression::CaseInsensitiveOption));
+    EXPECT_EQ(savepoints.isEmpty(), GetParam() == DbKind::Access) << savepoints.join(QLatin1Char('\n')).toStdString();
+
+    // Every statement, a transaction's opening, end and savepoints too, read against the kind's
+    // rules.
     QStringList faults;
     for (const QString& sql : std::as_const(statements))
-        if (!transactionControl(sql))
-            for (const QString& f : testing_support::KindFaults(GetParam(), sql))
-                faults << QStringLiteral("%1\n    %2").arg(f, sql);
+        for (const QString& f : testing_support::KindFaults(GetParam(), sql))
+            faults << QStringLiteral("%1\n    %2").arg(f, sql);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
     if (qEnvironmentVariableIntValue("WEXIL_SHOW_STATEMENTS") == 1)
         for (const QString& sql : std::as_const(statements))

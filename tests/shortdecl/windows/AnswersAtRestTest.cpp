@@ -16,9 +16,10 @@ using namespace handover_test;
 
 struct Scenario {
     const char* name;
-    // Steps: "s" a corrected document sent again (put back into the Outbox first), "a<doc>@<hh:mm:ss>"
-    // or "r<doc>@<hh:mm:ss>" customs' answer put in the inbound folder (the same file again when
-    // repeated), "p" a press of Send/Receive.
+    // Steps: "s" a corrected document sent again (put back into the Outbox first), "w" the same, with
+    // no VAN program to take it, then withdrawn from the out folder (the declaration back in the
+    // Outbox; the VAN program set again), "a<doc>@<hh:mm:ss>" or "r<doc>@<hh:mm:ss>" customs' answer
+    // put in the inbound folder (the same file again when repeated), "p" a press of Send/Receive.
     std::vector<const char*> steps;
     QString status;  // the status at the end
     int activityRows;
@@ -62,9 +63,10 @@ protected:
         applied.figuresDoc = whole.written;
         const std::optional<AnswerRule::Quiet> rest =
             AnswerRule::QuietOf(whole.ruleDocs, whole.ruleAnswers, whole.assignment, applied);
-        const platform::Recordset kept = own().Query(
-            QStringLiteral("select ANSWERS,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ from SENT_SETTLED where TRANSNO=?"),
-            {kX});
+        const platform::Recordset kept =
+            own().Query(QStringLiteral("select ANSWERS,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ,LASTMOMENT from "
+                                       "SENT_SETTLED where TRANSNO=?"),
+                        {kX});
         ASSERT_EQ(!kept.IsEOF(), rest.has_value())
             << where << ": a rest kept where the answers are not at rest, or none";
         if (!rest)
@@ -75,6 +77,10 @@ protected:
         EXPECT_EQ(kept.Field(2).toInt(), no(rest->status)) << where;
         EXPECT_EQ(kept.Field(3).toInt(), no(rest->accepted)) << where;
         EXPECT_EQ(kept.Field(4).toInt(), rest->figures) << where;
+        // The latest moment, as its UTC second.
+        EXPECT_EQ(kept.Field(5).toString().trimmed(),
+                  rest->last.isValid() ? rest->last.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString())
+            << where;
     }
 };
 
@@ -93,6 +99,25 @@ TEST_P(AnswersAtRest, EachPressLeavesTheDeclarationAsTheWholeRuleGivesIt)
             correctTheWeight();
             aFewMinutesLater();
             sendReceive();
+        } else if (s == QLatin1String("w")) {
+            const QVariant program = own().Query(QStringLiteral("select SEND_RCV from vorna")).Field(0);
+            own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
+            int icon = 0;
+            ASSERT_EQ(StatusBrowser::SendToOutbox(kX, status(), &icon, nullptr), QString()) << step;
+            aFewMinutesLater();
+            sendReceive();
+            ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed())
+                << told().toStdString();
+            ASSERT_EQ(own()
+                          .Query(QStringLiteral("select STATE from SENT_DOC where TRANSNO=? and SEQ=(select max(SEQ) "
+                                                "from SENT_DOC where TRANSNO=?)"),
+                                 {kX, kX})
+                          .Field(0)
+                          .toString(),
+                      SentDocuments::WithdrawnLetter());
+            own().Execute(QStringLiteral("update vorna set SEND_RCV=?"), {program});
+            // A document taken back may have been read or not: no rest of the answers stands.
+            expectAsTheWholeRule(std::string(scenario.name) + " after the withdrawal");
         } else if (s == QLatin1String("p")) {
             const int restBefore = restAnswers();
             const int keptBefore = answersKept();
@@ -124,6 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"BothAnsweredInOnePress", {"s", "r1@11:00:00", "a2@12:00:00", "p", "p"}, "A", 1, false},
         Scenario{"HeldThenSettled", {"s", "r1@11:00:00", "p", "a2@12:00:00", "p"}, "A", 1, false},
         Scenario{"OutOfCustomsOrder", {"r1@11:00:00", "p", "s", "a2@13:00:00", "p", "r2@12:00:00", "p"}, "A", 3, true},
+        // Stamped minutes before the latest answer kept, read after it.
+        Scenario{"OutOfCustomsOrderByMinutes",
+                 {"r1@11:00:00", "p", "s", "a2@12:30:00", "p", "r2@12:20:00", "p"},
+                 "A",
+                 3,
+                 true},
+        // A document withdrawn may have reached customs: a lone acceptance read after the next one
+        // went is held between the two.
+        Scenario{"WithdrawnAfterAnswersAtRest", {"r1@11:00:00", "p", "w", "p", "a3@12:00:00", "p"}, "W", 1, false},
         Scenario{"DeliveredAgain", {"r1@11:00:00", "p", "r1@11:00:00", "p", "s", "a2@12:00:00", "p"}, "A", 2, true},
         Scenario{
             "MinutesOnlyBetween", {"r1@11:00", "p", "s", "a2@12:00:00", "p", "s", "r3@13:00:00", "p"}, "A", 2, false}),
