@@ -102,7 +102,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 
 }  // namespace
 
-frmGetRef::frmGetRef(QWidget* parent) : QWidget(parent, Qt::Window)
+// A dialog-type window: window systems keep it in front of its owner (under X11 only such windows
+// carry the transient-for hint), so a click on the main window during an import does not bury the
+// window with its progress and its cancel command.
+frmGetRef::frmGetRef(QWidget* parent) : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmGetRef"));
     setWindowTitle(QStringLiteral("รับข้อมูลจากกรมศุล"));
