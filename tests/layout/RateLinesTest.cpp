@@ -172,6 +172,27 @@ TEST_F(RateLinesTest, RatesThatFitAreWholeOnEveryContinuationPage)
     }
 }
 
+// Three rates on the pre-printed layout (two of one currency), their decimals varied so that
+// the widest line ends anywhere in its last column: drawn whole on every continuation page.
+TEST_F(RateLinesTest, ThreeRatesAreWholeOnThePrePrintedContinuationPages)
+{
+    const double second[] = {33.825, 33.8275, 34.1575, 33.9};
+    const double third[] = {36.912, 1.5, 43.2275};
+    QStringList cut;
+    for (double b : second)
+        for (double c : third) {
+            setRates({{"USD", 33.8125}, {"USD", b}, {"EUR", c}});
+            const Composed d = compose(*this, TableLayout::PrePrinted, QStringLiteral("three"));
+            const QVector<int> pages = continuationPagesWithRates(d.doc);
+            EXPECT_EQ(pages.size(), 2);
+            for (int p : pages)
+                for (const PageText& t : PageTexts(d.doc, p))
+                    if (rateText().match(t.text).hasMatch() && t.text.contains(QChar(0x2026)))
+                        cut << QStringLiteral("USD %1, EUR %2, page %3: %4").arg(b).arg(c).arg(p).arg(t.text);
+        }
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
+}
+
 // Twelve rates per 1000 units with seven decimals do not fit the room of every layout: a line cut
 // keeps its currency and enough of its rate to tell it from the others ("1000 KRW 26.12…"), or is
 // left out and named as not printed; no stub of its factor, of a digit or of a 0 ("1…",
