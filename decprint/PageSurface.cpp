@@ -102,6 +102,43 @@ double FitLine(const PageContext& w, const QString& caption, double x, double y,
     return fitLine(w, caption, x, y, widthCm, text, &room);
 }
 
+namespace {
+
+// The slack of a column's room over its measured width (cm): far below what a letter takes.
+constexpr double kColumnSlackCm = 0.001;
+
+}  // namespace
+
+QVector<int> RateLinesLeastKept(const QStringList& lines)
+{
+    QVector<int> least;
+    for (const QString& line : lines) {
+        // "<factor> <code> <rate>" or "<factor> <code>=<rate> THB": the code and the rate as far as
+        // its first digit other than 0 at least ("0…" tells nothing of a rate).
+        qsizetype at = 0;
+        while (at < line.size() && !line.at(at).isLetter())
+            ++at;
+        while (at < line.size() && line.at(at).isLetter())
+            ++at;
+        while (at < line.size() && !line.at(at).isDigit())
+            ++at;
+        while (at + 1 < line.size() && (line.at(at) == QLatin1Char('0') || !line.at(at).isDigit()))
+            ++at;
+        qsizetype keep = std::min(line.size(), at + 1);
+        // And a character past what it shares with any other line.
+        for (const QString& other : lines) {
+            if (&other == &line || other == line)
+                continue;
+            qsizetype same = 0;
+            while (same < line.size() && same < other.size() && line.at(same) == other.at(same))
+                ++same;
+            keep = std::max(keep, same + 1);
+        }
+        least << int(keep);
+    }
+    return least;
+}
+
 void PrintLineColumns(const PageContext& w, const LineColumns& c)
 {
     platform::PageCanvas& vp = *w.vp;
@@ -123,10 +160,11 @@ void PrintLineColumns(const PageContext& w, const LineColumns& c)
             total += width;
         first = c.flushRight ? std::max(c.left, c.right - total) : c.left;
     };
-    // A column's lines end at the next column or at the room's end.
-    const auto roomOf = [&](int column, double x) {
-        return column == columns - 1 ? c.right - x : std::min(widths[column] + 0.01, c.right - x);
-    };
+    // A column's lines end at the next column or at the room's end, whichever comes first, with
+    // the same slack for every column: the columns' places are sums of measured widths, and a
+    // line as wide as its column (the last column of flush-right columns ends exactly at the
+    // room's end) must not be taken for a line too wide for it by the rounding of those sums.
+    const auto roomOf = [&](int column, double x) { return std::min(widths[column], c.right - x) + kColumnSlackCm; };
     // Each line of the columns at the canvas's size, as far as it fits its room.
     const auto eachLine = [&](const auto& f) {
         double x = first;
@@ -149,11 +187,16 @@ void PrintLineColumns(const PageContext& w, const LineColumns& c)
     platform::PageFontSpec full = vp.font();
     full.points = size;
     const double drop = platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font()));
-    eachLine([&](int i, double x, const platform::FittedText& f) {
+    const QString ellipsis = QStringLiteral(u"\u2026");
+    eachLine([&](int i, double x, platform::FittedText f) {
+        // A cut that keeps less of the line than it needs to be told from the others is no line:
+        // it is left out (its warning says it is not printed).
+        if (f.cut && f.text != ellipsis && f.text.chopped(1).trimmed().size() < c.leastKept.value(i, 0))
+            f.text = ellipsis;
         if (f.cut)
             NoteCut(w, c.captions.value(i), f.text);
         // No room for even the ellipsis: nothing of the line (its warning says so).
-        if (f.text == QStringLiteral(u"\u2026"))
+        if (f.text == ellipsis)
             return;
         At(w, x, c.rowY[i % rows] + drop);
         vp.text(f.text);

@@ -73,7 +73,8 @@ double FitLine(const PageContext& w, const QString& caption, double x, double y,
 // when `flushRight` and they are narrower than the room) to `right`: all at one size, the
 // canvas's or the largest below it down to kFitFloorPt at which every line fits, on the baseline
 // the canvas's size would have. At the least size a line past `right` is cut (and named in the
-// warnings by its own caption, `captions[i]`); a line with no room left is not drawn (named too).
+// warnings by its own caption, `captions[i]`); a line with no room left, or with room for fewer
+// than `leastKept[i]` of its characters, is not drawn (named too).
 // The canvas's size is put back.
 struct LineColumns {
     QStringList lines;
@@ -83,7 +84,14 @@ struct LineColumns {
     double right = 0;
     double gapCm = 0.3;
     bool flushRight = false;
+    // How many characters a cut line keeps at least (by line; none when missing): a cut that
+    // would keep fewer leaves the line out (named as not printed).
+    QVector<int> leastKept;
 };
+// What a cut exchange-rate line keeps at least: its factor, its currency code and its rate as far
+// as its first digit other than 0, and as much more as it takes to tell it from every other of
+// `lines`.
+QVector<int> RateLinesLeastKept(const QStringList& lines);
 void PrintLineColumns(const PageContext& w, const LineColumns& c);
 // The foot of the ink of `text` on one line at form y (before calibration) in the canvas's font.
 double InkFootCm(const PageContext& w, double y, const QString& text);

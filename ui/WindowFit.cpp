@@ -73,6 +73,16 @@ protected:
 
 }  // namespace
 
+Qt::WindowFlags OwnedWindowFlags(const QWidget* owner)
+{
+    if (!owner)
+        return Qt::Window;
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+           | Qt::WindowCloseButtonHint;
+}
+
+void MakeOwnedWindow(QWidget& window) { window.setWindowFlags(OwnedWindowFlags(window.parentWidget())); }
+
 QIcon ProgramIcon()
 {
     QIcon icon;

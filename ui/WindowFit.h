@@ -27,6 +27,16 @@ QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& availabl
 // (Qt::WA_Moved) keeps its place and is only made to fit.
 void PlaceOnParent(QWidget& window);
 
+// The window flags of a window of its own (modeless unless made modal) that `owner` owns: it stays
+// in front of its owner. With an owner it is a dialog-type window, as window systems keep only
+// those in front of their owner (under X11 only they carry the WM_TRANSIENT_FOR hint naming it),
+// with the title bar of any other window: system menu, minimise, maximise and close buttons.
+// Without an owner it is a plain window.
+Qt::WindowFlags OwnedWindowFlags(const QWidget* owner);
+// Makes `window` a window of its own owned by its parent widget (a plain window when it has none),
+// as OwnedWindowFlags gives; before it is shown.
+void MakeOwnedWindow(QWidget& window);
+
 // The width a window needs for a title bar that shows its title whole: the title in the bold
 // face of `font` as the window manager shows it (ShownTitle of this program's platform, display
 // and machine), the window's icon before it and the three buttons after it.

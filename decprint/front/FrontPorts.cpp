@@ -251,6 +251,8 @@ public:
         c.left = mColumns ? kLeftCm : kLeftCm + mWidest + kColumnGapCm;
         c.right = kRightCm;
         c.gapCm = kColumnGapCm;
+        // told apart from every rate line of the row, those printed one over the other too
+        c.leastKept = RateLinesLeastKept(mLines).mid(from);
         PrintLineColumns(w, c);
     }
 

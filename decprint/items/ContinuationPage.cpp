@@ -148,6 +148,7 @@ void printRateColumns(const PageContext& w, const QStringList& lines, int rows, 
     columns.left = left;
     columns.right = right;
     columns.flushRight = true;
+    columns.leastKept = RateLinesLeastKept(lines);
     PrintLineColumns(w, columns);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Prompter.h"
 #include "ui/PageView.h"
 #include "ui/ModalDialog.h"
+#include "ui/WindowFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,7 +121,7 @@ void frmPrintDecEX::Command2_Click()
         return;
     }
     auto* w = new frmPrintDecEX2(this);
-    w->setWindowFlag(Qt::Window, true);
+    ui::MakeOwnedWindow(*w);
     w->setAttribute(Qt::WA_DeleteOnClose, true);
     w->Form_Load(&logic().w);
     w->txtRefNo->setText(txtRefNo->text());
@@ -147,7 +148,7 @@ void frmPrintDecEX::Command4_Click()
         return;
     }
     auto* w = new frmPrnDecBackEX(session, this);
-    w->setWindowFlag(Qt::Window, true);
+    ui::MakeOwnedWindow(*w);
     w->setAttribute(Qt::WA_DeleteOnClose, true);
     w->txtRefNo->setText(txtRefNo->text());
     backWindow = w;
@@ -182,7 +183,7 @@ void frmPrintDecEX::Command5_Click()
 void frmPrintDecEX::Command6_Click()
 {
     auto* w = new decprint::frmPrnAirDocEXA(this);
-    w->setWindowFlag(Qt::Window, true);
+    ui::MakeOwnedWindow(*w);
     w->setAttribute(Qt::WA_DeleteOnClose, true);
     w->Form_Load();
     w->TDBCombo1->setCurrentText(txtRefNo->text());

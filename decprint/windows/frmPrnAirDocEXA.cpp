@@ -9,6 +9,7 @@
 #include "decprint/windows/frmPrnAirDocEX2.h"
 #include "platform/Prompter.h"
 #include "ui/ModalDialog.h"
+#include "ui/WindowFit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -35,7 +36,7 @@ frmPrnAirDocEXA::frmPrnAirDocEXA(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPrnAirDocEXA"));
     setWindowTitle(QStringLiteral(u"ใบกำกับการขนย้ายสินค้าอากาศยาน"));
-    setWindowFlag(Qt::Window, true);
+    ui::MakeOwnedWindow(*this);
 
     auto combo = [this](const char* name) { return AirCombo(this, name); };
     auto edit = [this](const char* name, int max) { return AirEdit(this, name, max); };

@@ -3,6 +3,7 @@
 
 #include "core/ProgramState.h"
 #include "decl/VanSettings.h"
+#include "ui/WindowFit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -42,7 +43,7 @@ QWidget* emptyPage()
 
 }  // namespace
 
-frmPaperlessSetup::frmPaperlessSetup(QWidget* parent) : QWidget(parent, Qt::Window)
+frmPaperlessSetup::frmPaperlessSetup(QWidget* parent) : QWidget(parent, ui::OwnedWindowFlags(parent))
 {
     setObjectName(QStringLiteral("frmPaperlessSetup"));
     setWindowTitle(QStringLiteral("Paperless Setup"));

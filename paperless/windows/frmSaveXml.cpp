@@ -7,6 +7,7 @@
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "ui/WindowFit.h"
 #include "ui/frmGetDirName.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ QString localPath(QString path)
 
 }  // namespace
 
-frmSaveXml::frmSaveXml(QWidget* parent) : QWidget(parent, Qt::Window)
+frmSaveXml::frmSaveXml(QWidget* parent) : QWidget(parent, ui::OwnedWindowFlags(parent))
 {
     setObjectName(QStringLiteral("frmSaveXml"));
     setWindowTitle(QStringLiteral("Save XML File"));

@@ -12,6 +12,7 @@
 #include "refdownload/windows/frmSetInetAccess.h"
 #include "refdownload/modHTML.h"
 #include "ui/ModalDialog.h"
+#include "ui/WindowFit.h"
 #include "ui/frmGetDirName.h"
 
 #include <QApplication>
@@ -102,7 +103,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 
 }  // namespace
 
-frmGetRef::frmGetRef(QWidget* parent) : QWidget(parent, Qt::Window)
+// A window owned by the main window, kept in front of it: a click on the main window during an
+// import does not bury the window with its progress and its cancel command.
+frmGetRef::frmGetRef(QWidget* parent) : QWidget(parent, ui::OwnedWindowFlags(parent))
 {
     setObjectName(QStringLiteral("frmGetRef"));
     setWindowTitle(QStringLiteral("รับข้อมูลจากกรมศุล"));

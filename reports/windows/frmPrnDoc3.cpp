@@ -5,6 +5,7 @@
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
 #include "ui/PageView.h"
+#include "ui/WindowFit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -187,7 +188,7 @@ void frmPrnDoc3::ShowForm(const QString& transno, QWidget* parent, bool modal)
     }
     if (!w) {
         w = new frmPrnDoc3(parent);
-        w->setWindowFlag(Qt::Window, true);
+        ui::MakeOwnedWindow(*w);
         w->mLoading = true;
         w->Form_Load();
         w->mTransno = transno;

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/Prompter.h"
 #include "platform/WriteFailure.h"
+#include "ui/WindowFit.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -27,7 +28,7 @@ frmSaveCSV* frmSaveCSV::ShowWindow(QWidget* parent)
 {
     if (!gLoaded) {
         gLoaded = new frmSaveCSV(parent);
-        gLoaded->setWindowFlag(Qt::Window, true);
+        ui::MakeOwnedWindow(*gLoaded);
     }
     gLoaded->show();
     gLoaded->raise();

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/Prompter.h"
 #include "decl/RefNoChange.h"
+#include "ui/WindowFit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,7 +22,7 @@ constexpr int kLineFormLoad = 10000;
 void information(const QString& text) { platform::MsgBox(text, platform::mb::OKOnly | platform::mb::Information); }
 }  // namespace
 
-frmRefNo::frmRefNo(QWidget* parent) : QWidget(parent, Qt::Window)
+frmRefNo::frmRefNo(QWidget* parent) : QWidget(parent, ui::OwnedWindowFlags(parent))
 {
     setObjectName(QStringLiteral("frmRefNo"));
     setWindowTitle(QStringLiteral(u"เปลี่ยน Ref.No."));
