@@ -180,7 +180,7 @@ QString FilesFollowNotice(const QString& refNo, const SentDocuments::Document& b
                           : pdf       ? QStringLiteral("PDF ของใบขนที่ปรับแล้ว")
                                       : QStringLiteral("สำเนา XML ของลูกค้า");
     return QStringLiteral("Ref.no. %1 : ผลตอบรับของกรมศุลฯ เป็นผลของ%2 ไม่ใช่ของ%3 ใบขนขาออกจึงถูกปรับตามข้อมูลที่กรมศุลฯ รับ "
-                          "%4 ที่ทำไว้ก่อนหน้านี้ตาม%3 ไม่ใช่ข้อมูลที่กรมศุลฯ รับ จึงทำ%4 ใหม่ตามข้อมูลที่กรมศุลฯ รับแล้ว "
+                          "%4 ที่ทำไว้ก่อนหน้านี้ตาม%3 ไม่ใช่ข้อมูลที่กรมศุลฯ รับ จึงทำ %4 ใหม่ตามข้อมูลที่กรมศุลฯ รับแล้ว "
                           "กรุณาใช้ไฟล์ใหม่แทนไฟล์เดิม และแจ้งลูกค้าหากส่งไฟล์เดิมให้ลูกค้าแล้ว")
         .arg(refNo, SentDocuments::Described(now), SentDocuments::Described(before), files);
 }
