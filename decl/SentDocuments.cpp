@@ -139,20 +139,29 @@ void Withdrawn(platform::Connection& own, const QString& transno, const QString&
 
 namespace {
 
-// A document's row (SEQ, FILENAME, HANDED, ANSWER, ANSWERSTAMP, STATE, its lines: none when Null, a
-// row made without figures).
+// A document's row (SEQ, FILENAME, HANDED, ANSWER, ANSWERSTAMP, STATE, the number of its lines).
 const QString kDocColumns = QStringLiteral("s.SEQ,s.FILENAME,s.HANDED,s.ANSWER,s.ANSWERSTAMP,s.STATE,s.LINES");
 
-Document documentOf(const platform::Recordset& rs)
+// A document of the declaration from its row. It went without figures kept only when no line was
+// kept for it: a row made without figures has none, and a document kept by a program that does not
+// write the number of lines (Null) has them counted.
+Document documentOf(platform::Connection& own, const QString& transno, const platform::Recordset& rs)
 {
-    return Document{rs.Field(0).toInt(),
+    const int seq = rs.Field(0).toInt();
+    int lines = rs.Field(6).toInt();
+    if (platform::IsNull(rs.Field(6))) {
+        const platform::Recordset kept =
+            own.Query(QStringLiteral("select count(*) from SENT_DOC_DET where TRANSNO=? and SEQ=?"), {transno, seq});
+        lines = kept.IsEOF() ? 0 : kept.Field(0).toInt();
+    }
+    return Document{seq,
                     MyFunc::dfStr(rs.Field(1)),
                     platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(),
                     false,
                     MyFunc::dfStr(rs.Field(3)).trimmed(),
                     MyFunc::dfStr(rs.Field(4)).trimmed(),
                     MyFunc::dfStr(rs.Field(5)).trimmed().toUpper(),
-                    platform::IsNull(rs.Field(6)) || rs.Field(6).toInt() == 0};
+                    lines <= 0};
 }
 
 // A document that went unkept before the first kept one (without a row until an answer is taken
@@ -174,7 +183,7 @@ QVector<Document> documentsOf(platform::Connection& own, const QString& transno)
                                                 + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? order by s.SEQ"),
                                             {transno});
          !rs.IsEOF(); rs.MoveNext())
-        docs.append(documentOf(rs));
+        docs.append(documentOf(own, transno, rs));
     if (!docs.isEmpty() && docs.first().seq > 1)
         docs.prepend(unkeptBefore(docs.first().seq));
     for (qsizetype i = 0; i + 1 < docs.size(); ++i)
@@ -494,7 +503,7 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
                            + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? and s.SEQ>=? order by s.SEQ"),
                        {transno, quiet.owned});
          !rs.IsEOF(); rs.MoveNext())
-        s.docs.append(documentOf(rs));
+        s.docs.append(documentOf(own, transno, rs));
     if (s.docs.isEmpty())
         return Settle(own, transno);
     for (qsizetype i = 0; i + 1 < s.docs.size(); ++i)
@@ -518,7 +527,7 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
         const platform::Recordset rs = own.Query(QStringLiteral("select ") + kDocColumns
                                                      + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? and s.SEQ=?"),
                                                  {transno, seq});
-        before.append(rs.IsEOF() ? unkeptBefore(seq + 1) : documentOf(rs));
+        before.append(rs.IsEOF() ? unkeptBefore(seq + 1) : documentOf(own, transno, rs));
         before.last().newer = true;
     }
     s.docs = before + s.docs;

@@ -94,6 +94,19 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement)
     return false;
 }
 
+bool AcceptanceOwed(const SentDocuments::Settlement& settlement)
+{
+    const AnswerRule::Assignment& a = settlement.assignment;
+    if (settlement.doc(a.figuresDoc).unkept)
+        return false;
+    if (AcceptanceTold(settlement))
+        return true;
+    // The acceptance told before stands on another document now: its figures are written back.
+    const SentDocuments::Evidence* status = settlement.statusAnswer();
+    return settlement.changes.writeBack != 0 && status && status->msgType == kAccepted
+           && a.groups.at(a.statusGroup).doc() == a.figuresDoc;
+}
+
 namespace {
 
 // Customs' acceptance is final: the rule keeps the declaration accepted, with the figures of the
@@ -251,7 +264,16 @@ std::optional<QString> AcceptanceDecNo(platform::Connection& own, const QString&
             own.Query(QStringLiteral("select DECNO from response where REFNO=? and ITEM=?"), {transno, item});
         return response.IsEOF() ? QString() : MyFunc::dfStr(response.Field(0)).trimmed();
     }
-    return std::nullopt;
+    // None told now: the acceptance whose figures are written back now, told before.
+    const SentDocuments::Evidence* status = settlement.statusAnswer();
+    if (settlement.changes.writeBack == 0 || !status || status->msgType != kAccepted)
+        return std::nullopt;
+    const int item = ResponseItem(own, transno, *status);
+    if (item == 0)
+        return QString();
+    const platform::Recordset response =
+        own.Query(QStringLiteral("select DECNO from response where REFNO=? and ITEM=?"), {transno, item});
+    return response.IsEOF() ? QString() : MyFunc::dfStr(response.Field(0)).trimmed();
 }
 
 QStringList DifferingFigures(platform::Connection& own, const QString& transno, int seq)
@@ -407,8 +429,7 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
     ResponseDue::Add(own, due);
     // An acceptance of a document whose figures were never kept writes nothing back: no amended
     // declaration's PDF or copy claims otherwise.
-    if (!AcceptanceTold(settlement) || settlement.doc(settlement.assignment.figuresDoc).unkept
-        || !core::state().bSendDcla)
+    if (!AcceptanceOwed(settlement) || !core::state().bSendDcla)
         return due;
     // As after an acceptance read: the customer's XML copy and the amended declaration's PDF.
     const platform::Recordset hdr =

@@ -67,7 +67,8 @@ void ExportUnkept(platform::Connection& own, platform::Connection& exp, const QS
 int ResponseItem(platform::Connection& own, const QString& transno, const SentDocuments::Evidence& answer);
 
 // The declaration number of customs' latest acceptance a settlement tells now, as its response row
-// holds it (the amended declaration's PDF is of it); nullopt when it tells none. The response row
+// holds it (the amended declaration's PDF is of it); with none told, that of the standing acceptance
+// whose figures it writes back now; nullopt when there is neither. The response row
 // `knownItem` (just written) holds `knownDecNo`: not read again.
 std::optional<QString> AcceptanceDecNo(platform::Connection& own, const QString& transno,
                                        const SentDocuments::Settlement& settlement, int knownItem = 0,
@@ -100,9 +101,14 @@ int ToldAnswers(platform::Connection& own, const QString& transno);
 QVector<int> Told(const SentDocuments::Settlement& settlement);
 // True when an acceptance is among them.
 bool AcceptanceTold(const SentDocuments::Settlement& settlement);
+// True when what an accepted declaration owes its customer (the amended declaration's PDF and the
+// XML copy of the figures written back) is owed anew after a settlement (after Own): an acceptance
+// is told now, or the figures that stand as accepted are another document's now (an acceptance
+// told before found to be of another document); never for a document whose figures were not kept.
+bool AcceptanceOwed(const SentDocuments::Settlement& settlement);
 
 // Records what a settlement applied outside a reading leaves due, inside the caller's own-database
-// transaction: its export part and, when an acceptance is told, the customer's XML copy and the
+// transaction: its export part and, when an acceptance is owed (AcceptanceOwed), the customer's XML copy and the
 // amended declaration's PDF (written once the export part is: at once by the caller, or by the next
 // reading). The export part's due, when there is one.
 std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,

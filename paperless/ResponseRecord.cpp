@@ -170,6 +170,21 @@ QString MovedNotice(const QString& refNo, const SentDocuments::Settlement& s, co
     return text;
 }
 
+// Customs' acceptance found to be of another document than the one whose figures were written back:
+// the amended declaration's PDF and the customer's XML copy made before carry figures customs did not
+// accept; new ones of the figures written back now are made.
+QString FilesFollowNotice(const QString& refNo, const SentDocuments::Document& before,
+                          const SentDocuments::Document& now, bool pdf, bool copy)
+{
+    const QString files = pdf && copy ? QStringLiteral("PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้า")
+                          : pdf       ? QStringLiteral("PDF ของใบขนที่ปรับแล้ว")
+                                      : QStringLiteral("สำเนา XML ของลูกค้า");
+    return QStringLiteral("Ref.no. %1 : ผลตอบรับของกรมศุลฯ เป็นผลของ%2 ไม่ใช่ของ%3 ใบขนขาออกจึงถูกปรับตามข้อมูลที่กรมศุลฯ รับ "
+                          "%4 ที่ทำไว้ก่อนหน้านี้ตาม%3 ไม่ใช่ข้อมูลที่กรมศุลฯ รับ จึงทำ %4 ใหม่ตามข้อมูลที่กรมศุลฯ รับแล้ว "
+                          "กรุณาใช้ไฟล์ใหม่แทนไฟล์เดิม และแจ้งลูกค้าหากส่งไฟล์เดิมให้ลูกค้าแล้ว")
+        .arg(refNo, SentDocuments::Described(now), SentDocuments::Described(before), files);
+}
+
 // An answer recorded already, delivered again.
 QString RepeatNotice(const QString& refNo, bool accepted, const QString& stamp)
 {
@@ -461,6 +476,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     if (exportUnmarked && !exportDone && s.bZODProj)
         accounted = AnswerApply::ToldAnswers(own, r.refNo);
     bool acceptanceTold = false;
+    int movedFrom = 0;  // the document whose figures stood as accepted before they moved (0: none moved)
     if (settled.docs.isEmpty()) {
         // Sent before the figures of documents were kept (AnswerApply::OwnUnkept).
         const AnswerApply::UnkeptOutcome outcome =
@@ -493,8 +509,10 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             writtenBack = AnswerApply::Export(own, exp, r.refNo, settled.changes.writeBack, AnswerApply::Told(settled),
                                               writeBackFlag, accounted);
         // An acceptance of a document whose figures were never kept writes nothing back: no
-        // amended declaration's PDF or copy claims otherwise.
-        acceptanceTold = AnswerApply::AcceptanceTold(settled) && !settled.doc(settled.assignment.figuresDoc).unkept;
+        // amended declaration's PDF or copy claims otherwise. One whose figures now stand on
+        // another document owes them anew.
+        acceptanceTold = AnswerApply::AcceptanceOwed(settled);
+        const bool acceptanceMoved = acceptanceTold && !AnswerApply::AcceptanceTold(settled) && settled.written != 0;
         tell(own, r.refNo, settled, accepted, moved, queuedAgain, file);
         // An answer held among documents that changed nothing is no answer yet to what is queued.
         const int cur = int(settled.answers.size()) - 1;
@@ -524,6 +542,8 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
                              .value_or(QString()));
         else if (moved && file.pdfDecNo && file.pdfDecNo->first == r.refNo)
             file.pdfDecNo.reset();  // rejected after it in the same file
+        if (acceptanceMoved && s.bSendDcla)
+            movedFrom = settled.written;
     }
     if (acceptanceTold && s.bSendDcla) {
         file.xmlFolder = QString();
@@ -538,6 +558,14 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         if (!file.xmlFolder->isEmpty()) {
             file.xmlFolder = ResponseFiles::DropTrailingSeparator(*file.xmlFolder);
             file.xmlCopies.append({*file.xmlFolder, r.refNo});
+        }
+        if (movedFrom != 0 && (file.pdfWanted || !file.xmlFolder->isEmpty())) {
+            // Made for the figures of another document: the customer is to take the new files.
+            SentDocuments::Answer all;
+            all.awaiting = settled.partial ? SentDocuments::Documents(own, r.refNo) : settled.docs;
+            (AwaitingCarryStoredFigures(own, r.refNo, all) ? file.sameNotices : file.notices)
+                << FilesFollowNotice(r.refNo, settled.doc(movedFrom), settled.doc(settled.assignment.figuresDoc),
+                                     file.pdfWanted, !file.xmlFolder->isEmpty());
         }
     }
 }

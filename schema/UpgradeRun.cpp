@@ -249,6 +249,11 @@ void run(const WindowHooks& hooks, double programVersion)
         current = MyFunc::SRound(MyFunc::dfNumber(rs.Field(QStringLiteral("version"))), 3);
     });
     st.bUpdScript = false;
+    // A database a later program updated is never taken down to this program's structure.
+    if (const std::optional<QString> newer = NewerStructureText(current, true, programVersion)) {
+        platform::MsgBox(*newer, mb::OKOnly | mb::Exclamation);
+        return;
+    }
     const QString question = QStringLiteral("Update database structure version ") + FormatVersion(current)
                              + QStringLiteral(" to ") + FormatVersion(programVersion) + QStringLiteral("?");
     if (platform::MsgBox(question, mb::YesNo | mb::Information) != mb::Yes) {
@@ -367,14 +372,36 @@ void mnuUpdDB_Click(const WindowHooks& hooks, double programVersion)
 void UpgradeAtFirstActivation(const WindowHooks& hooks, double programVersion)
 {
     bool start = true;
+    std::optional<QString> newer;
     Step(kProcActivate, kLineActivateRead, [&] {
         const platform::Recordset rs = own().Query(QStringLiteral("select version from consedi"));
         start = NeedsUpgrade(rs.Field(QStringLiteral("version")), programVersion);
+        newer = NewerStructureText(rs.Field(QStringLiteral("version")), false, programVersion);
     });
     if (start)
         Step(kProcActivate, kLineActivateRun, [&] { run(hooks, programVersion); });
+    else if (newer)
+        platform::MsgBox(*newer, mb::OKOnly | mb::Exclamation);
     else
         addIndexes(kProcActivate);
+}
+
+std::optional<QString> NewerStructureText(const QVariant& storedVersion, bool menu, double programVersion)
+{
+    if (platform::IsNull(storedVersion))
+        return std::nullopt;
+    bool ok = false;
+    const double stored = MyFunc::SRound(storedVersion.toDouble(&ok), 3);
+    if (!ok || UpgradeSteps::VersionMilli(stored) <= UpgradeSteps::VersionMilli(programVersion))
+        return std::nullopt;
+    const QString versions = QStringLiteral(u"โครงสร้างฐานข้อมูลเป็นรุ่น %1 ซึ่งใหม่กว่ารุ่น %2 ที่โปรแกรมในเครื่องนี้ใช้ "
+                                            u"(ฐานข้อมูลถูก Update โดยโปรแกรมรุ่นที่ใหม่กว่าจากเครื่องอื่นแล้ว)")
+                                 .arg(FormatVersion(stored), FormatVersion(programVersion));
+    const QString update = QStringLiteral(u"กรุณา Update โปรแกรมในเครื่องนี้ให้เป็นรุ่นเดียวกับเครื่องที่ Update ฐานข้อมูล");
+    if (menu)
+        return QStringLiteral(u"ไม่ได้ Update database structure : ") + versions
+               + QStringLiteral(u" โปรแกรมไม่ลดรุ่นโครงสร้างฐานข้อมูล จึงไม่ได้เปลี่ยนแปลงฐานข้อมูลใด ๆ\n\n") + update;
+    return versions + QStringLiteral(u"\n\n") + update;
 }
 
 bool NeedsUpgrade(const QVariant& storedVersion, double programVersion)

@@ -46,8 +46,9 @@ QString UpgradeLockPassword();
 void mnuUpdDB_Click(const WindowHooks& hooks = {}, double programVersion = UpgradeSteps::kStructureVersion);
 
 // The main window's first activation: reads consedi.version and starts the run when it is below
-// the program's version. A Null version starts nothing; a version that cannot be read is reported
-// under "(Form) MDIForm1::Sub MDIForm_Activate" and the run starts all the same.
+// the program's version; above it, tells the user so (NewerStructureText) and changes nothing. A
+// Null version starts nothing; a version that cannot be read is reported under "(Form)
+// MDIForm1::Sub MDIForm_Activate" and the run starts all the same.
 void UpgradeAtFirstActivation(const WindowHooks& hooks = {}, double programVersion = UpgradeSteps::kStructureVersion);
 
 // True when a stored version (a consedi.version value) asks for the run: not Null and below.
@@ -58,6 +59,12 @@ bool NeedsUpgrade(const QVariant& storedVersion, double programVersion = Upgrade
 // program's version, the menu item that updates it and who may run it); nothing otherwise, and
 // nothing when the version cannot be read.
 std::optional<QString> OlderStructureText(const QString& window,
+                                          double programVersion = UpgradeSteps::kStructureVersion);
+
+// While the stored structure (consedi.version) is newer than the program's (a later program updated
+// the database): what the user is told in Thai at the program's start (`menu` false) or instead of
+// the run of "Update database structure" (`menu` true), which changes nothing. Nothing otherwise.
+std::optional<QString> NewerStructureText(const QVariant& storedVersion, bool menu,
                                           double programVersion = UpgradeSteps::kStructureVersion);
 
 // A version as the questions show it (format "#.000"): 4.045 -> "4.045", 0 -> ".000".

@@ -311,13 +311,18 @@ void MDIForm1::MDIForm_Activate()
         // A version that cannot be read is reported and starts nothing: the upgrade reads it
         // again itself and would only fail the same way.
         bool below = false;
+        std::optional<QString> newer;
         Step(proc(QStringLiteral("MDIForm_Activate")), 10100, [&] {
             rsGeneral = core::OwnConn().Query(QStringLiteral("select version from consedi"));
             below = UpgradeRun::NeedsUpgrade(rsGeneral->Field(QStringLiteral("version")), StructureVersion);
+            newer =
+                UpgradeRun::NewerStructureText(rsGeneral->Field(QStringLiteral("version")), false, StructureVersion);
         });
         rsGeneral.reset();
         if (below)
             mnuUpdDB_Click();
+        else if (newer)
+            platform::MsgBox(*newer, platform::mb::OKOnly | platform::mb::Exclamation);
         mActivated = true;
     }
     if (mFirstChild.isEmpty()) {

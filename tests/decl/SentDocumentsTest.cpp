@@ -169,6 +169,68 @@ TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswerUntilCustomsSaysOtherwise)
     }
 }
 
+// A document went without figures kept only when no line was kept for it: one kept by a program that
+// does not write the number of its lines (Null) has them counted. Every road that reads the
+// documents takes the same answer: the documents, the answer held among them, the whole settlement
+// and the one settled from the answers at rest.
+TEST_F(SentDocumentsTest, ADocumentIsUnkeptOnlyWithoutKeptLines)
+{
+    const struct {
+        const char* what;
+        QVariant lines;  // SENT_DOC.LINES
+        int kept;        // the lines in SENT_DOC_DET
+        bool unkept;
+    } cases[] = {
+        {"its lines and their number", 2, 2, false},
+        {"its lines without their number", QVariant(), 2, false},
+        {"one line without its number", QVariant(), 1, false},
+        {"a row made without figures", QVariant(), 0, true},
+        {"no line, none counted", 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"SENT_DOC", "SENT_DOC_DET", "SENT_ANSWER", "SENT_SETTLED"})
+            own().Execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        for (const int seq : {1, 2}) {
+            keep(seq, seq == 1 ? kFirstHanded : kSecondHanded);
+            own().Execute(QStringLiteral("update SENT_DOC set LINES=? where TRANSNO=? and SEQ=?"),
+                          {c.lines, kRef, seq});
+            for (int line = 1; line <= c.kept; ++line)
+                own().Execute(QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,WEIGHT) values (?,?,?,?)"),
+                              {kRef, seq, line, 10 * seq + line});
+        }
+        const auto unkeptOf = [](const QVector<SentDocuments::Document>& docs) {
+            QList<bool> unkept;
+            for (const SentDocuments::Document& d : docs)
+                unkept << d.unkept;
+            return unkept;
+        };
+        const QList<bool> both{c.unkept, c.unkept};
+        EXPECT_EQ(unkeptOf(SentDocuments::Documents(own(), kRef)), both) << "the documents";
+        // One acceptance, held between them.
+        ASSERT_TRUE(read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T15:00:00")));
+        EXPECT_EQ(unkeptOf(SentDocuments::HeldAnswer(own(), kRef).awaiting), both) << "the held answer";
+        // A later rejection settles both in order: the answers come to rest.
+        ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T15:10:00")));
+        const SentDocuments::Settlement whole = SentDocuments::Settle(own(), kRef);
+        EXPECT_EQ(unkeptOf(whole.docs), both) << "the whole settlement";
+        EXPECT_EQ(whole.doc(whole.assignment.figuresDoc).unkept, c.unkept);
+        // The acceptance told (as applying it tells it): the answers are at rest.
+        own().Execute(QStringLiteral("update SENT_ANSWER set TOLD=1 where TRANSNO=?"), {kRef});
+        SentDocuments::Store(own(), kRef, SentDocuments::Settle(own(), kRef));
+        ASSERT_EQ(
+            own().Query(QStringLiteral("select count(*) from SENT_SETTLED where TRANSNO=?"), {kRef}).Field(0).toInt(),
+            1);
+        // One more answer, settled from the rest.
+        SentDocuments::AddEvidence(own(), kRef, received(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T15:20:00")),
+                                   0);
+        const SentDocuments::Settlement fromRest = SentDocuments::SettleRead(own(), kRef);
+        EXPECT_TRUE(fromRest.partial);
+        EXPECT_EQ(unkeptOf(fromRest.docs), both) << "settled from the rest";
+        EXPECT_EQ(fromRest.doc(fromRest.assignment.figuresDoc).unkept, c.unkept);
+    }
+}
+
 // A document withdrawn from the out folder keeps its figures: customs' answer of it, when no other
 // document may own it, is its own.
 TEST_F(SentDocumentsTest, AWithdrawnDocumentAnsweredIsItsOwn)

@@ -46,7 +46,7 @@ TEST_F(UpgradeRunTest, QuestionShowsStoredAndTargetVersion)
         const char* shown;
     };
     const Case cases[] = {{QVariant(), ".000"}, {3.05, "3.050"}, {4.0479, "4.048"},
-                          {4.048, "4.048"},     {4.1, "4.100"},  {QStringLiteral("3.0"), "3.000"}};
+                          {4.048, "4.048"},     {4.05, "4.050"}, {QStringLiteral("3.0"), "3.000"}};
     for (const Case& c : cases) {
         setVersion(c.stored);
         prompter->clear();
@@ -60,6 +60,60 @@ TEST_F(UpgradeRunTest, QuestionShowsStoredAndTargetVersion)
         EXPECT_EQ(prompter->prompts[1].text, kAskScript);
         EXPECT_EQ(prompter->prompts[1].style, mb::YesNo);
     }
+}
+
+// A database a later program updated: the menu asks nothing, changes nothing (no lock, no step, no
+// script file, the stored version kept) and says why and what to do; the first activation says the
+// database is newer and that this workstation's program should be updated.
+TEST_F(UpgradeRunTest, ADatabaseOfANewerStructureIsNeverTakenDown)
+{
+    const double program = UpgradeSteps::kStructureVersion;
+    const QString programShown = UpgradeRun::FormatVersion(program);
+    for (const double stored : {program + 0.001, 4.1, 5.0}) {
+        const QString shown = UpgradeRun::FormatVersion(stored);
+        SCOPED_TRACE(shown.toStdString());
+        setVersion(stored);
+        writeScriptFiles();
+        const QStringList columnsBefore = own().Columns("short_det");
+        events.clear();
+        prompter->clear();
+        prompter->answer(mb::Yes);  // to a question, were there one
+        prompter->answer(mb::Yes);
+        UpgradeRun::mnuUpdDB_Click(hooks);
+        ASSERT_EQ(prompter->prompts.size(), 1) << prompter->texts().join(u'|').toStdString();
+        const QString told = prompter->prompts[0].text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral(u"ไม่ได้ Update database structure"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral(u"โครงสร้างฐานข้อมูลเป็นรุ่น %1 ซึ่งใหม่กว่ารุ่น %2").arg(shown, programShown)))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral(u"ไม่ได้เปลี่ยนแปลงฐานข้อมูลใด ๆ"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral(u"กรุณา Update โปรแกรมในเครื่องนี้"))) << told.toStdString();
+        EXPECT_EQ(prompter->prompts[0].buttons(), mb::OKOnly);
+        EXPECT_FALSE(told.contains(QStringLiteral("OK."))) << told.toStdString();
+        EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+        EXPECT_EQ(lockRows(), 0);
+        EXPECT_EQ(UpgradeRun::FormatVersion(storedVersion().toDouble()), shown);
+        EXPECT_EQ(own().Columns("short_det"), columnsBefore);
+        EXPECT_EQ(readFile(UpgradeRun::OwnScriptFileName()), "old own\r\n");
+        EXPECT_EQ(readFile(UpgradeRun::ExportScriptFileName()), "old export\r\n");
+
+        prompter->clear();
+        prompter->answer(mb::Yes);
+        prompter->answer(mb::Yes);
+        UpgradeRun::UpgradeAtFirstActivation(hooks);
+        ASSERT_EQ(prompter->prompts.size(), 1) << prompter->texts().join(u'|').toStdString();
+        const QString start = prompter->prompts[0].text;
+        EXPECT_TRUE(start.startsWith(
+            QStringLiteral(u"โครงสร้างฐานข้อมูลเป็นรุ่น %1 ซึ่งใหม่กว่ารุ่น %2 ที่โปรแกรมในเครื่องนี้ใช้").arg(shown, programShown)))
+            << start.toStdString();
+        EXPECT_TRUE(start.contains(QStringLiteral(u"กรุณา Update โปรแกรมในเครื่องนี้"))) << start.toStdString();
+        EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+        EXPECT_EQ(UpgradeRun::FormatVersion(storedVersion().toDouble()), shown);
+        EXPECT_EQ(lockRows(), 0);
+    }
+    // The program's own version and one below are no newer structure.
+    for (const QVariant& stored : {QVariant(program), QVariant(4.048), QVariant()})
+        EXPECT_FALSE(UpgradeRun::NewerStructureText(stored, true, program).has_value())
+            << stored.toString().toStdString();
 }
 
 TEST_F(UpgradeRunTest, NoToBothQuestionsChangesNothing)

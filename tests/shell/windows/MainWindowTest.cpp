@@ -412,8 +412,9 @@ TEST_F(MainWindowTest, FirstActivationChecksTheVersionOnceAndOpensTheEditorOnce)
     const struct {
         QVariant stored;
         bool asks;
+        bool newer = false;  // a later program's structure: told, nothing asked
     } cases[] = {
-        {4.04, true}, {4.048, true}, {UpgradeSteps::kStructureVersion, false}, {4.1, false}, {QVariant(), false}};
+        {4.04, true}, {4.048, true}, {UpgradeSteps::kStructureVersion, false}, {4.1, false, true}, {QVariant(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.stored.toString()));
         own().Execute(QStringLiteral("update consedi set version=?"), {c.stored});
@@ -431,6 +432,11 @@ TEST_F(MainWindowTest, FirstActivationChecksTheVersionOnceAndOpensTheEditorOnce)
             EXPECT_EQ(prompter->prompts[0].text, QStringLiteral("Update database structure version %1 to %2?")
                                                      .arg(UpgradeRun::FormatVersion(c.stored.toDouble()),
                                                           UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion)));
+        } else if (c.newer) {
+            ASSERT_EQ(prompter->prompts.size(), 1) << qPrintable(prompter->texts().join('\n'));
+            EXPECT_EQ(prompter->prompts[0].text, *UpgradeRun::NewerStructureText(c.stored, false));
+            EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral(u"กรุณา Update โปรแกรมในเครื่องนี้")));
+            EXPECT_DOUBLE_EQ(own().Query(QStringLiteral("select version from consedi")).Field(0).toDouble(), 4.1);
         } else {
             EXPECT_TRUE(prompter->prompts.isEmpty());
         }

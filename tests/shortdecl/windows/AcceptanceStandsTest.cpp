@@ -20,6 +20,7 @@
 #include "support/ResponseDocuments.h"
 
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -531,6 +532,260 @@ TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
 INSTANTIATE_TEST_SUITE_P(Answer, AnswerAfterTheWord, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
     return info.param ? "Acceptance" : "Rejection";
 });
+
+// The text of the newest amended declaration's PDF (its name carries the moment it was made), as
+// pdftotext reads it back.
+QString newestPdfText(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.PDF")}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                          folder + QLatin1Char('/') + names.last(), QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Two documents await (the second corrected to 6,111); customs' acceptance is held between them and
+// the user says customs received the second: accepted with 6,111, its PDF and copy. Customs'
+// rejection of the second, read later, shows customs received both: the acceptance is the first
+// document's. The export declaration takes the first document's figures, and so do a new amended
+// declaration's PDF and a new XML copy, written last; the user is told the files made before carry
+// figures customs did not accept.
+TEST_F(OwesFiles, TheFilesFollowTheAcceptanceWhenAWordIsOverruled)
+{
+    acceptanceHeldBetweenTwo(true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the second document
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_EQ(pdfs(), 1) << told().toStdString();
+    ASSERT_EQ(copiedWeight(), kEditedWeight);
+    const QString edited = QLocale(QLocale::English).toString(kEditedWeight, 'f', 3);
+    const QString sent = QLocale(QLocale::English).toString(sentWeight, 'f', 3);
+    ASSERT_TRUE(newestPdfText(demo + QStringLiteral("/pdf")).contains(edited))
+        << newestPdfText(demo + QStringLiteral("/pdf")).toStdString();
+
+    aFewMinutesLater();
+    answer(false, 2, QStringLiteral("2026-12-12T12:00:00"));
+    sendReceive();
+    const QString texts = told();
+    EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"แทนที่จะเป็นตามที่ผู้ใช้เลือก"))) << texts.toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted";
+    // The newest PDF and copy carry them.
+    EXPECT_EQ(pdfs(), 2) << texts.toStdString();
+    const QString pdf = newestPdfText(demo + QStringLiteral("/pdf"));
+    EXPECT_TRUE(pdf.contains(sent)) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains(edited)) << pdf.toStdString();
+    const QStringList copies = QDir(xmlFolder).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(copies.size(), 2) << texts.toStdString();
+    EXPECT_EQ(weightsIn(xmlFolder + QLatin1Char('/') + copies.last()).value(kEditedLine - 1), sentWeight);
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+    // Told: which document customs accepted, and that the files made before do not carry its figures.
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"ผลตอบรับของกรมศุลฯ เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)
+                               + QStringLiteral(u" ไม่ใช่ของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
+        << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้า ที่ทำไว้ก่อนหน้านี้")))
+        << texts.toStdString();
+    message_shots::Save(QStringLiteral("files-follow-the-acceptance"), prompter->prompts);
+
+    // Nothing is written again by the next press.
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(pdfs(), 2);
+    EXPECT_EQ(QDir(xmlFolder).entryList(QDir::Files).size(), 2);
+}
+
+// One workstation still runs the program of the structure before, which keeps a document's lines
+// without their number. This program reads customs' rejection of the first document; that program
+// corrects line 2, queues the declaration again and sends it; this program reads customs'
+// acceptance of it: the declaration ends accepted with the corrected figures, the amended
+// declaration's PDF and the customer's XML copy are written once, and the user is told the figures
+// were written back.
+TEST_F(OwesFiles, ADocumentKeptWithoutItsNumberOfLinesIsAKeptDocument)
+{
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    answer(false, 1, QStringLiteral("2026-12-12T10:00:00"));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+    correctTheWeight();
+    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("E"), shortdecl::Status::Outbox).changed());
+    aFewMinutesLater();
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(kept(), 2);
+    // Kept as that program keeps it: the lines, no number of them.
+    own().Execute(QStringLiteral("update SENT_DOC set LINES=NULL where TRANSNO=? and SEQ=2"), {kX});
+    ASSERT_GT(own()
+                  .Query(QStringLiteral("select count(*) from SENT_DOC_DET where TRANSNO=? and SEQ=2"), {kX})
+                  .Field(0)
+                  .toInt(),
+              0);
+
+    answer(true, 2, kAccepted);
+    sendReceive();
+    const QString texts = told();
+    EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(pdfs(), 1) << texts.toStdString();
+    EXPECT_EQ(xmlCopies(), 1) << texts.toStdString();
+    EXPECT_EQ(copiedWeight(), kEditedWeight);
+    ASSERT_FALSE(activity().isEmpty());
+    EXPECT_EQ(activity().last(), QStringLiteral("9809"));
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"ไม่ได้เก็บ"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"ไม่ถูกปรับ"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << texts.toStdString();
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+
+    // The next press writes nothing again and tells nothing of figures not kept.
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(pdfs(), 1);
+    EXPECT_EQ(xmlCopies(), 1);
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ไม่ได้เก็บ"))) << told().toStdString();
+}
+
+// Every road that reads a kept document, the documents kept as the program of the structure before
+// keeps them (their lines, without the number of them): each takes them for kept documents. What
+// the declaration ends with (status, the figures written back, the amended declaration's PDFs and
+// the customer's XML copies) is that of documents kept by this program, and nothing the user is
+// told says their figures were not kept or not written back.
+enum class KeptRoad {
+    ReadingFromTheRest,   // customs' acceptance read after the answers before it came to rest
+    ReadingWhole,         // the same, the answers settled whole
+    TheUsersWord,         // an acceptance held between two documents, placed by the user's word
+    TheEarlierRejection,  // the same, settled by customs' earlier rejection of the first document
+    AcceptanceStands,     // a rejection of another document after customs' acceptance stands
+    QueuedAgain,          // customs' acceptance read while the declaration stands in the Outbox again
+};
+
+struct KeptRoadCase {
+    KeptRoad road;
+    const char* name;
+    bool edited;  // the figures written back are the corrected ones (else those first sent)
+    int files;    // the amended declaration's PDFs and the XML copies made
+};
+
+void PrintTo(const KeptRoadCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptWithoutTheirNumber : public OwesFiles, public testing::WithParamInterface<KeptRoadCase> {
+protected:
+    // The documents kept so far, as the program of the structure before keeps them.
+    void keptWithoutTheirNumber()
+    {
+        own().Execute(QStringLiteral("update SENT_DOC set LINES=NULL where TRANSNO=?"), {kX});
+    }
+    void placeTheWord(int answer)
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        ASSERT_GE(r, 0);
+        ASSERT_TRUE(window->OutboxArray()[r].held.has_value());
+        // The question names each document by the moment it went, never as one not kept.
+        EXPECT_FALSE(
+            SentDocuments::DescribedAwaiting(*window->OutboxArray()[r].held).contains(QStringLiteral(u"ไม่ได้เก็บ")));
+        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
+        ASSERT_NE(button, nullptr);
+        prompter->clear();
+        prompter->answer(answer);
+        button->click();
+    }
+};
+
+TEST_P(KeptWithoutTheirNumber, EveryRoadTakesThemForKeptDocuments)
+{
+    QStringList texts;
+    const auto press = [&] {
+        sendReceive();
+        texts << prompter->texts();
+    };
+    switch (GetParam().road) {
+    case KeptRoad::ReadingFromTheRest:
+    case KeptRoad::ReadingWhole:
+        sendReceive();
+        answer(false, 1, QStringLiteral("2026-12-12T10:00:00"));
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+        correctTheWeight();
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("E"), shortdecl::Status::Outbox).changed());
+        aFewMinutesLater();
+        sendReceive();
+        ASSERT_EQ(kept(), 2);
+        keptWithoutTheirNumber();
+        if (GetParam().road == KeptRoad::ReadingWhole)
+            own().Execute(QStringLiteral("delete from SENT_SETTLED where TRANSNO=?"), {kX});
+        answer(true, 2, kAccepted);
+        press();
+        break;
+    case KeptRoad::TheUsersWord:
+    case KeptRoad::TheEarlierRejection:
+        acceptanceHeldBetweenTwo(true);
+        if (HasFatalFailure())
+            return;
+        keptWithoutTheirNumber();
+        if (GetParam().road == KeptRoad::TheUsersWord) {
+            placeTheWord(mb::Yes);  // the second document
+            if (HasFatalFailure())
+                return;
+            texts << prompter->texts();
+        } else {
+            answer(false, 1, QStringLiteral("2026-12-12T10:00:00"));
+            press();
+        }
+        break;
+    case KeptRoad::AcceptanceStands:
+        acceptanceHeldBetweenTwo(true);
+        if (HasFatalFailure())
+            return;
+        keptWithoutTheirNumber();
+        placeTheWord(mb::No);  // the first document only
+        if (HasFatalFailure())
+            return;
+        texts << prompter->texts();
+        answer(false, 2, QStringLiteral("2026-12-12T12:00:00"));
+        press();
+        EXPECT_TRUE(
+            texts.join(u'|').contains(QStringLiteral(u"สถานะจึงยังเป็นตอบรับ (A) และใบขนขาออกถือตามข้อมูลที่กรมศุลฯ ตอบรับนั้น")))
+            << texts.join(u'|').toStdString();
+        break;
+    case KeptRoad::QueuedAgain: {
+        sendReceive();
+        keptWithoutTheirNumber();
+        int icon = 0;
+        ASSERT_EQ(StatusBrowser::SendToOutbox(kX, QStringLiteral("W"), &icon, nullptr), QString());
+        correctTheWeight();
+        answer(true, 1, kAccepted);
+        press();
+        EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral(u"และใบขนขาออกถูกปรับตามข้อมูลที่กรมศุลฯ รับนั้น")))
+            << texts.join(u'|').toStdString();
+        break;
+    }
+    }
+    const QString all = texts.join(QStringLiteral("\n----\n"));
+    EXPECT_EQ(status(), QStringLiteral("A")) << all.toStdString();
+    EXPECT_EQ(writtenBackWeight(), GetParam().edited ? kEditedWeight : sentWeight) << all.toStdString();
+    EXPECT_EQ(pdfs(), GetParam().files) << all.toStdString();
+    EXPECT_EQ(xmlCopies(), GetParam().files) << all.toStdString();
+    if (GetParam().files == 1)
+        EXPECT_EQ(copiedWeight(), GetParam().edited ? kEditedWeight : sentWeight);
+    EXPECT_FALSE(all.contains(QStringLiteral(u"ไม่ได้เก็บ"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral(u"ไม่ถูกปรับ"))) << all.toStdString();
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, KeptWithoutTheirNumber,
+                         testing::Values(KeptRoadCase{KeptRoad::ReadingFromTheRest, "ReadingFromTheRest", true, 1},
+                                         KeptRoadCase{KeptRoad::ReadingWhole, "ReadingWhole", true, 1},
+                                         KeptRoadCase{KeptRoad::TheUsersWord, "TheUsersWord", true, 1},
+                                         KeptRoadCase{KeptRoad::TheEarlierRejection, "TheEarlierRejection", true, 1},
+                                         KeptRoadCase{KeptRoad::AcceptanceStands, "AcceptanceStands", false, 1},
+                                         KeptRoadCase{KeptRoad::QueuedAgain, "QueuedAgain", false, 1}),
+                         [](const testing::TestParamInfo<KeptRoadCase>& info) { return std::string(info.param.name); });
 
 // Put back into the Outbox and corrected; customs accepts the document it has: the customer's XML
 // copy carries the figures customs accepted, as the export declaration does.
