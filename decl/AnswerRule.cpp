@@ -326,6 +326,63 @@ int Assignment::standingOn(int seq) const
 
 namespace {
 
+// An answer's documents in one place.
+QVector<int> docsOfAnswer(const Assignment& a, int answer)
+{
+    for (const Group& g : a.groups)
+        if (g.answers.contains(answer))
+            return g.docs;
+    return QVector<int>();
+}
+
+// The place given, held wherever the other places give an answer other documents: such an answer
+// goes to all of them, untold. The status stands only where every place gives it the same answer
+// (and, with unknownCounts, no place leaves it unknown); the figures only where every place gives
+// them the same document.
+Assignment widened(const Assignment& canonical, const QVector<const Assignment*>& places, bool unknownCounts)
+{
+    const auto statusOf = [](const Assignment& a) {
+        return a.statusGroup < 0 ? -1 : a.groups.at(a.statusGroup).standing;
+    };
+    Assignment result = canonical;
+    result.heldGroup = -1;
+    bool sameStatus = true, sameFigures = true, anyUnknown = false;
+    for (const Assignment* p : places) {
+        sameStatus = sameStatus && statusOf(*p) == statusOf(canonical);
+        sameFigures = sameFigures && p->figuresDoc == canonical.figuresDoc;
+        anyUnknown = anyUnknown || (unknownCounts && p->statusUnknown);
+    }
+    bool statusAgreed = true;
+    for (int k = 0; k < result.groups.size(); ++k) {
+        Group& g = result.groups[k];
+        QVector<int> any = g.docs;
+        bool agreed = true;
+        for (const int a : std::as_const(g.answers))
+            for (const Assignment* p : places) {
+                const QVector<int> d = docsOfAnswer(*p, a);
+                agreed = agreed && d == g.docs;
+                for (const int seq : d)
+                    if (!any.contains(seq))
+                        any << seq;
+            }
+        if (!agreed) {
+            std::sort(any.begin(), any.end());
+            g.docs = any;
+            g.told = false;
+            statusAgreed = statusAgreed && k != result.statusGroup;
+        }
+        if (g.held() && result.heldGroup < 0)
+            result.heldGroup = k;
+    }
+    if (!sameStatus || !statusAgreed || anyUnknown) {
+        result.statusGroup = -1;
+        result.statusUnknown = true;
+    }
+    if (!sameFigures)
+        result.figuresDoc = 0;
+    return result;
+}
+
 Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
 {
     QVector<int> timed, untimed;
@@ -525,18 +582,12 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
         }
         return none;
     }
-    // Each answer's documents in every place.
-    const auto docsOfAnswer = [&](const Tried& t, int answer) {
-        for (const Group& g : t.assignment.groups)
-            if (g.answers.contains(answer))
-                return g.docs;
-        return QVector<int>();
-    };
     // The answers every place gives the same documents.
     QVector<bool> answerAgreed(answers.size(), true);
     for (int a = 0; a < answers.size(); ++a)
         for (const Tried& t : std::as_const(tried))
-            answerAgreed[a] = answerAgreed.at(a) && docsOfAnswer(t, a) == docsOfAnswer(tried.first(), a);
+            answerAgreed[a] =
+                answerAgreed.at(a) && docsOfAnswer(t.assignment, a) == docsOfAnswer(tried.first().assignment, a);
     // A place that makes one answer of an answer every place agrees on and one they do not would hold
     // the first with the second (an answer the user placed, asked of again).
     const auto heldWithOthers = [&](const Tried& t) {
@@ -556,45 +607,10 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
         const int ha = heldWithOthers(a), hb = heldWithOthers(b);
         return ha != hb ? ha < hb : a.againstReading < b.againstReading;
     });
-    const auto statusOf = [](const Tried& t) {
-        return t.assignment.statusGroup < 0 ? -1 : t.assignment.groups.at(t.assignment.statusGroup).standing;
-    };
-    Assignment result = canonical.assignment;
-    result.heldGroup = -1;
-    bool sameStatus = true, sameFigures = true;
-    for (const Tried& t : std::as_const(tried)) {
-        sameStatus = sameStatus && statusOf(t) == statusOf(canonical);
-        sameFigures = sameFigures && t.assignment.figuresDoc == canonical.assignment.figuresDoc;
-    }
-    bool statusAgreed = true;
-    for (int k = 0; k < result.groups.size(); ++k) {
-        Group& g = result.groups[k];
-        QVector<int> any;
-        bool agreed = true;
-        for (const int a : std::as_const(g.answers))
-            for (const Tried& t : std::as_const(tried)) {
-                const QVector<int> d = docsOfAnswer(t, a);
-                agreed = agreed && d == g.docs;
-                for (const int seq : d)
-                    if (!any.contains(seq))
-                        any << seq;
-            }
-        if (!agreed) {
-            std::sort(any.begin(), any.end());
-            g.docs = any;
-            g.told = false;
-            statusAgreed = statusAgreed && k != result.statusGroup;
-        }
-        if (g.held() && result.heldGroup < 0)
-            result.heldGroup = k;
-    }
-    if (!sameStatus || !statusAgreed) {
-        result.statusGroup = -1;
-        result.statusUnknown = true;
-    }
-    if (!sameFigures)
-        result.figuresDoc = 0;
-    return result;
+    QVector<const Assignment*> places;
+    for (const Tried& t : std::as_const(tried))
+        places << &t.assignment;
+    return widened(canonical.assignment, places, false);
 }
 
 // More answers that may be others delivered again than this: each is taken as an answer of its own.
@@ -669,52 +685,10 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
     const auto canonicalAt =
         std::find_if(variants.begin(), variants.end(), [](const Variant& v) { return v.allAgain; });
     const Variant& canonical = canonicalAt != variants.end() ? *canonicalAt : variants.first();
-    const auto docsOfAnswer = [](const Assignment& a, int answer) {
-        for (const Group& g : a.groups)
-            if (g.answers.contains(answer))
-                return g.docs;
-        return QVector<int>();
-    };
-    const auto statusOf = [](const Assignment& a) {
-        return a.statusGroup < 0 ? -1 : a.groups.at(a.statusGroup).standing;
-    };
-    Assignment result = canonical.assignment;
-    result.heldGroup = -1;
-    bool sameStatus = true, sameFigures = true, anyUnknown = false;
-    for (const Variant& v : std::as_const(variants)) {
-        sameStatus = sameStatus && statusOf(v.assignment) == statusOf(result);
-        sameFigures = sameFigures && v.assignment.figuresDoc == result.figuresDoc;
-        anyUnknown = anyUnknown || v.assignment.statusUnknown;
-    }
-    bool statusAgreed = true;
-    for (int k = 0; k < result.groups.size(); ++k) {
-        Group& g = result.groups[k];
-        QVector<int> any = g.docs;
-        bool agreed = true;
-        for (const int a : std::as_const(g.answers))
-            for (const Variant& v : std::as_const(variants)) {
-                const QVector<int> d = docsOfAnswer(v.assignment, a);
-                agreed = agreed && d == g.docs;
-                for (const int seq : d)
-                    if (!any.contains(seq))
-                        any << seq;
-            }
-        if (!agreed) {
-            std::sort(any.begin(), any.end());
-            g.docs = any;
-            g.told = false;
-            statusAgreed = statusAgreed && k != result.statusGroup;
-        }
-        if (g.held() && result.heldGroup < 0)
-            result.heldGroup = k;
-    }
-    if (!sameStatus || !statusAgreed || anyUnknown) {
-        result.statusGroup = -1;
-        result.statusUnknown = true;
-    }
-    if (!sameFigures)
-        result.figuresDoc = 0;
-    return result;
+    QVector<const Assignment*> places;
+    for (const Variant& v : std::as_const(variants))
+        places << &v.assignment;
+    return widened(canonical.assignment, places, true);
 }
 
 Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, const Applied& applied)
