@@ -242,4 +242,15 @@ bool RunKillRound(const char* name, const QString& folder, int round, const std:
     return ran;
 }
 
+void ReadyThenWrite(WriteMarker& marker, const std::function<void()>& work)
+{
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    marker.begin();
+    work();
+    marker.end();
+    for (;;)
+        QThread::sleep(1);
+}
+
 }  // namespace testing_support

@@ -82,6 +82,10 @@ private:
     volatile quint64* mCounts = nullptr;
 };
 
+// What a child does once it is set up: tells the test it is ready, does `work` inside `marker`,
+// and waits to be stopped.
+[[noreturn]] void ReadyThenWrite(WriteMarker& marker, const std::function<void()>& work);
+
 }  // namespace testing_support
 
 #define WEXIL_KILL_CHILD_CAT2(a, b) a##b

@@ -81,12 +81,7 @@ KILL_CHILD(AnswerReadingPress)
             between.end();
         }
     });
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    whole.begin();
-    press();
-    whole.end();
-    testing_support::WaitToBeStopped();
+    testing_support::ReadyThenWrite(whole, [] { press(); });
 }
 
 namespace {

@@ -45,13 +45,7 @@ KILL_CHILD(HandOverRunA)
     core::state().mCheckLog = QStringLiteral("Y");
     testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
     testing_support::WriteMarker marker(folder);
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    marker.begin();
-    SendRun::Run({kX}, QString(), {});
-    marker.end();
-    for (;;)
-        QThread::sleep(1);
+    testing_support::ReadyThenWrite(marker, [] { SendRun::Run({kX}, QString(), {}); });
 }
 
 namespace {

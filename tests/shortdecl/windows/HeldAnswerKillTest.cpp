@@ -49,13 +49,7 @@ KILL_CHILD(HeldAnswerChoice)
     QDir().mkpath(choiceMarkerFolder(folder));
     testing_support::WriteMarker choice(choiceMarkerFolder(folder));
     const testing_support::DatabaseWrites writes(*core::state().mConnOwn, folder);
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    choice.begin();
-    placeOnTheSecond();
-    choice.end();
-    for (;;)
-        QThread::sleep(1);
+    testing_support::ReadyThenWrite(choice, [] { placeOnTheSecond(); });
 }
 
 namespace {

@@ -55,12 +55,7 @@ KILL_CHILD(WithdrawalPress)
         if (stage == QLatin1String("withdrawn"))
             between.end();
     });
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    whole.begin();
-    press();
-    whole.end();
-    testing_support::WaitToBeStopped();
+    testing_support::ReadyThenWrite(whole, [] { press(); });
 }
 
 namespace {
@@ -110,8 +105,9 @@ protected:
         for (const QString& name : QDir(demo).entryList(QDir::Files))
             ASSERT_TRUE(QFile::remove(demo + QLatin1Char('/') + name));
         for (const QString& name : QDir(snapshot()).entryList(QDir::Files))
-            if (name != QLatin1String("document"))
+            if (name != QLatin1String("document")) {
                 ASSERT_TRUE(QFile::copy(snapshot() + QLatin1Char('/') + name, demo + QLatin1Char('/') + name));
+            }
         QFile::remove(file);
         QFile::remove(aside);
         ASSERT_TRUE(QFile::copy(snapshot() + QStringLiteral("/document"), file));
@@ -185,12 +181,14 @@ TEST_F(WithdrawalKill, AKillBetweenTheRenameAndTheCommitLeavesTheDocumentInPlace
                 EXPECT_EQ(documentState(), SentDocuments::WithdrawnLetter()) << "a mark gone without its withdrawal";
             } else {
                 EXPECT_TRUE(QFile::exists(file) || QFile::exists(aside)) << "the file of a standing mark is gone";
-                if (!QFile::exists(file))
+                if (!QFile::exists(file)) {
                     EXPECT_EQ(state, QStringLiteral("X")) << "a file aside under a mark that does not say so";
+                }
             }
-            if (inside)
+            if (inside) {
                 EXPECT_TRUE(state == QLatin1String("X") || state == QLatin1String("(none)"))
                     << "killed after the rename: " << state.toStdString();
+            }
             if (pressEnded)
                 expectWithdrawn(QString());
         }
