@@ -68,8 +68,6 @@ protected:
             return;
         standIn = std::make_unique<testing_support::KindStandIn>();
         ReopenAsKind(kind);
-        // Its stand-in does not run the amended declaration's printing queries.
-        core::state().mAutoPDFProgram.clear();
     }
     // The VAN program set wrong as `broken` says.
     void setBroken(Broken broken)
@@ -173,8 +171,7 @@ TEST_P(NoProgramRan, TheDocumentThatWentIsTheOneCustomsAnswers)
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
-    if (GetParam().kind == DbKind::Sqlite)
-        EXPECT_EQ(pdfs(), 1);
+    EXPECT_EQ(pdfs(), 1);
     EXPECT_TRUE(questions().isEmpty()) << questions().join(u'|').toStdString();
     EXPECT_FALSE(told().contains(QStringLiteral(u"ส่งข้อมูลซ้ำ"))) << told().toStdString();
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
