@@ -280,4 +280,135 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{kRefused[1], DbKind::Access}, RefusedCase{kRefused[2], DbKind::Access}),
     RefusedName);
 
+// ---------------------------------------------------------------------------- refused in a window
+
+// Taken back from the Outbox in the send window ("ไม่ส่ง") while its document waits in the out folder
+// for the site's own program: a statement of the withdrawal the database refuses (or holds past the
+// wait) is told in one box, in Thai, with the database's reason and where the document is; the
+// declaration stays in the Outbox, the file in place or aside under a mark that says it is being
+// withdrawn; the next press takes it back whole.
+struct WindowRefused {
+    const char* name;
+    Refused refused;
+    bool busy;           // another workstation's write, not a refusal
+    const char* reason;  // what the user is told of the database
+    const char* left;    // what the user is told the document is
+    const char* mark;  // the mark after the refusal
+    bool aside;        // the file put aside (in place otherwise)
+};
+
+struct WindowRefusedCase {
+    WindowRefused refused;
+    DbKind kind;
+};
+
+std::string WindowRefusedName(const testing::TestParamInfo<WindowRefusedCase>& info)
+{
+    return std::string(info.param.refused.name) + (info.param.kind == DbKind::Access ? "OnAccess" : "Embedded");
+}
+
+class WithdrawalRefusedInTheOutbox : public ProgramThatDidNotRun,
+                                     public testing::WithParamInterface<WindowRefusedCase> {
+protected:
+    // "ไม่ส่ง" on X's row of a send window's Outbox list; false when X is not listed there.
+    bool takeBack(frmSend& window)
+    {
+        const int r = rowOf(window.OutboxArray());
+        if (r < 0)
+            return false;
+        prompter->clear();
+        window.TDBGrid1->setCurrentCell(r, 0);
+        window.TDBGrid1_ButtonClick(4);
+        return true;
+    }
+};
+
+TEST_P(WithdrawalRefusedInTheOutbox, IsToldInThaiOnceAndTheNextPressFinishesIt)
+{
+    const WindowRefused c = GetParam().refused;
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
+    sendReceive();
+    ASSERT_EQ(inOutFolder().size(), 1) << told().toStdString();
+    const QString file = outFolder() + QLatin1Char('/') + inOutFolder().first();
+    const QString aside = shortdecl::HandOver::SetAsidePath(file);
+    onKind(GetParam().kind);
+    const QString queued = status();
+
+    bool armed = !c.refused.afterTheRename, failed = false;
+    shortdecl::HandOver::SetWithdrawalHook([&] { armed = true; });
+    platform::SetStatementHooks(
+        [&](platform::Connection&, const QString& sql) {
+            if (!armed || failed || !sql.trimmed().startsWith(QLatin1String(c.refused.statement), Qt::CaseInsensitive))
+                return;
+            failed = true;
+            if (c.busy)
+                throw platform::Error::Busy(platform::err::DbGenericError, QStringLiteral("database is locked"));
+            throw platform::Error(platform::err::DbGenericError, QStringLiteral("disk I/O error"));
+        },
+        {});
+    std::unique_ptr<frmSend> window = openSendWindow();
+    ASSERT_TRUE(takeBack(*window));
+    platform::SetStatementHooks({}, {});
+    ASSERT_TRUE(failed) << "the statement was never sent";
+    EXPECT_EQ(prompter->prompts.size(), 1) << told().toStdString();
+    EXPECT_FALSE(errorBoxShown()) << told().toStdString();
+    const QString box = told();
+    EXPECT_TRUE(box.contains(QStringLiteral(u"นำเอกสาร %1 ของ Ref. No. %2 ออกจาก Outbound ไม่เสร็จ")
+                                 .arg(QFileInfo(file).fileName(), kX)))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf8(c.reason))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf8(c.left))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral(u"กดอีกครั้ง"))) << box.toStdString();
+    // Whole: still queued, its document in place or aside under a mark that says so.
+    EXPECT_EQ(status(), queued);
+    EXPECT_GE(rowOf(window->OutboxArray()), 0) << "listed in the Outbox as it is";
+    EXPECT_EQ(markState(), QLatin1String(c.mark));
+    EXPECT_EQ(QFile::exists(aside), c.aside);
+    EXPECT_EQ(QFile::exists(file), !c.aside);
+    EXPECT_NE(documentState(1), SentDocuments::WithdrawnLetter()) << "marked withdrawn with its mark standing";
+
+    // Pressed again: taken back whole, kept as a document the site's program may have read.
+    ASSERT_TRUE(takeBack(*window));
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << told().toStdString();
+    EXPECT_EQ(markState(), QStringLiteral("(none)"));
+    EXPECT_EQ(documentState(1), SentDocuments::WithdrawnLetter());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(aside));
+    EXPECT_LT(rowOf(window->OutboxArray()), 0);
+    EXPECT_GE(rowOf(window->NotSentArray()), 0);
+    EXPECT_NE(status(), queued);
+}
+
+const char* const kAsItWas = "ยังไม่มีสิ่งใดถูกเปลี่ยน เอกสารยังรอส่งอยู่ใน Outbound ตามเดิม";
+const char* const kSetAside = "เอกสารถูกย้ายออกจาก Outbound แล้ว (โปรแกรมส่งข้อมูลของ VAN จะไม่รับไปส่ง) "
+                              "และบันทึกไว้ว่ากำลังดึงกลับ";
+
+const char* const kWritten = "บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้ (disk I/O error)";
+
+const WindowRefused kWindowRefused[] = {
+    {"MarkedBeingWithdrawn", kRefused[0], false, kWritten, kAsItWas, "W", false},
+    {"MarkReadBack",
+     {"", "select STATE from SEND_PENDING where TRANSNO=?", false},
+     false,
+     "อ่านฐานข้อมูลของโปรแกรมไม่ได้ (disk I/O error)",
+     "บันทึกไว้ว่ากำลังดึงกลับ แต่เอกสารยังอยู่ใน Outbound",
+     "X",
+     false},
+    {"MarkRemoved", kRefused[1], false, kWritten, kSetAside, "X", true},
+    {"DocumentMarkedWithdrawn", kRefused[2], false, kWritten, kSetAside, "X", true},
+    {"CommitAfterTheRename", kRefused[3], false, kWritten, kSetAside, "X", true},
+    {"MarkRemovedWhileBusy", kRefused[1], true, "กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่", kSetAside, "X", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Statements, WithdrawalRefusedInTheOutbox,
+                         testing::Values(WindowRefusedCase{kWindowRefused[0], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[1], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[2], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[3], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[4], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[5], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[1], DbKind::Access},
+                                         WindowRefusedCase{kWindowRefused[2], DbKind::Access}),
+                         WindowRefusedName);
+
 }  // namespace
