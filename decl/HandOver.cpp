@@ -449,6 +449,9 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept
     try {
         return withdraw(own, transno, kept, progress);
     } catch (const platform::Error& e) {
+        // Another workstation's write before anything changed is told as every busy moment is.
+        if (e.busy() && !progress.marked)
+            throw;
         // A refused statement of the transaction took it back: the mark stands as it was committed.
         Withdrawal refused;
         refused.outcome = Withdrawal::Outcome::Refused;
@@ -475,8 +478,8 @@ namespace {
 // What a withdrawal a statement of which the database refused left, and what to do.
 QString refusedText(const QString& transno, const Withdrawal& w)
 {
-    const QString database = w.reading ? QStringLiteral(u"อ่านฐานข้อมูลของโปรแกรมไม่ได้")
-                                       : QStringLiteral(u"บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้");
+    const QString database =
+        w.reading ? QStringLiteral(u"อ่านฐานข้อมูลของโปรแกรมไม่ได้") : QStringLiteral(u"บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้");
     const QString what =
         w.fileName.isEmpty()
             ? QStringLiteral(u"ตรวจสอบเอกสารของ Ref. No. %1 ที่รอส่งใน Outbound ไม่ได้").arg(transno)
@@ -500,12 +503,11 @@ QString refusedText(const QString& transno, const Withdrawal& w)
                               u"กรุณากด ส่ง/รับ ข้อมูล เพื่ออ่านผลการส่ง");
         break;
     }
-    const QString told = what + QStringLiteral(u" จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ") + kCrLf + left;
+    const QString busyLeft = what + QStringLiteral(u" จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ") + kCrLf + left;
     // Another workstation's write: told as every busy moment is, with what it left.
     if (w.busy)
-        return core::BusyText(w.station, told);
-    return what + QStringLiteral(u" : %1 (%2) จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ").arg(database, w.why) + kCrLf + left
-           + kCrLf
+        return core::BusyText(w.station, busyLeft);
+    return what + QStringLiteral(u" : %1 (%2) จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ").arg(database, w.why) + kCrLf + left + kCrLf
            + QStringLiteral(u"กรุณาตรวจสอบพื้นที่ว่างและสิทธิ์ของฐานข้อมูล แล้วกดอีกครั้ง "
                             u"(ถ้ายังไม่ได้ กรุณาแจ้งผู้ดูแลระบบพร้อมข้อความนี้)");
 }

@@ -4,7 +4,9 @@
 // with no question and no word of a document sent twice. A document taken back from the out folder
 // (where the site's own program may have read it) is withdrawn whole with its mark: a statement the
 // database refuses half-way is told in Thai, the file is never judged taken by the VAN program nor
-// removed while its mark does not say it was withdrawn, and the next press finishes the withdrawal.
+// removed while its mark does not say it was withdrawn, and the next press finishes the withdrawal;
+// taken back from the Outbox in the send window, the same refusal is told in one Thai box and the
+// next press there finishes it.
 // On the demo (DEMO000000001), with the program's connections of the embedded kind and of the
 // MS ACCESS stand-in.
 #include "shortdecl/windows/HandOverFixture.h"
@@ -293,8 +295,8 @@ struct WindowRefused {
     bool busy;           // another workstation's write, not a refusal
     const char* reason;  // what the user is told of the database
     const char* left;    // what the user is told the document is
-    const char* mark;  // the mark after the refusal
-    bool aside;        // the file put aside (in place otherwise)
+    const char* mark;    // the mark after the refusal
+    bool aside;          // the file put aside (in place otherwise)
 };
 
 struct WindowRefusedCase {
@@ -353,8 +355,8 @@ TEST_P(WithdrawalRefusedInTheOutbox, IsToldInThaiOnceAndTheNextPressFinishesIt)
     EXPECT_EQ(prompter->prompts.size(), 1) << told().toStdString();
     EXPECT_FALSE(errorBoxShown()) << told().toStdString();
     const QString box = told();
-    EXPECT_TRUE(box.contains(QStringLiteral(u"นำเอกสาร %1 ของ Ref. No. %2 ออกจาก Outbound ไม่เสร็จ")
-                                 .arg(QFileInfo(file).fileName(), kX)))
+    EXPECT_TRUE(box.contains(
+        QStringLiteral(u"นำเอกสาร %1 ของ Ref. No. %2 ออกจาก Outbound ไม่เสร็จ").arg(QFileInfo(file).fileName(), kX)))
         << box.toStdString();
     EXPECT_TRUE(box.contains(QString::fromUtf8(c.reason))) << box.toStdString();
     EXPECT_TRUE(box.contains(QString::fromUtf8(c.left))) << box.toStdString();
