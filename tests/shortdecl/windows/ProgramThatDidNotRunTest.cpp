@@ -413,4 +413,60 @@ INSTANTIATE_TEST_SUITE_P(Statements, WithdrawalRefusedInTheOutbox,
                                          WindowRefusedCase{kWindowRefused[2], DbKind::Access}),
                          WindowRefusedName);
 
+// The editor's Delete on a declaration whose document waits in the out folder: the same refusal
+// after the file is put aside is told in one Thai box after the question, the declaration stays as
+// it is, and Delete pressed again takes the document back and deletes it.
+TEST_F(ProgramThatDidNotRun, AWithdrawalRefusedUnderTheEditorsDeleteIsToldInThaiOnce)
+{
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
+    sendReceive();
+    ASSERT_EQ(inOutFolder().size(), 1) << told().toStdString();
+    const QString file = outFolder() + QLatin1Char('/') + inOutFolder().first();
+    const QString aside = shortdecl::HandOver::SetAsidePath(file);
+    const QString queued = status();
+    editor = std::make_unique<frmShort>();
+    editor->Form_Load();
+    editor->Form_Activate();
+    editor->mTransno = kX;
+    ASSERT_TRUE(editor->GetData());
+
+    bool armed = false, failed = false;
+    shortdecl::HandOver::SetWithdrawalHook([&] { armed = true; });
+    platform::SetStatementHooks(
+        [&](platform::Connection&, const QString& sql) {
+            if (!armed || failed
+                || !sql.trimmed().startsWith(QLatin1String("delete from SEND_PENDING"), Qt::CaseInsensitive))
+                return;
+            failed = true;
+            throw platform::Error(platform::err::DbGenericError, QStringLiteral("disk I/O error"));
+        },
+        {});
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);
+    editor->SSCommand6_Click();
+    platform::SetStatementHooks({}, {});
+    ASSERT_TRUE(failed) << "the statement was never sent";
+    ASSERT_EQ(questions().size(), 1) << told().toStdString();
+    EXPECT_EQ(prompter->prompts.size(), 2) << told().toStdString();
+    EXPECT_FALSE(errorBoxShown()) << told().toStdString();
+    const QString box = prompter->lastText();
+    EXPECT_TRUE(box.contains(QStringLiteral(u"บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้ (disk I/O error)"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral(u"เอกสารถูกย้ายออกจาก Outbound แล้ว"))) << box.toStdString();
+    EXPECT_EQ(status(), queued);
+    EXPECT_EQ(markState(), QStringLiteral("X"));
+    EXPECT_TRUE(QFile::exists(aside));
+
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);
+    editor->mTransno = kX;
+    ASSERT_TRUE(editor->GetData());
+    editor->SSCommand6_Click();
+    EXPECT_EQ(prompter->prompts.size(), 1) << told().toStdString();
+    EXPECT_EQ(markState(), QStringLiteral("(none)"));
+    EXPECT_EQ(documentState(1), SentDocuments::WithdrawnLetter());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(aside));
+    EXPECT_EQ(status(), shortdecl::ToLetter(shortdecl::Status::Deleted));
+}
+
 }  // namespace
