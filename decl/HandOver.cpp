@@ -1,5 +1,6 @@
 #include "decl/HandOver.h"
 
+#include "core/BusyDatabase.h"
 #include "core/MyFuncSql.h"
 #include "core/RunningProcess.h"
 #include "core/mdINIBas.h"
@@ -333,16 +334,40 @@ std::function<void()>& withdrawalHook()
 
 void SetWithdrawalHook(std::function<void()> hook) { withdrawalHook() = std::move(hook); }
 
-bool BeginWithdrawal(platform::Connection& own, const QString& transno)
+namespace {
+
+// How far a withdrawal got, for what a refused statement is told to have left.
+struct Progress {
+    bool writing = false;  // the statement under way writes
+    bool marked = false;   // the mark says "being withdrawn" ("X"), committed outside a transaction
+    QString path;          // the document's file in the out folder, once read
+    QString fileName;      // its name as the mark reads
+};
+
+bool beginWithdrawal(platform::Connection& own, const QString& transno, Progress& progress)
 {
-    own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),
-                {kWithdrawing, transno, kWaiting});
+    progress.writing = true;
+    if (own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),
+                    {kWithdrawing, transno, kWaiting})
+        > 0)
+        progress.marked = true;
+    progress.writing = false;
     const platform::Recordset mark =
         own.Query(QStringLiteral("select STATE from SEND_PENDING where TRANSNO=?"), {transno});
     return !mark.IsEOF() && MyFunc::dfStr(mark.Field(0)).trimmed().toUpper() == kWithdrawing;
 }
 
-Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept)
+// The mark back to waiting: the file stays (or is gone) where the VAN program reads it.
+void leftWaiting(platform::Connection& own, const QString& transno, Progress& progress)
+{
+    progress.writing = true;
+    own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),
+                {kWaiting, transno, kWithdrawing});
+    progress.writing = false;
+    progress.marked = false;
+}
+
+Withdrawal withdraw(platform::Connection& own, const QString& transno, Kept kept, Progress& progress)
 {
     Withdrawal result;
     const platform::Recordset mark =
@@ -354,14 +379,17 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept
         return result;
     result.fileName = MyFunc::dfStr(mark.Field(0));
     const QString path = DocumentPath(MyFunc::dfStr(mark.Field(2)), result.fileName, OutFolder(own));
+    progress.path = path;
+    progress.fileName = result.fileName;
+    progress.marked = progress.marked || state == kWithdrawing;
     // One withdrawer at a time; a withdrawal that stopped half-way ("X") is finished here. Outside
     // a transaction the mark "X" is committed before the file moves: a file put aside is named by a
     // mark that says so, never judged taken by a send run nor removed as a leftover. A caller inside
     // a transaction commits BeginWithdrawal first; where it did not (a transaction taken back after
     // the rename), the file aside under a mark that is not "X" is put back in place by the next
     // send run.
-    if (state == kWaiting && !BeginWithdrawal(own, transno))
-        return Withdraw(own, transno, kept);
+    if (state == kWaiting && !beginWithdrawal(own, transno, progress))
+        return withdraw(own, transno, kept, progress);
     const QString aside = asideOf(path);
     bool withdrawn = false;
     if (QFile::exists(path)) {
@@ -371,21 +399,20 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept
         if (!withdrawn && QFile::exists(path)) {
             result.outcome = Withdrawal::Outcome::Failed;
             result.why = file.errorString();
-            own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),
-                        {kWaiting, transno, kWithdrawing});
+            leftWaiting(own, transno, progress);
             return result;
         }
     }
     // A withdrawal that stopped after its rename left the file aside.
     if (!withdrawn && !QFile::exists(aside)) {
         // Gone before it could be renamed: the VAN program has it.
-        own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),
-                    {kWaiting, transno, kWithdrawing});
+        leftWaiting(own, transno, progress);
         result.outcome = Withdrawal::Outcome::Taken;
         return result;
     }
     if (withdrawalHook())
         withdrawalHook()();
+    progress.writing = true;
     {
         platform::Transaction t(own);
         own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=? and STATE=?"), {transno, kWithdrawing});
@@ -395,6 +422,7 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept
             SentDocuments::Withdrawn(own, transno, result.fileName);
         t.Commit();
     }
+    progress.writing = false;
     // Inside the caller's transaction the file stays aside until it is committed.
     if (own.InTransaction())
         result.setAside = aside;
@@ -403,6 +431,88 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept
     result.outcome = Withdrawal::Outcome::Withdrawn;
     return result;
 }
+
+}  // namespace
+
+bool BeginWithdrawal(platform::Connection& own, const QString& transno)
+{
+    Progress progress;
+    return beginWithdrawal(own, transno, progress);
+}
+
+Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept)
+{
+    Progress progress;
+    // Inside a caller's transaction a refused statement is the caller's to take back and tell.
+    if (own.InTransaction())
+        return withdraw(own, transno, kept, progress);
+    try {
+        return withdraw(own, transno, kept, progress);
+    } catch (const platform::Error& e) {
+        // Another workstation's write before anything changed is told as every busy moment is.
+        if (e.busy() && !progress.marked)
+            throw;
+        // A refused statement of the transaction took it back: the mark stands as it was committed.
+        Withdrawal refused;
+        refused.outcome = Withdrawal::Outcome::Refused;
+        refused.why = e.description();
+        refused.busy = e.busy();
+        if (refused.busy)
+            refused.station = core::WritingStation(own);
+        refused.reading = !progress.writing;
+        refused.fileName = progress.fileName;
+        if (!progress.marked)
+            refused.left = Withdrawal::Left::AsItWas;
+        else if (QFile::exists(asideOf(progress.path)))
+            refused.left = Withdrawal::Left::MarkedAside;
+        else if (QFile::exists(progress.path))
+            refused.left = Withdrawal::Left::MarkedInPlace;
+        else
+            refused.left = Withdrawal::Left::MarkedGone;
+        return refused;
+    }
+}
+
+namespace {
+
+// What a withdrawal a statement of which the database refused left, and what to do.
+QString refusedText(const QString& transno, const Withdrawal& w)
+{
+    const QString database =
+        w.reading ? QStringLiteral(u"อ่านฐานข้อมูลของโปรแกรมไม่ได้") : QStringLiteral(u"บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้");
+    const QString what =
+        w.fileName.isEmpty()
+            ? QStringLiteral(u"ตรวจสอบเอกสารของ Ref. No. %1 ที่รอส่งใน Outbound ไม่ได้").arg(transno)
+            : QStringLiteral(u"นำเอกสาร %1 ของ Ref. No. %2 ออกจาก Outbound ไม่เสร็จ").arg(w.fileName, transno);
+    QString left;
+    switch (w.left) {
+    case Withdrawal::Left::AsItWas:
+        left = w.fileName.isEmpty() ? QStringLiteral(u"ยังไม่มีสิ่งใดถูกเปลี่ยน")
+                                    : QStringLiteral(u"ยังไม่มีสิ่งใดถูกเปลี่ยน เอกสารยังรอส่งอยู่ใน Outbound ตามเดิม");
+        break;
+    case Withdrawal::Left::MarkedAside:
+        left = QStringLiteral(u"เอกสารถูกย้ายออกจาก Outbound แล้ว (โปรแกรมส่งข้อมูลของ VAN จะไม่รับไปส่ง) "
+                              u"และบันทึกไว้ว่ากำลังดึงกลับ เอกสารยังอยู่ครบ เมื่อกดอีกครั้งจะดึงกลับต่อจนเสร็จ");
+        break;
+    case Withdrawal::Left::MarkedInPlace:
+        left = QStringLiteral(u"บันทึกไว้ว่ากำลังดึงกลับ แต่เอกสารยังอยู่ใน Outbound "
+                              u"เมื่อกดอีกครั้งจะดึงกลับต่อจนเสร็จ");
+        break;
+    case Withdrawal::Left::MarkedGone:
+        left = QStringLiteral(u"เอกสารไม่อยู่ใน Outbound แล้ว โปรแกรมส่งข้อมูลของ VAN อาจรับไปส่งแล้ว "
+                              u"กรุณากด ส่ง/รับ ข้อมูล เพื่ออ่านผลการส่ง");
+        break;
+    }
+    const QString busyLeft = what + QStringLiteral(u" จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ") + kCrLf + left;
+    // Another workstation's write: told as every busy moment is, with what it left.
+    if (w.busy)
+        return core::BusyText(w.station, busyLeft);
+    return what + QStringLiteral(u" : %1 (%2) จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ").arg(database, w.why) + kCrLf + left + kCrLf
+           + QStringLiteral(u"กรุณาตรวจสอบพื้นที่ว่างและสิทธิ์ของฐานข้อมูล แล้วกดอีกครั้ง "
+                            u"(ถ้ายังไม่ได้ กรุณาแจ้งผู้ดูแลระบบพร้อมข้อความนี้)");
+}
+
+}  // namespace
 
 QString WithdrawalText(const QString& transno, const Withdrawal& withdrawal)
 {
@@ -414,6 +524,7 @@ QString WithdrawalText(const QString& transno, const Withdrawal& withdrawal)
         sender.takenFile = withdrawal.fileName;
         return HeldText(transno, sender);
     }
+    case Withdrawal::Outcome::Refused: return refusedText(transno, withdrawal);
     case Withdrawal::Outcome::Failed: break;
     }
     return QStringLiteral(u"Ref. No. %1 มีเอกสารรอส่งอยู่ใน Outbound แต่ดึงกลับไม่ได้ จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้").arg(transno)
@@ -663,7 +774,8 @@ Change SetStatus(platform::Connection& own, const QString& transno, const QStrin
     Change change;
     change.withdrawal = Withdraw(own, transno);
     if (change.withdrawal.outcome == Withdrawal::Outcome::Taken
-        || change.withdrawal.outcome == Withdrawal::Outcome::Failed) {
+        || change.withdrawal.outcome == Withdrawal::Outcome::Failed
+        || change.withdrawal.outcome == Withdrawal::Outcome::Refused) {
         change.outcome = Change::Outcome::Taken;
         return change;
     }

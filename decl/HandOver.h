@@ -169,10 +169,23 @@ struct Withdrawal {
         Withdrawn,  // taken back: the declaration is free
         Taken,      // the VAN program has taken it already (fileName)
         Failed,     // the file could not be taken back (why)
+        Refused,    // the database refused a statement (why, as it tells it; busy: another writer
+                    // held it past the wait): `left` says where that left the document
+    };
+    // Where a refused withdrawal left the document.
+    enum class Left {
+        AsItWas,        // nothing changed: it waits in the out folder as before (or none was read)
+        MarkedInPlace,  // marked as being withdrawn, the file still in the out folder
+        MarkedAside,    // marked as being withdrawn, the file put aside out of the VAN program's reach
+        MarkedGone,     // marked as being withdrawn, the file neither in place nor aside
     };
     Outcome outcome = Outcome::Nothing;
     QString fileName;
     QString why;
+    Left left = Left::AsItWas;
+    bool reading = false;  // Refused: the statement refused read the database (it wrote otherwise)
+    bool busy = false;     // Refused: another workstation's write held the database past the wait
+    QString station;       // busy: the writer as the user is told (core::WritingStation)
     // Withdrawn inside the caller's transaction: the file put aside, which the caller removes once
     // that transaction is committed ("" when there is none to remove).
     QString setAside;
@@ -182,9 +195,10 @@ struct Withdrawal {
 // back in the run that put it there, when no VAN program ran, never reached customs and is not
 // kept (SentDocuments::Forget), as a document never put in place.
 enum class Kept { MayHaveBeenRead, NeverLeft };
-// Outside a transaction the whole withdrawal is done here. Inside one the caller commits
-// BeginWithdrawal first and removes the file put aside after its own commit. Throws
-// platform::Error when a statement fails.
+// Outside a transaction the whole withdrawal is done here, and a statement the database refuses
+// ends it as Refused, told by WithdrawalText (the mark keeps it whole: the next withdrawal or send
+// run finishes it); a database busy before anything changed throws platform::Error (busy). Inside one the caller commits BeginWithdrawal first and removes the file put
+// aside after its own commit; a statement that fails there throws platform::Error.
 Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept = Kept::MayHaveBeenRead);
 // Marks the waiting document of a declaration as being withdrawn ("X"), to be committed before
 // Withdraw moves the file; true when it is so marked now.
@@ -266,7 +280,8 @@ struct Change {
 };
 // Sets the status `to` where the declaration's status is still `shown` (the stored letter the
 // window showed; Null, "" and "N" are one) and no send run holds it, in one statement; a document
-// waiting in the out folder is withdrawn first. Throws platform::Error when a statement fails.
+// waiting in the out folder is withdrawn first (a withdrawal the database refused is Taken, told by
+// ChangeText). Throws platform::Error when a statement of the change itself fails.
 Change SetStatus(platform::Connection& own, const QString& transno, const QString& shown, Status to);
 // What the user is told when a change was refused ("" when it was done).
 QString ChangeText(const QString& transno, const Change& change);

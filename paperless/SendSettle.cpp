@@ -150,7 +150,8 @@ Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QStr
         return Freed::Yes;
     case ho::Withdrawal::Outcome::Nothing: return Freed::Yes;  // withdrawn meanwhile by a window's change
     case ho::Withdrawal::Outcome::Taken: return Freed::Taken;
-    case ho::Withdrawal::Outcome::Failed: break;
+    case ho::Withdrawal::Outcome::Failed:
+    case ho::Withdrawal::Outcome::Refused: break;  // refused inside a unit: thrown, never returned
     }
     return Freed::Stuck;
 }

@@ -580,8 +580,11 @@ void frmSend::TDBGrid2_ButtonClick(int colIndex)
 
 void frmSend::refused(const QString& transno, const shortdecl::HandOver::Change& change)
 {
-    // The row was stale or is being sent: the lists are read again, then the user is told.
-    SetData();
+    // The row was stale or is being sent: the lists are read again, then the user is told. A
+    // withdrawal the database refused changed no status: the lists stand, and the database is not
+    // asked again before the user is told.
+    if (change.withdrawal.outcome != shortdecl::HandOver::Withdrawal::Outcome::Refused)
+        SetData();
     platform::MsgBox(shortdecl::HandOver::ChangeText(transno, change), mb::OKOnly | mb::Exclamation);
     bringToFront();
 }

@@ -34,12 +34,16 @@ constexpr double kEditedWeight = 6111;
 // What B does to X while A sends.
 enum class Change { EditSavedAndQueued, DontSendStaleRow, SendStaleRow, MoveOutFreshList };
 
-// The program's own and export connections opened again as a server kind on the same files (a
-// testing_support::KindStandIn living meanwhile runs each statement there).
+// The program's connections opened again as a server kind on the same files (a
+// testing_support::KindStandIn living meanwhile runs each statement there): the own, export,
+// reference and goods databases, which a site opens all of the one kind its settings name, and to
+// which the program sends that kind's statements.
 inline void ReopenAsKind(platform::DbKind kind)
 {
     core::ProgramState& s = core::state();
-    for (platform::ConnectionPtr* conn : {&s.mConnOwn, &s.mConnExport}) {
+    for (platform::ConnectionPtr* conn : {&s.mConnOwn, &s.mConnExport, &s.mConnRef, &s.mConnGoods}) {
+        if (!*conn)
+            continue;
         const QString file =
             platform::ConnectionStringValue((*conn)->ConnectionString(), QStringLiteral("Data Source"));
         auto server = std::make_shared<platform::Connection>();

@@ -4,7 +4,9 @@
 // with no question and no word of a document sent twice. A document taken back from the out folder
 // (where the site's own program may have read it) is withdrawn whole with its mark: a statement the
 // database refuses half-way is told in Thai, the file is never judged taken by the VAN program nor
-// removed while its mark does not say it was withdrawn, and the next press finishes the withdrawal.
+// removed while its mark does not say it was withdrawn, and the next press finishes the withdrawal;
+// taken back from the Outbox in the send window, the same refusal is told in one Thai box and the
+// next press there finishes it.
 // On the demo (DEMO000000001), with the program's connections of the embedded kind and of the
 // MS ACCESS stand-in.
 #include "shortdecl/windows/HandOverFixture.h"
@@ -68,8 +70,6 @@ protected:
             return;
         standIn = std::make_unique<testing_support::KindStandIn>();
         ReopenAsKind(kind);
-        // Its stand-in does not run the amended declaration's printing queries.
-        core::state().mAutoPDFProgram.clear();
     }
     // The VAN program set wrong as `broken` says.
     void setBroken(Broken broken)
@@ -173,8 +173,7 @@ TEST_P(NoProgramRan, TheDocumentThatWentIsTheOneCustomsAnswers)
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
-    if (GetParam().kind == DbKind::Sqlite)
-        EXPECT_EQ(pdfs(), 1);
+    EXPECT_EQ(pdfs(), 1);
     EXPECT_TRUE(questions().isEmpty()) << questions().join(u'|').toStdString();
     EXPECT_FALSE(told().contains(QStringLiteral(u"ส่งข้อมูลซ้ำ"))) << told().toStdString();
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
@@ -282,5 +281,192 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{kRefused[2], DbKind::Sqlite}, RefusedCase{kRefused[3], DbKind::Sqlite},
                     RefusedCase{kRefused[1], DbKind::Access}, RefusedCase{kRefused[2], DbKind::Access}),
     RefusedName);
+
+// ---------------------------------------------------------------------------- refused in a window
+
+// Taken back from the Outbox in the send window ("ไม่ส่ง") while its document waits in the out folder
+// for the site's own program: a statement of the withdrawal the database refuses (or holds past the
+// wait) is told in one box, in Thai, with the database's reason and where the document is; the
+// declaration stays in the Outbox, the file in place or aside under a mark that says it is being
+// withdrawn; the next press takes it back whole.
+struct WindowRefused {
+    const char* name;
+    Refused refused;
+    bool busy;           // another workstation's write, not a refusal
+    const char* reason;  // what the user is told of the database
+    const char* left;    // what the user is told the document is
+    const char* mark;    // the mark after the refusal
+    bool aside;          // the file put aside (in place otherwise)
+};
+
+struct WindowRefusedCase {
+    WindowRefused refused;
+    DbKind kind;
+};
+
+std::string WindowRefusedName(const testing::TestParamInfo<WindowRefusedCase>& info)
+{
+    return std::string(info.param.refused.name) + (info.param.kind == DbKind::Access ? "OnAccess" : "Embedded");
+}
+
+class WithdrawalRefusedInTheOutbox : public ProgramThatDidNotRun,
+                                     public testing::WithParamInterface<WindowRefusedCase> {
+protected:
+    // "ไม่ส่ง" on X's row of a send window's Outbox list; false when X is not listed there.
+    bool takeBack(frmSend& window)
+    {
+        const int r = rowOf(window.OutboxArray());
+        if (r < 0)
+            return false;
+        prompter->clear();
+        window.TDBGrid1->setCurrentCell(r, 0);
+        window.TDBGrid1_ButtonClick(4);
+        return true;
+    }
+};
+
+TEST_P(WithdrawalRefusedInTheOutbox, IsToldInThaiOnceAndTheNextPressFinishesIt)
+{
+    const WindowRefused c = GetParam().refused;
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
+    sendReceive();
+    ASSERT_EQ(inOutFolder().size(), 1) << told().toStdString();
+    const QString file = outFolder() + QLatin1Char('/') + inOutFolder().first();
+    const QString aside = shortdecl::HandOver::SetAsidePath(file);
+    onKind(GetParam().kind);
+    const QString queued = status();
+
+    bool armed = !c.refused.afterTheRename, failed = false;
+    shortdecl::HandOver::SetWithdrawalHook([&] { armed = true; });
+    platform::SetStatementHooks(
+        [&](platform::Connection&, const QString& sql) {
+            if (!armed || failed || !sql.trimmed().startsWith(QLatin1String(c.refused.statement), Qt::CaseInsensitive))
+                return;
+            failed = true;
+            if (c.busy)
+                throw platform::Error::Busy(platform::err::DbGenericError, QStringLiteral("database is locked"));
+            throw platform::Error(platform::err::DbGenericError, QStringLiteral("disk I/O error"));
+        },
+        {});
+    std::unique_ptr<frmSend> window = openSendWindow();
+    ASSERT_TRUE(takeBack(*window));
+    platform::SetStatementHooks({}, {});
+    ASSERT_TRUE(failed) << "the statement was never sent";
+    EXPECT_EQ(prompter->prompts.size(), 1) << told().toStdString();
+    EXPECT_FALSE(errorBoxShown()) << told().toStdString();
+    const QString box = told();
+    EXPECT_TRUE(box.contains(
+        QStringLiteral(u"นำเอกสาร %1 ของ Ref. No. %2 ออกจาก Outbound ไม่เสร็จ").arg(QFileInfo(file).fileName(), kX)))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf8(c.reason))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf8(c.left))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral(u"กดอีกครั้ง"))) << box.toStdString();
+    // Whole: still queued, its document in place or aside under a mark that says so.
+    EXPECT_EQ(status(), queued);
+    EXPECT_GE(rowOf(window->OutboxArray()), 0) << "listed in the Outbox as it is";
+    EXPECT_EQ(markState(), QLatin1String(c.mark));
+    EXPECT_EQ(QFile::exists(aside), c.aside);
+    EXPECT_EQ(QFile::exists(file), !c.aside);
+    EXPECT_NE(documentState(1), SentDocuments::WithdrawnLetter()) << "marked withdrawn with its mark standing";
+
+    // Pressed again: taken back whole, kept as a document the site's program may have read.
+    ASSERT_TRUE(takeBack(*window));
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << told().toStdString();
+    EXPECT_EQ(markState(), QStringLiteral("(none)"));
+    EXPECT_EQ(documentState(1), SentDocuments::WithdrawnLetter());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(aside));
+    EXPECT_LT(rowOf(window->OutboxArray()), 0);
+    EXPECT_GE(rowOf(window->NotSentArray()), 0);
+    EXPECT_NE(status(), queued);
+}
+
+const char* const kAsItWas = "ยังไม่มีสิ่งใดถูกเปลี่ยน เอกสารยังรอส่งอยู่ใน Outbound ตามเดิม";
+const char* const kSetAside = "เอกสารถูกย้ายออกจาก Outbound แล้ว (โปรแกรมส่งข้อมูลของ VAN จะไม่รับไปส่ง) "
+                              "และบันทึกไว้ว่ากำลังดึงกลับ";
+
+const char* const kWritten = "บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้ (disk I/O error)";
+
+const WindowRefused kWindowRefused[] = {
+    {"MarkedBeingWithdrawn", kRefused[0], false, kWritten, kAsItWas, "W", false},
+    {"MarkReadBack",
+     {"", "select STATE from SEND_PENDING where TRANSNO=?", false},
+     false,
+     "อ่านฐานข้อมูลของโปรแกรมไม่ได้ (disk I/O error)",
+     "บันทึกไว้ว่ากำลังดึงกลับ แต่เอกสารยังอยู่ใน Outbound",
+     "X",
+     false},
+    {"MarkRemoved", kRefused[1], false, kWritten, kSetAside, "X", true},
+    {"DocumentMarkedWithdrawn", kRefused[2], false, kWritten, kSetAside, "X", true},
+    {"CommitAfterTheRename", kRefused[3], false, kWritten, kSetAside, "X", true},
+    {"MarkRemovedWhileBusy", kRefused[1], true, "กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่", kSetAside, "X", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Statements, WithdrawalRefusedInTheOutbox,
+                         testing::Values(WindowRefusedCase{kWindowRefused[0], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[1], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[2], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[3], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[4], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[5], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[1], DbKind::Access},
+                                         WindowRefusedCase{kWindowRefused[2], DbKind::Access}),
+                         WindowRefusedName);
+
+// The editor's Delete on a declaration whose document waits in the out folder: the same refusal
+// after the file is put aside is told in one Thai box after the question, the declaration stays as
+// it is, and Delete pressed again takes the document back and deletes it.
+TEST_F(ProgramThatDidNotRun, AWithdrawalRefusedUnderTheEditorsDeleteIsToldInThaiOnce)
+{
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
+    sendReceive();
+    ASSERT_EQ(inOutFolder().size(), 1) << told().toStdString();
+    const QString file = outFolder() + QLatin1Char('/') + inOutFolder().first();
+    const QString aside = shortdecl::HandOver::SetAsidePath(file);
+    const QString queued = status();
+    editor = std::make_unique<frmShort>();
+    editor->Form_Load();
+    editor->Form_Activate();
+    editor->mTransno = kX;
+    ASSERT_TRUE(editor->GetData());
+
+    bool armed = false, failed = false;
+    shortdecl::HandOver::SetWithdrawalHook([&] { armed = true; });
+    platform::SetStatementHooks(
+        [&](platform::Connection&, const QString& sql) {
+            if (!armed || failed
+                || !sql.trimmed().startsWith(QLatin1String("delete from SEND_PENDING"), Qt::CaseInsensitive))
+                return;
+            failed = true;
+            throw platform::Error(platform::err::DbGenericError, QStringLiteral("disk I/O error"));
+        },
+        {});
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);
+    editor->SSCommand6_Click();
+    platform::SetStatementHooks({}, {});
+    ASSERT_TRUE(failed) << "the statement was never sent";
+    ASSERT_EQ(questions().size(), 1) << told().toStdString();
+    EXPECT_EQ(prompter->prompts.size(), 2) << told().toStdString();
+    EXPECT_FALSE(errorBoxShown()) << told().toStdString();
+    const QString box = prompter->lastText();
+    EXPECT_TRUE(box.contains(QStringLiteral(u"บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้ (disk I/O error)"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral(u"เอกสารถูกย้ายออกจาก Outbound แล้ว"))) << box.toStdString();
+    EXPECT_EQ(status(), queued);
+    EXPECT_EQ(markState(), QStringLiteral("X"));
+    EXPECT_TRUE(QFile::exists(aside));
+
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);
+    editor->mTransno = kX;
+    ASSERT_TRUE(editor->GetData());
+    editor->SSCommand6_Click();
+    EXPECT_EQ(prompter->prompts.size(), 1) << told().toStdString();
+    EXPECT_EQ(markState(), QStringLiteral("(none)"));
+    EXPECT_EQ(documentState(1), SentDocuments::WithdrawnLetter());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(aside));
+    EXPECT_EQ(status(), shortdecl::ToLetter(shortdecl::Status::Deleted));
+}
 
 }  // namespace
