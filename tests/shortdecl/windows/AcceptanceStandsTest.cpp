@@ -771,8 +771,9 @@ TEST_P(KeptWithoutTheirNumber, EveryRoadTakesThemForKeptDocuments)
     EXPECT_EQ(writtenBackWeight(), GetParam().edited ? kEditedWeight : sentWeight) << all.toStdString();
     EXPECT_EQ(pdfs(), GetParam().files) << all.toStdString();
     EXPECT_EQ(xmlCopies(), GetParam().files) << all.toStdString();
-    if (GetParam().files == 1)
+    if (GetParam().files == 1) {
         EXPECT_EQ(copiedWeight(), GetParam().edited ? kEditedWeight : sentWeight);
+    }
     EXPECT_FALSE(all.contains(QStringLiteral(u"ไม่ได้เก็บ"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral(u"ไม่ถูกปรับ"))) << all.toStdString();
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);

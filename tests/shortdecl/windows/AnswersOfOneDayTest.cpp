@@ -28,8 +28,6 @@ struct OneDay {
     QTime secondAt;
 };
 
-void PrintTo(const OneDay& c, std::ostream* os) { *os << c.name; }
-
 const OneDay kForms[] = {
     {"DayAlone", "2026-12-12", "2026-12-12", QTime(10, 32, 10), QTime(11, 40, 30)},
     {"Empty", "", "", QTime(10, 32, 10), QTime(11, 40, 30)},
@@ -99,8 +97,9 @@ TEST_P(AnswersOfOneDay, StayTwo)
     sendReceive();
     const QString first = c.accepted ? QStringLiteral("A") : QStringLiteral("E");
     ASSERT_EQ(status(), first) << told().toStdString();
-    if (c.accepted)
+    if (c.accepted) {
         ASSERT_EQ(writtenBackWeight(), sentWeight);
+    }
     correctedAndSentAgain(first);
     if (HasFatalFailure())
         return;

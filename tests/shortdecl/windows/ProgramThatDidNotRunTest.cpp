@@ -245,8 +245,9 @@ TEST_P(WithdrawalRefused, TheNextPressFinishesItAndNothingIsCalledTaken)
     const QString state = markState();
     EXPECT_TRUE(QFile::exists(file) || QFile::exists(aside))
         << "the document's file is gone; its mark " << state.toStdString();
-    if (!QFile::exists(file))
+    if (!QFile::exists(file)) {
         EXPECT_EQ(state, QStringLiteral("X")) << "a file aside under a mark that does not say so";
+    }
     EXPECT_FALSE(told().contains(QStringLiteral(u"รับไปจาก Outbound แล้ว"))) << told().toStdString();
 
     // The next press (the program still wrong) finishes the withdrawal.
