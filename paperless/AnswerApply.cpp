@@ -71,6 +71,12 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement)
     return false;
 }
 
+bool AcceptedFiguresTold(const SentDocuments::Settlement& settlement)
+{
+    const int figures = settlement.assignment.figuresDoc;
+    return AcceptanceTold(settlement) && figures != 0 && !settlement.doc(figures).unkept;
+}
+
 namespace {
 
 // Customs' acceptance is final: the rule keeps the declaration accepted, with the figures of the
@@ -370,10 +376,9 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
                                numbers.join(QLatin1Char(',')),
                                {}};
     ResponseDue::Add(own, due);
-    // An acceptance of a document whose figures were never kept writes nothing back: no amended
-    // declaration's PDF or copy claims otherwise.
-    if (!AcceptanceTold(settlement) || settlement.doc(settlement.assignment.figuresDoc).unkept
-        || !core::state().bSendDcla)
+    // An acceptance of a document whose figures were never kept, or told while the latest acceptance
+    // is held, writes nothing back: no amended declaration's PDF or copy claims otherwise.
+    if (!AcceptedFiguresTold(settlement) || !core::state().bSendDcla)
         return due;
     // As after an acceptance read: the customer's XML copy and the amended declaration's PDF.
     const platform::Recordset hdr =

@@ -90,6 +90,11 @@ std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, pl
 QVector<int> Told(const SentDocuments::Settlement& settlement);
 // True when an acceptance is among them.
 bool AcceptanceTold(const SentDocuments::Settlement& settlement);
+// True when an acceptance is among them and the export declaration holds the figures of a document
+// customs accepted: those of the latest acceptance, a kept document. Only then are the amended
+// declaration's PDF and the customer's copy made (an acceptance told while the latest one is held
+// among documents leaves the figures as they were, which customs may not have accepted).
+bool AcceptedFiguresTold(const SentDocuments::Settlement& settlement);
 
 // Records what a settlement applied outside a reading leaves due, inside the caller's own-database
 // transaction: its export part and, when an acceptance is told, the customer's XML copy and the

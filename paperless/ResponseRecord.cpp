@@ -457,9 +457,10 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         if (!exportDone)
             writtenBack = AnswerApply::Export(own, exp, r.refNo, settled.changes.writeBack, AnswerApply::Told(settled),
                                               writeBackFlag);
-        // An acceptance of a document whose figures were never kept writes nothing back: no
-        // amended declaration's PDF or copy claims otherwise.
-        acceptanceTold = AnswerApply::AcceptanceTold(settled) && !settled.doc(settled.assignment.figuresDoc).unkept;
+        // An acceptance of a document whose figures were never kept, or told while the latest
+        // acceptance is held among documents, writes nothing back: no amended declaration's PDF or
+        // copy claims otherwise.
+        acceptanceTold = AnswerApply::AcceptedFiguresTold(settled);
         tell(own, r.refNo, settled, accepted, moved, queuedAgain, file);
         if (rejectionQueued) {
             const int seq = settled.assignment.statusGroup < 0
