@@ -580,8 +580,8 @@ private:
 
 // What a piece of the table read, and how it stood.
 struct Counts {
-    long long declarations = 0, schedules = 0, betweenHandOvers = 0, steps = 0, held = 0, failures = 0,
-              movedLater = 0, movedLaterSchedules = 0, otherForms = 0, taken = 0;
+    long long declarations = 0, schedules = 0, betweenHandOvers = 0, steps = 0, held = 0, failures = 0, movedLater = 0,
+              movedLaterSchedules = 0, otherForms = 0, taken = 0;
 };
 
 // The table is read in pieces, each a test of its own that needs a few seconds of processor time
@@ -711,8 +711,8 @@ TEST_P(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
     std::printf("answer orders piece %d of %d: %lld declarations, %lld schedules (%lld with answers read between "
                 "hand-overs), %lld readings (%lld held, %lld an answer read later moves, in %lld schedules), %lld "
                 "readings of other stamps, %lld settled from answers at rest\n",
-                GetParam() + 1, kPieces, n.declarations, n.schedules, n.betweenHandOvers, n.steps, n.held,
-                n.movedLater, n.movedLaterSchedules, n.otherForms, n.taken);
+                GetParam() + 1, kPieces, n.declarations, n.schedules, n.betweenHandOvers, n.steps, n.held, n.movedLater,
+                n.movedLaterSchedules, n.otherForms, n.taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AnswerOrders, testing::Range(0, kPieces));
@@ -730,7 +730,8 @@ TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
     EXPECT_GT(n.held, 0);
     EXPECT_LT(n.movedLaterSchedules * 50, n.schedules);
     std::printf("%lld schedules, %lld readings: %lld an answer read later moves, in %lld schedules (%.2f %%)\n",
-                n.schedules, n.steps, n.movedLater, n.movedLaterSchedules, 100.0 * double(n.movedLaterSchedules) / double(n.schedules));
+                n.schedules, n.steps, n.movedLater, n.movedLaterSchedules,
+                100.0 * double(n.movedLaterSchedules) / double(n.schedules));
 }
 
 // The same schedules played through the program's reading on a database: each delivery a response
@@ -756,13 +757,17 @@ QByteArray responseFile(const QString& refNo, const QString& decNo, bool accepte
     const QByteArray ref = refNo.toLatin1(), at = stamp.toLatin1(), text = message.toLatin1();
     if (accepted)
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ShortDeclarationResponse><DocumentControl>"
-               "<ReferenceNumber>" + ref + "</ReferenceNumber><MessageType>SDCA</MessageType><Timestamp>" + at
+               "<ReferenceNumber>"
+               + ref + "</ReferenceNumber><MessageType>SDCA</MessageType><Timestamp>" + at
                + "</Timestamp></DocumentControl><ShortDeclarationAccept><DeclarationNumber>" + decNo.toLatin1()
                + "</DeclarationNumber><Message>" + text
                + "</Message></ShortDeclarationAccept></ShortDeclarationResponse>\r\n";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ShortDeclarationResponse><DocumentControl>"
-           "<ReferenceNumber>" + ref + "</ReferenceNumber><MessageType>SDCR</MessageType><ResponseDetail>"
-           "<ShortDeclarationReject><Timestamp>" + at + "</Timestamp><ErrorCode>SD0001</ErrorCode><Message>" + text
+           "<ReferenceNumber>"
+           + ref
+           + "</ReferenceNumber><MessageType>SDCR</MessageType><ResponseDetail>"
+             "<ShortDeclarationReject><Timestamp>"
+           + at + "</Timestamp><ErrorCode>SD0001</ErrorCode><Message>" + text
            + "</Message></ShortDeclarationReject></ResponseDetail></DocumentControl></ShortDeclarationResponse>\r\n";
 }
 
@@ -788,17 +793,17 @@ struct MadeFiles : ResponseReport {
     {
         // The PDF is of the export declaration as it stands now (the text names its Ref. No.).
         if (text.endsWith(QLatin1Char(' ') + exportRef))
-            pdfs << docOfWeight(core::ExportConn()
-                                    .Query(QStringLiteral("select Weight from ddec where refno=? and item=1"), {exportRef})
-                                    .Field(0));
+            pdfs << docOfWeight(
+                core::ExportConn()
+                    .Query(QStringLiteral("select Weight from ddec where refno=? and item=1"), {exportRef})
+                    .Field(0));
         else
             pdfs << -1;
     }
 };
 
 struct ReadingCounts {
-    long long declarations = 0, schedules = 0, presses = 0, fromRest = 0, copies = 0, pdfs = 0, rows = 0,
-              failures = 0;
+    long long declarations = 0, schedules = 0, presses = 0, fromRest = 0, copies = 0, pdfs = 0, rows = 0, failures = 0;
 };
 
 class AnswerReadings : public responses_test::ResponseDb, public testing::WithParamInterface<int> {
@@ -865,10 +870,11 @@ protected:
             const Made& m = d.answers.at(made);
             QFile file(ResponseFiles::JoinPath(inbound(), QStringLiteral("%1-%2.xml").arg(ref).arg(k + 1)));
             if (!file.open(QIODevice::WriteOnly)
-                || file.write(responseFile(ref, decNo, m.accepted, stamps.at(made),
-                                           QStringLiteral("SHORT DECLARATION %1 %2")
-                                               .arg(m.accepted ? QStringLiteral("ACCEPTED") : QStringLiteral("REJECTED"))
-                                               .arg(made + 1)))
+                || file.write(
+                       responseFile(ref, decNo, m.accepted, stamps.at(made),
+                                    QStringLiteral("SHORT DECLARATION %1 %2")
+                                        .arg(m.accepted ? QStringLiteral("ACCEPTED") : QStringLiteral("REJECTED"))
+                                        .arg(made + 1)))
                        < 0)
                 return fail(k, "the response file could not be written");
             file.close();
@@ -910,21 +916,24 @@ protected:
             const std::optional<AnswerRule::Quiet> quiet =
                 AnswerRule::QuietOf(whole.ruleDocs, whole.ruleAnswers, a, applied);
             const platform::Recordset settled = own().Query(
-                QStringLiteral("select ANSWERS,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ from SENT_SETTLED where TRANSNO=?"),
+                QStringLiteral(
+                    "select ANSWERS,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ from SENT_SETTLED where TRANSNO=?"),
                 {ref});
             const auto no = [&](int index) { return index < 0 ? 0 : whole.answers.at(index).no; };
             if (settled.IsEOF() == quiet.has_value())
-                fail(k, quiet ? "the answers are at rest and no rest is kept" : "a rest is kept of answers not at rest");
+                fail(k,
+                     quiet ? "the answers are at rest and no rest is kept" : "a rest is kept of answers not at rest");
             else if (quiet
                      && (settled.Field(0).toInt() != (whole.answers.isEmpty() ? 0 : whole.answers.last().no)
                          || settled.Field(1).toInt() != quiet->owned || settled.Field(2).toInt() != no(quiet->status)
-                         || settled.Field(3).toInt() != no(quiet->accepted) || settled.Field(4).toInt() != quiet->figures))
+                         || settled.Field(3).toInt() != no(quiet->accepted)
+                         || settled.Field(4).toInt() != quiet->figures))
                 fail(k, "the rest kept is not the one the answers leave");
             // The status, the figures of the export declaration and the activity rows.
-            const QString status = responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"),
-                                                         {ref})
-                                       .toString()
-                                       .trimmed();
+            const QString status =
+                responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+                    .toString()
+                    .trimmed();
             if ((status == QLatin1String("W") ? QString() : status) != w.state.status)
                 fail(k, "status '" + status.toStdString() + "'" + rule);
             const int figures = docOfWeight(responses_test::Value(
@@ -955,7 +964,8 @@ protected:
             bool accepted = false;
             for (const AnswerRule::Group& g : a.groups)
                 accepted = accepted
-                           || (g.doc() == figures && figures != 0 && whole.answers.at(g.standing).msgType == QLatin1String("SDCA"));
+                           || (g.doc() == figures && figures != 0
+                               && whole.answers.at(g.standing).msgType == QLatin1String("SDCA"));
             if (copies.size() != (acceptanceTold ? 1 : 0) || pdfs.size() != (acceptanceTold ? 1 : 0))
                 fail(k, std::to_string(copies.size()) + " copies and " + std::to_string(pdfs.size())
                             + " PDFs, an acceptance " + (acceptanceTold ? "told" : "not told") + rule);
@@ -1005,6 +1015,5 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AnswerReadings, testing::Range(0, kReadingPieces));
-
 
 }  // namespace
