@@ -738,7 +738,8 @@ TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
 // file in the VAN's inbound folder read by a press (ResponseReader: the repeat check, the answer kept,
 // the reading from the answers' rest or by the whole rule, the status, the write-back, the activity
 // rows and the customer's copy and PDF), each document handed over as the send run keeps it (its
-// figures, which tell the documents apart, and its file). After every press the declaration is as
+// figures, which tell the documents apart, and its file; the status stays as the answers leave it,
+// as the reading reads it only to know a declaration queued again). After every press the declaration is as
 // the rule read in memory above leaves it (the answers taken, their places, the status, the figures,
 // an activity row per answer told but a rejection an acceptance outranks), the whole rule over the
 // answers kept finds nothing pending and leaves each document's standing answer as kept, the
