@@ -97,7 +97,9 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement)
 bool AcceptanceOwed(const SentDocuments::Settlement& settlement)
 {
     const AnswerRule::Assignment& a = settlement.assignment;
-    if (settlement.doc(a.figuresDoc).unkept)
+    // No PDF or copy of figures customs is not known to have accepted: none while the latest
+    // acceptance is held among documents, none of a document whose figures were never kept.
+    if (a.figuresDoc == 0 || settlement.doc(a.figuresDoc).unkept)
         return false;
     if (AcceptanceTold(settlement))
         return true;
@@ -427,8 +429,8 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
                                numbers.join(QLatin1Char(',')),
                                {}};
     ResponseDue::Add(own, due);
-    // An acceptance of a document whose figures were never kept writes nothing back: no amended
-    // declaration's PDF or copy claims otherwise.
+    // An acceptance of a document whose figures were never kept, or told while the latest acceptance
+    // is held, writes nothing back: no amended declaration's PDF or copy claims otherwise.
     if (!AcceptanceOwed(settlement) || !core::state().bSendDcla)
         return due;
     // As after an acceptance read: the customer's XML copy and the amended declaration's PDF.

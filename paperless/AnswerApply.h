@@ -104,7 +104,9 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement);
 // True when what an accepted declaration owes its customer (the amended declaration's PDF and the
 // XML copy of the figures written back) is owed anew after a settlement (after Own): an acceptance
 // is told now, or the figures that stand as accepted are another document's now (an acceptance
-// told before found to be of another document); never for a document whose figures were not kept.
+// told before found to be of another document); never for a document whose figures were not kept,
+// nor while the latest acceptance is held among documents (the figures written back may not be
+// what customs accepted).
 bool AcceptanceOwed(const SentDocuments::Settlement& settlement);
 
 // Records what a settlement applied outside a reading leaves due, inside the caller's own-database

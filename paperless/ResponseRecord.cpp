@@ -508,8 +508,9 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         if (!exportDone)
             writtenBack = AnswerApply::Export(own, exp, r.refNo, settled.changes.writeBack, AnswerApply::Told(settled),
                                               writeBackFlag, accounted);
-        // An acceptance of a document whose figures were never kept writes nothing back: no
-        // amended declaration's PDF or copy claims otherwise. One whose figures now stand on
+        // An acceptance of a document whose figures were never kept, or told while the latest
+        // acceptance is held among documents, writes nothing back: no amended declaration's PDF or
+        // copy claims otherwise. One whose figures now stand on
         // another document owes them anew.
         acceptanceTold = AnswerApply::AcceptanceOwed(settled);
         const bool acceptanceMoved = acceptanceTold && !AnswerApply::AcceptanceTold(settled) && settled.written != 0;

@@ -15,9 +15,17 @@
 // its second in another form reads exactly as the plain form.
 #include "decl/AnswerRule.h"
 #include "decl/SentDocuments.h"
+#include "responses/ResponseFixture.h"
+
+#include "core/ProgramState.h"
+#include "paperless/ResponseFiles.h"
+#include "paperless/ResponseReader.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -146,7 +154,10 @@ QString stampOf(int moment, Form form)
 struct State {
     QString status;             // "A", "E", or "" (never told)
     int figures = 0;            // the document whose figures were written back last (0: none)
-    QVector<int> rows;          // the answers told (an activity row each), sorted
+    QVector<int> rows;          // the answers told, sorted
+    QVector<int> written;       // the activity rows written, in order: an answer told each, but a rejection
+                                // customs' standing acceptance outranks; that acceptance once it stands
+                                // (not compared)
     QVector<int> acceptedDocs;  // of customs' order: the documents customs accepted (not compared)
     bool operator==(const State& o) const { return status == o.status && figures == o.figures && rows == o.rows; }
 };
@@ -242,6 +253,21 @@ void checkExtension(const AnswerRule::Quiet& quiet, const QVector<Doc>& docs, co
         x.first = why;
 }
 
+// A rejection told now that customs' standing acceptance outranks writes no activity row: one of
+// another document, after the acceptance in customs' order.
+bool outranked(const AnswerRule::Assignment& a, const QVector<Answer>& answers, int t)
+{
+    if (a.statusGroup < 0 || answers.at(t).msgType == QLatin1String("SDCA"))
+        return false;
+    const AnswerRule::Group& status = a.groups.at(a.statusGroup);
+    if (answers.at(status.standing).msgType != QLatin1String("SDCA"))
+        return false;
+    for (int g = a.statusGroup + 1; g < a.groups.size(); ++g)
+        if (a.groups.at(g).answers.contains(t))
+            return a.groups.at(g).doc() != status.doc();
+    return false;
+}
+
 // A schedule read: the deliveries in the order read, and the last document handed over at each
 // reading; a delivery is an answer of the declaration (its repeat the same file again). A step per
 // delivery.
@@ -283,7 +309,18 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
             for (const int t : c.tell) {
                 applied.told[t] = true;
                 now.state.rows << now.read.at(t);
+                // (An acceptance told already as the one that stood is not told again.)
+                if (!outranked(now.last, answers, t) && !now.state.written.contains(now.read.at(t)))
+                    now.state.written << now.read.at(t);
             }
+            // The acceptance that stands, told once even where its document was not the last that
+            // had gone when it was read.
+            const int standing = now.last.statusGroup < 0 ? -1 : now.last.groups.at(now.last.statusGroup).standing;
+            if (standing >= 0 && now.last.figuresDoc != 0 && !now.last.statusUnknown
+                && answers.at(standing).msgType == QLatin1String("SDCA")
+                && now.last.groups.at(now.last.statusGroup).doc() == now.last.figuresDoc
+                && !now.state.written.contains(now.read.at(standing)))
+                now.state.written << now.read.at(standing);
             std::sort(now.state.rows.begin(), now.state.rows.end());
             if (c.accepted)
                 now.state.status = *c.accepted ? QStringLiteral("A") : QStringLiteral("E");
@@ -541,15 +578,30 @@ private:
     bool mHad;
 };
 
-TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
+// What a piece of the table read, and how it stood.
+struct Counts {
+    long long declarations = 0, schedules = 0, betweenHandOvers = 0, steps = 0, held = 0, failures = 0, movedLater = 0,
+              movedLaterSchedules = 0, otherForms = 0, taken = 0;
+    // Schedules that hold an answer for the user at some reading; those read with stamps naming
+    // less than the second, and of them the ones that hold.
+    long long heldSchedules = 0, lessSchedules = 0, lessHeldSchedules = 0;
+};
+
+// The table is read in pieces, each a test of its own that needs a few seconds of processor time
+// at most: the piece `piece` of `pieces` reads every declaration whose place in the table leaves
+// that remainder, so the pieces together read every declaration once.
+constexpr int kPieces = 16;
+
+Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool plainOnly = false)
 {
-    const ZoneRule zone;
-    const QVector<Declaration> all = declarations();
+    extensions() = {};
+    long long declarationsRead = 0;
     long long schedules = 0, betweenHandOvers = 0, steps = 0, held = 0, failures = 0;
     long long movedLater = 0, movedLaterSchedules = 0, otherForms = 0, heldSchedules = 0;
     long long lessSchedules = 0, lessHeldSchedules = 0;  // schedules read with stamps naming less
-    for (qsizetype at = 0; at < all.size(); at += kEveryNth) {
+    for (qsizetype at = piece * kEveryNth; at < all.size(); at += pieces * kEveryNth) {
         const Declaration& d = all.at(at);
+        ++declarationsRead;
         QStringList plain;
         for (const Made& m : d.answers)
             plain << stampOf(m.moment, Form::Plain);
@@ -581,6 +633,10 @@ TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
                 one[i] = stampOf(d.answers.at(i).moment, f);
                 less << one;
             }
+        }
+        if (plainOnly) {
+            naming.clear();
+            less.clear();
         }
         everySchedule(d, [&](const QVector<int>& arrival, const QVector<int>& bounds) {
             ++schedules;
@@ -629,25 +685,360 @@ TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
             }
         });
     }
-    EXPECT_EQ(failures, 0);
+    Counts n;
+    n.declarations = declarationsRead;
+    n.schedules = schedules;
+    n.betweenHandOvers = betweenHandOvers;
+    n.steps = steps;
+    n.held = held;
+    n.failures = failures;
+    n.movedLater = movedLater;
+    n.movedLaterSchedules = movedLaterSchedules;
+    n.otherForms = otherForms;
+    n.taken = extensions().taken;
+    n.heldSchedules = heldSchedules;
+    n.lessSchedules = lessSchedules;
+    n.lessHeldSchedules = lessHeldSchedules;
+    return n;
+}
+
+class AnswerOrders : public testing::TestWithParam<int> {};
+
+// The counts of each piece are printed in one line that tools/answer-orders-totals sums over the
+// pieces.
+TEST_P(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
+{
+    const ZoneRule zone;
+    const QVector<Declaration> all = declarations();
+    const Counts n = readPiece(all, GetParam(), kPieces);
+    EXPECT_EQ(n.failures, 0);
     // A reading that reads less gives the whole rule's verdicts wherever it is taken, and is taken
     // for most readings of answers stamped to the second.
     EXPECT_EQ(extensions().differ, 0) << "first: " << extensions().first;
-    EXPECT_GT(extensions().taken, steps / 4);
-    // The table is what it says: both sizes, answers read between hand-overs, some held, and the
-    // readings a later answer moves few.
+    EXPECT_GT(n.taken, n.steps / 4);
+    // The table is what it says, in each piece: both sizes, answers read between hand-overs, some
+    // held (the readings a later answer moves are counted over the whole table below).
     EXPECT_GT(all.size(), 200);
-    EXPECT_GT(betweenHandOvers, schedules / 2);
-    EXPECT_GT(held, 0);
-    EXPECT_LT(movedLaterSchedules * 50, schedules);
-    std::printf("%lld declarations, %lld schedules (%lld with answers read between hand-overs), %lld readings "
-                "(%lld held, %lld an answer read later moves, in %lld schedules), %lld readings of other stamps, "
-                "%lld settled from answers at rest\n",
-                (long long)all.size(), schedules, betweenHandOvers, steps, held, movedLater, movedLaterSchedules,
-                otherForms, extensions().taken);
-    std::printf("%lld schedules hold an answer for the user at some reading, %lld the rule settles at every reading; "
-                "with stamps naming less, %lld of %lld\n",
-                heldSchedules, schedules - heldSchedules, lessHeldSchedules, lessSchedules);
+    EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
+    EXPECT_GT(n.held, 0);
+    std::printf("answer orders piece %d of %d: %lld declarations, %lld schedules (%lld with answers read between "
+                "hand-overs), %lld readings (%lld held, %lld an answer read later moves, in %lld schedules), %lld "
+                "readings of other stamps, %lld settled from answers at rest; %lld schedules hold an answer for the "
+                "user at some reading; with stamps naming less, %lld of %lld\n",
+                GetParam() + 1, kPieces, n.declarations, n.schedules, n.betweenHandOvers, n.steps, n.held, n.movedLater,
+                n.movedLaterSchedules, n.otherForms, n.taken, n.heldSchedules, n.lessHeldSchedules, n.lessSchedules);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pieces, AnswerOrders, testing::Range(0, kPieces));
+
+// The readings a later answer moves are few over the whole table: its plain stamps read in one test
+// (the other forms, most of the table's work, only in its pieces).
+TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
+{
+    const ZoneRule zone;
+    const QVector<Declaration> all = declarations();
+    const Counts n = readPiece(all, 0, 1, true);
+    EXPECT_EQ(n.failures, 0);
+    EXPECT_EQ(extensions().differ, 0) << "first: " << extensions().first;
+    EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
+    EXPECT_GT(n.held, 0);
+    EXPECT_LT(n.movedLaterSchedules * 50, n.schedules);
+    std::printf("%lld schedules, %lld readings: %lld an answer read later moves, in %lld schedules (%.2f %%)\n",
+                n.schedules, n.steps, n.movedLater, n.movedLaterSchedules,
+                100.0 * double(n.movedLaterSchedules) / double(n.schedules));
+}
+
+// The same schedules played through the program's reading on a database: each delivery a response
+// file in the VAN's inbound folder read by a press (ResponseReader: the repeat check, the answer kept,
+// the reading from the answers' rest or by the whole rule, the status, the write-back, the activity
+// rows and the customer's copy and PDF), each document handed over as the send run keeps it (its
+// figures, which tell the documents apart, and its file; the status stays as the answers leave it,
+// as the reading reads it only to know a declaration queued again). After every press the declaration is as
+// the rule read in memory above leaves it (the answers taken, their places, the status, the figures,
+// an activity row per answer told but a rejection an acceptance outranks), the whole rule over the
+// answers kept finds nothing pending and leaves each document's standing answer as kept, the
+// answers' rest is kept exactly where they are at rest, and the copy and the PDF are made only of
+// the figures written back for an acceptance told at that press.
+//
+// Each piece plays every kPlayEvery-th schedule of its declarations (which one of them: the
+// declaration's place in the table); WEXIL_ANSWER_READINGS_ALL=1 plays every schedule.
+constexpr int kReadingPieces = 24;
+constexpr int kPlayEvery = 4;
+
+// A response file of customs: its type, stamp and message (each answer's own).
+QByteArray responseFile(const QString& refNo, const QString& decNo, bool accepted, const QString& stamp,
+                        const QString& message)
+{
+    const QByteArray ref = refNo.toLatin1(), at = stamp.toLatin1(), text = message.toLatin1();
+    if (accepted)
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ShortDeclarationResponse><DocumentControl>"
+               "<ReferenceNumber>"
+               + ref + "</ReferenceNumber><MessageType>SDCA</MessageType><Timestamp>" + at
+               + "</Timestamp></DocumentControl><ShortDeclarationAccept><DeclarationNumber>" + decNo.toLatin1()
+               + "</DeclarationNumber><Message>" + text
+               + "</Message></ShortDeclarationAccept></ShortDeclarationResponse>\r\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ShortDeclarationResponse><DocumentControl>"
+           "<ReferenceNumber>"
+           + ref
+           + "</ReferenceNumber><MessageType>SDCR</MessageType><ResponseDetail>"
+             "<ShortDeclarationReject><Timestamp>"
+           + at + "</Timestamp><ErrorCode>SD0001</ErrorCode><Message>" + text
+           + "</Message></ShortDeclarationReject></ResponseDetail></DocumentControl></ShortDeclarationResponse>\r\n";
+}
+
+// A document's figures: the weight of the declaration's first line tells which document went.
+double weightOf(int doc) { return 100 + doc; }
+int docOfWeight(const QVariant& weight)
+{
+    const int w = qRound(weight.toDouble());
+    return w > 100 && w < 100 + 10 ? w - 100 : 0;
+}
+
+// What a press made of the customer's copy and the PDF: the document whose figures each carries.
+struct MadeFiles : ResponseReport {
+    QVector<int> copies, pdfs;
+    QString exportRef;
+    bool SaveXMLFile(const QString&, const QString& refno, const QDateTime&) override
+    {
+        // The copy carries the figures written back (SendReceive::WriteCopy).
+        copies << SentDocuments::WrittenDoc(core::OwnConn(), refno);
+        return true;
+    }
+    void ShowPdfProgress(const QString& text) override
+    {
+        // The PDF is of the export declaration as it stands now (the text names its Ref. No.).
+        if (text.endsWith(QLatin1Char(' ') + exportRef))
+            pdfs << docOfWeight(
+                core::ExportConn()
+                    .Query(QStringLiteral("select Weight from ddec where refno=? and item=1"), {exportRef})
+                    .Field(0));
+        else
+            pdfs << -1;
+    }
+};
+
+struct ReadingCounts {
+    long long declarations = 0, schedules = 0, presses = 0, fromRest = 0, copies = 0, pdfs = 0, rows = 0, failures = 0;
+};
+
+class AnswerReadings : public responses_test::ResponseDb, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ResponseDb::SetUp();
+        ResponseFiles::SetRetryWait([] {});
+        // Thousands of presses: the databases do not wait for the disk at each commit (what a
+        // kill leaves is the kill tests' business).
+        own().Execute(QStringLiteral("PRAGMA synchronous=OFF"));
+        exportDb().Execute(QStringLiteral("PRAGMA synchronous=OFF"));
+        core::state().bZODProj = true;
+        core::state().bSendDcla = true;
+        core::state().mFontName1 = QStringLiteral("Cordia New");
+        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+        core::state().bPrintOwnConn = true;
+        for (const char* f : {"xml", "pdf"})
+            QDir(folder()).mkdir(QLatin1String(f));
+        exportDb().Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?, SENDPDF=1, PATHPDF=?"),
+                           {path(QStringLiteral("xml")), path(QStringLiteral("pdf"))});
+    }
+    void TearDown() override
+    {
+        ResponseFiles::SetRetryWait({});
+        ResponseDb::TearDown();
+    }
+
+    int kept(const QString& ref)
+    {
+        return responses_test::Value(own(), QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {ref})
+            .toInt();
+    }
+    int rest(const QString& ref)
+    {
+        const QVariant v =
+            responses_test::Value(own(), QStringLiteral("select ANSWERS from SENT_SETTLED where TRANSNO=?"), {ref});
+        return v.isValid() ? v.toInt() : -1;
+    }
+
+    // Plays one schedule on a declaration of its own; what differs from the rule read in memory is
+    // told by `fail`.
+    void play(const Declaration& d, const QVector<int>& arrival, const QVector<int>& bounds, const QStringList& stamps,
+              ReadingCounts& n, const std::function<void(int, const std::string&)>& fail)
+    {
+        const QVector<Step> want = readSchedule(d, arrival, bounds, stamps);
+        const int serial = int(++n.schedules);
+        const QString ref = QStringLiteral("ORD%1").arg(serial, 10, 10, QLatin1Char('0'));
+        const QString decNo = QStringLiteral("B001169%1").arg(serial, 7, 10, QLatin1Char('0'));
+        const QString exportRef = QStringLiteral("X%1").arg(serial);
+        addDeclaration(ref, decNo, exportRef);
+        MadeFiles files;
+        files.exportRef = exportRef;
+        int handed = 0;
+        qsizetype rowsBefore = 0;
+        for (int k = 0; k < arrival.size(); ++k) {
+            for (; handed < bounds.at(k); ++handed) {
+                own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=1"),
+                              {weightOf(handed + 1), ref});
+                SentDocuments::Keep(own(), ref, QStringLiteral("%1-%2.xml").arg(ref).arg(handed + 1),
+                                    QDateTime(QDate(2026, 12, 12), QTime(9, 0).addSecs(60 * (handed + 1))));
+            }
+            const int made = arrival.at(k);
+            const Made& m = d.answers.at(made);
+            QFile file(ResponseFiles::JoinPath(inbound(), QStringLiteral("%1-%2.xml").arg(ref).arg(k + 1)));
+            if (!file.open(QIODevice::WriteOnly)
+                || file.write(
+                       responseFile(ref, decNo, m.accepted, stamps.at(made),
+                                    QStringLiteral("SHORT DECLARATION %1 %2")
+                                        .arg(m.accepted ? QStringLiteral("ACCEPTED") : QStringLiteral("REJECTED"))
+                                        .arg(made + 1)))
+                       < 0)
+                return fail(k, "the response file could not be written");
+            file.close();
+            const int keptBefore = kept(ref), restBefore = rest(ref);
+            const qsizetype copiesBefore = files.copies.size(), pdfsBefore = files.pdfs.size();
+            ResponseReader reader;
+            reader.RecvCusres_Short(1, QString(), files);
+            ++n.presses;
+            n.fromRest += restBefore >= 0 && restBefore == keptBefore && kept(ref) > keptBefore ? 1 : 0;
+            if (QFileInfo::exists(file.fileName()))
+                return fail(k, "the response file was not read");
+            const Step& w = want.at(k);
+            const std::string rule = " (the rule read in memory: " + describe(w.state) + ")";
+            // The answers the program took (a repeat is none), and where the whole rule over them puts them.
+            const SentDocuments::Settlement whole = SentDocuments::Settle(own(), ref);
+            if (whole.answers.size() != w.read.size())
+                return fail(k, "it kept " + std::to_string(whole.answers.size()) + " answers, the rule read "
+                                   + std::to_string(w.read.size()));
+            if (!whole.changes.tell.isEmpty() || whole.changes.writeBack != 0)
+                fail(k, "the whole rule finds answers untold or figures unwritten");
+            const AnswerRule::Assignment& a = whole.assignment;
+            bool same = a.groups.size() == w.last.groups.size() && a.statusGroup == w.last.statusGroup
+                        && a.figuresDoc == w.last.figuresDoc && a.heldGroup == w.last.heldGroup
+                        && a.statusUnknown == w.last.statusUnknown;
+            for (int g = 0; same && g < a.groups.size(); ++g)
+                same = a.groups.at(g).answers == w.last.groups.at(g).answers
+                       && a.groups.at(g).docs == w.last.groups.at(g).docs;
+            if (!same)
+                fail(k, "the whole rule over the answers kept places them otherwise than over the answers read");
+            for (const SentDocuments::Document& doc : whole.docs) {
+                const int standing = a.standingOn(doc.seq);
+                if (doc.answer != (standing < 0 ? QString() : whole.answers.at(standing).msgType))
+                    fail(k, "document " + std::to_string(doc.seq) + " keeps another standing answer");
+            }
+            AnswerRule::Applied applied;
+            for (const SentDocuments::Evidence& e : whole.answers)
+                applied.told << e.told;
+            applied.figuresDoc = whole.written;
+            const std::optional<AnswerRule::Quiet> quiet =
+                AnswerRule::QuietOf(whole.ruleDocs, whole.ruleAnswers, a, applied);
+            const platform::Recordset settled = own().Query(
+                QStringLiteral(
+                    "select ANSWERS,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ from SENT_SETTLED where TRANSNO=?"),
+                {ref});
+            const auto no = [&](int index) { return index < 0 ? 0 : whole.answers.at(index).no; };
+            if (settled.IsEOF() == quiet.has_value())
+                fail(k,
+                     quiet ? "the answers are at rest and no rest is kept" : "a rest is kept of answers not at rest");
+            else if (quiet
+                     && (settled.Field(0).toInt() != (whole.answers.isEmpty() ? 0 : whole.answers.last().no)
+                         || settled.Field(1).toInt() != quiet->owned || settled.Field(2).toInt() != no(quiet->status)
+                         || settled.Field(3).toInt() != no(quiet->accepted)
+                         || settled.Field(4).toInt() != quiet->figures))
+                fail(k, "the rest kept is not the one the answers leave");
+            // The status, the figures of the export declaration and the activity rows.
+            const QString status =
+                responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+                    .toString()
+                    .trimmed();
+            if ((status == QLatin1String("W") ? QString() : status) != w.state.status)
+                fail(k, "status '" + status.toStdString() + "'" + rule);
+            const int figures = docOfWeight(responses_test::Value(
+                exportDb(), QStringLiteral("select Weight from ddec where refno=? and item=1"), {exportRef}));
+            if (figures != w.state.figures)
+                fail(k, "the export declaration holds the figures of " + std::to_string(figures) + rule);
+            // The activity rows in the order written: an acceptance's or a rejection's (9801).
+            std::string written, expected;
+            for (platform::Recordset rows = exportDb().Query(
+                     QStringLiteral("select Status from tblActivityResponse where ReferenceNo=? order by Id"), {ref});
+                 !rows.IsEOF(); rows.MoveNext())
+                written += rows.Field(0).toString() == QLatin1String("9801") ? 'R' : 'A';
+            for (const int r : w.state.written)
+                expected += d.answers.at(r).accepted ? 'A' : 'R';
+            if (written != expected)
+                fail(k, "activity rows " + written + ", the rule writes " + expected + rule);
+            n.rows += qsizetype(written.size()) - rowsBefore;
+            rowsBefore = qsizetype(written.size());
+            // The copy and the PDF: one each for an acceptance told at this press where figures of a
+            // document customs accepted are written back, or where the accepted figures moved to
+            // another document, and of those figures.
+            bool acceptanceTold = false;
+            for (qsizetype r = k == 0 ? 0 : want.at(k - 1).state.written.size(); r < w.state.written.size(); ++r)
+                acceptanceTold = acceptanceTold || d.answers.at(w.state.written.at(r)).accepted;
+            acceptanceTold = acceptanceTold && w.last.figuresDoc != 0;
+            // Or the figures that stand as accepted moved at this press to another document customs
+            // accepted: what the acceptance owes follows them.
+            const int figuresBefore = k == 0 ? 0 : want.at(k - 1).state.figures;
+            const bool acceptanceMoved =
+                w.state.figures != 0 && w.state.figures != figuresBefore && a.statusGroup >= 0
+                && whole.answers.at(a.groups.at(a.statusGroup).standing).msgType == QLatin1String("SDCA")
+                && a.groups.at(a.statusGroup).doc() == a.figuresDoc;
+            const bool owed = acceptanceTold || acceptanceMoved;
+            const QVector<int> copies = files.copies.mid(copiesBefore), pdfs = files.pdfs.mid(pdfsBefore);
+            n.copies += copies.size();
+            n.pdfs += pdfs.size();
+            bool accepted = false;
+            for (const AnswerRule::Group& g : a.groups)
+                accepted = accepted
+                           || (g.doc() == figures && figures != 0
+                               && whole.answers.at(g.standing).msgType == QLatin1String("SDCA"));
+            if (copies.size() != (owed ? 1 : 0) || pdfs.size() != (owed ? 1 : 0))
+                fail(k, std::to_string(copies.size()) + " copies and " + std::to_string(pdfs.size())
+                            + " PDFs, an acceptance " + (acceptanceTold ? "told" : "not told")
+                            + (acceptanceMoved ? ", the accepted figures moved" : "") + rule);
+            for (const int doc : copies + pdfs)
+                if (doc != figures || !accepted)
+                    fail(k, "a copy or PDF of the figures of " + std::to_string(doc) + rule);
+        }
+    }
+};
+
+// The counts of each piece are printed in one line that tools/answer-orders-totals sums over the
+// pieces.
+TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
+{
+    const ZoneRule zone;
+    const QVector<Declaration> all = declarations();
+    const bool every = qEnvironmentVariableIntValue("WEXIL_ANSWER_READINGS_ALL") == 1;
+    ReadingCounts n;
+    for (qsizetype at = GetParam() * kEveryNth; at < all.size(); at += kReadingPieces * kEveryNth) {
+        const Declaration& d = all.at(at);
+        ++n.declarations;
+        QStringList plain;
+        for (const Made& m : d.answers)
+            plain << stampOf(m.moment, Form::Plain);
+        long long index = 0;
+        everySchedule(d, [&](const QVector<int>& arrival, const QVector<int>& bounds) {
+            if (!every && index++ % kPlayEvery != at / kEveryNth % kPlayEvery)
+                return;
+            play(d, arrival, bounds, plain, n, [&](int k, const std::string& why) {
+                if (++n.failures > 20)
+                    return;
+                std::string s = d.name() + ", read";
+                for (int j = 0; j < arrival.size(); ++j)
+                    s += " " + std::to_string(arrival.at(j) + 1) + "(" + std::to_string(bounds.at(j)) + ")";
+                ADD_FAILURE() << s << ", after reading " << k + 1 << ": " << why;
+            });
+        });
+    }
+    EXPECT_EQ(n.failures, 0);
+    // Every piece reads some answers from their rest and makes copies and PDFs.
+    EXPECT_GT(n.fromRest, 0);
+    EXPECT_GT(n.pdfs, 0);
+    std::printf("answer readings piece %d of %d: %lld declarations, %lld schedules, %lld presses (%lld read from "
+                "the answers' rest), %lld activity rows, %lld copies, %lld PDFs\n",
+                GetParam() + 1, kReadingPieces, n.declarations, n.schedules, n.presses, n.fromRest, n.rows, n.copies,
+                n.pdfs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, AnswerReadings, testing::Range(0, kReadingPieces));
 
 }  // namespace

@@ -80,7 +80,13 @@ protected:
     }
 };
 
-TEST_F(LongValuePagesTest, EveryLineReadsBackInBothExtractors)
+const char* NameOf(Data d) { return d == Data::Demo ? "Demo" : d == Data::Long ? "Long" : "Long999"; }
+void PrintTo(Data d, std::ostream* os) { *os << NameOf(d); }
+
+// One test per data set: the demo's, long values, and long values over 999 lines.
+class LongValuePagesByData : public LongValuePagesTest, public testing::WithParamInterface<Data> {};
+
+TEST_P(LongValuePagesByData, EveryLineReadsBackInBothExtractors)
 {
     const bool extractors = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
                             && !QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty();
@@ -96,19 +102,15 @@ TEST_F(LongValuePagesTest, EveryLineReadsBackInBothExtractors)
         {Doc::ShortShipment, Data::Long, "short-shipment-long", 0},
         {Doc::ShortShipment, Data::Long999, "short-shipment-999-long", 0},
     };
-    Data filled = Data::Demo;
+    // The data set, from the demo's.
+    if (GetParam() != Data::Demo) {
+        LengthenContainerDocuments();
+        SetShortShipmentLines(GetParam() == Data::Long ? 24 : 999, 6);
+    }
     for (const Case& c : cases) {
+        if (c.data != GetParam())
+            continue;
         SCOPED_TRACE(c.name);
-        if (c.data != filled) {
-            // Each data set once, from the demo's (the cases are in order of their data).
-            if (filled == Data::Demo)
-                LengthenContainerDocuments();
-            if (c.data == Data::Long)
-                SetShortShipmentLines(24, 6);
-            else
-                SetShortShipmentLines(999, 6);
-            filled = c.data;
-        }
         QStringList cut;
         const platform::PageDocument doc = compose(c.doc, cut);
         ASSERT_GE(doc.pageCount(), 1);
@@ -144,6 +146,9 @@ TEST_F(LongValuePagesTest, EveryLineReadsBackInBothExtractors)
                                             << qPrintable(missingMupdf.mid(0, 20).join(u'\n'));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Data, LongValuePagesByData, testing::Values(Data::Demo, Data::Long, Data::Long999),
+                         [](const testing::TestParamInfo<Data>& info) { return std::string(NameOf(info.param)); });
 
 // The invoice numbers and dates of the short-shipment form take the lines they need under their
 // row at the frame's 14 points (the rows under them move down), up to four lines; more invoices
