@@ -197,8 +197,9 @@ struct Withdrawal {
 enum class Kept { MayHaveBeenRead, NeverLeft };
 // Outside a transaction the whole withdrawal is done here, and a statement the database refuses
 // ends it as Refused, told by WithdrawalText (the mark keeps it whole: the next withdrawal or send
-// run finishes it); a database busy before anything changed throws platform::Error (busy). Inside one the caller commits BeginWithdrawal first and removes the file put
-// aside after its own commit; a statement that fails there throws platform::Error.
+// run finishes it); a database busy before anything changed throws platform::Error (busy). Inside one the caller
+// commits BeginWithdrawal first and removes the file put aside after its own commit; a statement that fails there
+// throws platform::Error.
 Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept = Kept::MayHaveBeenRead);
 // Marks the waiting document of a declaration as being withdrawn ("X"), to be committed before
 // Withdraw moves the file; true when it is so marked now.
