@@ -413,8 +413,23 @@ std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, pl
     return written;
 }
 
+// Customs' acceptance found to be of another document than the one whose figures were written back:
+// the amended declaration's PDF and the customer's XML copy made before carry figures customs did not
+// accept; new ones of the figures written back now are made.
+QString FilesFollowNotice(const QString& refNo, const SentDocuments::Document& before,
+                          const SentDocuments::Document& now, bool pdf, bool copy)
+{
+    const QString files = pdf && copy ? QStringLiteral("PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้า")
+                          : pdf       ? QStringLiteral("PDF ของใบขนที่ปรับแล้ว")
+                                      : QStringLiteral("สำเนา XML ของลูกค้า");
+    return QStringLiteral("Ref.no. %1 : ผลตอบรับของกรมศุลฯ เป็นผลของ%2 ไม่ใช่ของ%3 ใบขนขาออกจึงถูกปรับตามข้อมูลที่กรมศุลฯ รับ "
+                          "%4 ที่ทำไว้ก่อนหน้านี้ตาม%3 ไม่ใช่ข้อมูลที่กรมศุลฯ รับ จึงทำ %4 ใหม่ตามข้อมูลที่กรมศุลฯ รับแล้ว "
+                          "กรุณาใช้ไฟล์ใหม่แทนไฟล์เดิม และแจ้งลูกค้าหากส่งไฟล์เดิมให้ลูกค้าแล้ว")
+        .arg(refNo, SentDocuments::Described(now), SentDocuments::Described(before), files);
+}
+
 std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
-                                        const SentDocuments::Settlement& settlement)
+                                        const SentDocuments::Settlement& settlement, QString* filesNotice)
 {
     const QVector<int> told = Told(settlement);
     if (settlement.changes.writeBack == 0 && told.isEmpty())
@@ -448,11 +463,17 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
     };
     const QDateTime now = ServerClock::ServerNow(own);
     const QString folder = MyFunc::dfStr(company.Field(QStringLiteral("pathxml"))).trimmed();
-    if (flag("senddecl") && !folder.isEmpty())
+    const bool copy = flag("senddecl") && !folder.isEmpty();
+    const bool pdf = flag("sendpdf");
+    if (copy)
         ResponseDue::Add(own, {transno, ResponseDue::Kind::XmlCopy, folder, QString(), QString(), now});
-    if (flag("sendpdf"))
+    if (pdf)
         ResponseDue::Add(own, {transno, ResponseDue::Kind::Pdf, QString(),
                                AcceptanceDecNo(own, transno, settlement).value_or(QString()), cmcode, now});
+    // Made for the figures of another document than those made before: the customer is to take the new files.
+    if (filesNotice && (copy || pdf) && !AcceptanceTold(settlement) && settlement.written != 0)
+        *filesNotice = FilesFollowNotice(transno, settlement.doc(settlement.written),
+                                         settlement.doc(settlement.assignment.figuresDoc), pdf, copy);
     return due;
 }
 

@@ -113,8 +113,17 @@ bool AcceptanceOwed(const SentDocuments::Settlement& settlement);
 // transaction: its export part and, when an acceptance is owed (AcceptanceOwed), the customer's XML copy and the
 // amended declaration's PDF (written once the export part is: at once by the caller, or by the next
 // reading). The export part's due, when there is one.
+// When the figures that stand as accepted are another document's now than those the files made
+// before carry, and files are due, `filesNotice` (when given) takes the notice that tells it
+// (FilesFollowNotice).
 std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
-                                        const SentDocuments::Settlement& settlement);
+                                        const SentDocuments::Settlement& settlement, QString* filesNotice = nullptr);
+
+// The notice of an acceptance found to be of `now` while the figures written back before were those
+// of `before`: the amended declaration's PDF (`pdf`) and the customer's XML copy (`copy`) made before
+// carry figures customs did not accept, and new ones are made.
+QString FilesFollowNotice(const QString& refNo, const SentDocuments::Document& before,
+                          const SentDocuments::Document& now, bool pdf, bool copy);
 
 // Settles a due export part: written in the export database with its mark (unless the mark tells it
 // written already), then the due removed in a unit of the own database (the run's when `hold`), then

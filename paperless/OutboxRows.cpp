@@ -211,16 +211,18 @@ Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const 
     // The word, and what it changes applied as for an answer read: the own database's part with the
     // export database's part due, in one transaction.
     std::optional<ResponseDue::Due> due;
+    QString filesNotice;
     {
         platform::Transaction t(own);
         if (!shortdecl::HandOver::PlaceHeldAnswer(own, row.transno, *row.held, to, user))
             return placed;
         SentDocuments::Settlement settled = SentDocuments::Settle(own, row.transno);
         AnswerApply::Own(own, row.transno, settled);
-        due = AnswerApply::AddDues(own, row.transno, settled);
+        due = AnswerApply::AddDues(own, row.transno, settled, &filesNotice);
         t.Commit();
     }
     placed.placed = true;
+    placed.filesNotice = filesNotice;
     if (!due)
         return placed;
     try {

@@ -96,6 +96,9 @@ QString HeldTip();
 struct Placed {
     bool placed = false;
     bool exportLeft = false;
+    // Told with the word's result when the figures written back moved to another document's and
+    // the amended declaration's PDF or the customer's copy is made anew (AnswerApply::FilesFollowNotice).
+    QString filesNotice;
 };
 Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const QString& user);
 // What the user is told when the export database's part was left for the next Send/Receive.

@@ -170,21 +170,6 @@ QString MovedNotice(const QString& refNo, const SentDocuments::Settlement& s, co
     return text;
 }
 
-// Customs' acceptance found to be of another document than the one whose figures were written back:
-// the amended declaration's PDF and the customer's XML copy made before carry figures customs did not
-// accept; new ones of the figures written back now are made.
-QString FilesFollowNotice(const QString& refNo, const SentDocuments::Document& before,
-                          const SentDocuments::Document& now, bool pdf, bool copy)
-{
-    const QString files = pdf && copy ? QStringLiteral("PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้า")
-                          : pdf       ? QStringLiteral("PDF ของใบขนที่ปรับแล้ว")
-                                      : QStringLiteral("สำเนา XML ของลูกค้า");
-    return QStringLiteral("Ref.no. %1 : ผลตอบรับของกรมศุลฯ เป็นผลของ%2 ไม่ใช่ของ%3 ใบขนขาออกจึงถูกปรับตามข้อมูลที่กรมศุลฯ รับ "
-                          "%4 ที่ทำไว้ก่อนหน้านี้ตาม%3 ไม่ใช่ข้อมูลที่กรมศุลฯ รับ จึงทำ %4 ใหม่ตามข้อมูลที่กรมศุลฯ รับแล้ว "
-                          "กรุณาใช้ไฟล์ใหม่แทนไฟล์เดิม และแจ้งลูกค้าหากส่งไฟล์เดิมให้ลูกค้าแล้ว")
-        .arg(refNo, SentDocuments::Described(now), SentDocuments::Described(before), files);
-}
-
 // An answer recorded already, delivered again.
 QString RepeatNotice(const QString& refNo, bool accepted, const QString& stamp)
 {
@@ -565,7 +550,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             SentDocuments::Answer all;
             all.awaiting = settled.partial ? SentDocuments::Documents(own, r.refNo) : settled.docs;
             (AwaitingCarryStoredFigures(own, r.refNo, all) ? file.sameNotices : file.notices)
-                << FilesFollowNotice(r.refNo, settled.doc(movedFrom), settled.doc(settled.assignment.figuresDoc),
+                << AnswerApply::FilesFollowNotice(r.refNo, settled.doc(movedFrom), settled.doc(settled.assignment.figuresDoc),
                                      file.pdfWanted, !file.xmlFolder->isEmpty());
         }
     }

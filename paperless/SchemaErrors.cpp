@@ -65,7 +65,7 @@ QVector<ErrorRecord> ReadErrors(const XmlTree& tree)
     return records;
 }
 
-bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
+bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree, QStringList* notices)
 {
     platform::Connection& own = unit.conn();
     QHash<QString, bool> answered;  // declarations this file answered: whether the answer moves the status
@@ -110,7 +110,10 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
                     moves = AnswerApply::OwnUnkept(own, r.refNo, false, item, day, time).moved;
                 } else {
                     moves = AnswerApply::Own(own, r.refNo, settled);
-                    AnswerApply::AddDues(own, r.refNo, settled);
+                    QString filesNotice;
+                    AnswerApply::AddDues(own, r.refNo, settled, &filesNotice);
+                    if (notices && !filesNotice.isEmpty())
+                        *notices << filesNotice;
                 }
             }
             answered.insert(key, moves);
@@ -125,7 +128,8 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
     return updated;
 }
 
-MoveResult RecordAndMove(const XmlTree& tree, const QString& file, SendHandOver::RunHold* hold)
+MoveResult RecordAndMove(const XmlTree& tree, const QString& file, SendHandOver::RunHold* hold,
+                         QStringList* notices)
 {
     int line = 10005;
     try {
@@ -136,7 +140,8 @@ MoveResult RecordAndMove(const XmlTree& tree, const QString& file, SendHandOver:
             unit.emplace(core::OwnConn(), SendHandOver::UnitOfWork::NoRun{});
         if (!unit->held())
             return MoveResult::Lost;
-        if (!UpdateStat(*unit, tree))
+        QStringList told;
+        if (!UpdateStat(*unit, tree, &told))
             return MoveResult::NotSchemaError;
         line = 10010;
         const QFileInfo info(file);
@@ -148,6 +153,8 @@ MoveResult RecordAndMove(const XmlTree& tree, const QString& file, SendHandOver:
             return MoveResult::CopyFailed;
         line = 10015;
         unit->commit();
+        if (notices)
+            *notices = told;
     } catch (const platform::Error& e) {
         modAutoErrHandler::ProjectErrorHandler(line == 10005 ? kUpdateStat : kCommand1, e, line);
         return MoveResult::Failed;

@@ -10,6 +10,7 @@
 #include "paperless/XmlTree.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace SchemaErrors {
@@ -26,8 +27,10 @@ QVector<ErrorRecord> ReadErrors(const XmlTree& tree);
 // Records the errors of the tree in the unit the caller holds (a send run's when the viewer was
 // opened from its reading). True when at least one declaration was updated. A block whose date is
 // no date is reported under "(Form) frmViewError::Function UpdateStat" and skipped; a failing
-// statement throws.
-bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree);
+// statement throws. `notices` (when given) takes what the user is to be told of the rejections
+// recorded: the amended declaration's PDF and the customer's copy made anew when the figures that
+// stand as accepted moved to another document (AnswerApply::AddDues).
+bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree, QStringList* notices = nullptr);
 
 enum class MoveResult {
     NotSchemaError,  // nothing recorded, nothing moved
@@ -40,6 +43,8 @@ enum class MoveResult {
 // Records the errors of the tree and moves file into the "error" sub-folder of its folder: the
 // records are committed only once the copy exists, and the file is removed only after that. `hold`:
 // the send run whose reading opened the viewer (its unit records), none outside a run.
-MoveResult RecordAndMove(const XmlTree& tree, const QString& file, SendHandOver::RunHold* hold = nullptr);
+// `notices` (when given) takes UpdateStat's notices once what was recorded is committed.
+MoveResult RecordAndMove(const XmlTree& tree, const QString& file, SendHandOver::RunHold* hold = nullptr,
+                         QStringList* notices = nullptr);
 
 }  // namespace SchemaErrors

@@ -84,7 +84,8 @@ void frmViewError::Command1_Click()
 {
     if (MsgBox(QStringLiteral("ย้าย file schema error ไปไว้ที่ error directory ?"), mb::YesNo) != mb::Yes)
         return;
-    const SchemaErrors::MoveResult result = SchemaErrors::RecordAndMove(XMLDoc, CurrentFile, mHold.get());
+    QStringList notices;
+    const SchemaErrors::MoveResult result = SchemaErrors::RecordAndMove(XMLDoc, CurrentFile, mHold.get(), &notices);
     switch (result) {
     case SchemaErrors::MoveResult::NotSchemaError:
         MsgBox(QStringLiteral("ไม่ใช่ Error schema ของ WEXIL"), mb::OKOnly);
@@ -108,6 +109,9 @@ void frmViewError::Command1_Click()
         return;
     case SchemaErrors::MoveResult::Moved: break;
     }
+    // Recorded: what the rejections changed of the customer's files.
+    if (!notices.isEmpty())
+        MsgBox(notices.join(QStringLiteral("\r\n")), mb::OKOnly | mb::Information);
     RefreshFiles();
     XMLDoc.Clear();
     tvwXMLDoc->clear();

@@ -14,6 +14,7 @@
 #include "paperless/OutboxRows.h"
 #include "paperless/StatusBrowser.h"
 #include "paperless/windows/frmBrCont.h"
+#include "paperless/windows/frmViewError.h"
 #include "platform/Clock.h"
 #include "schema/UpgradeRun.h"
 #include "shortdecl/windows/MessageShots.h"
@@ -876,5 +877,102 @@ INSTANTIATE_TEST_SUITE_P(Answers, KnowinglyQueued,
                          [](const testing::TestParamInfo<ReadAtThePress>& info) {
                              return info.param == ReadAtThePress::Held ? "Held" : "DeliveredAgain";
                          });
+
+}  // namespace
+
+namespace {
+
+// Customs' schema-error rejection recorded from the error viewer, or the user's word on an answer
+// held between two documents, settles an acceptance: when the figures written back move to another
+// document's and the amended declaration's PDF and the customer's copy are made anew, the box that
+// road shows says which document customs accepted and that the files made before carry figures it
+// did not accept; when nothing moves, it says nothing of it.
+enum class FilesRoad { SchemaError, TheUsersWord };
+
+struct FilesCase {
+    const char* name;
+    FilesRoad road;
+    bool moved;
+};
+
+void PrintTo(const FilesCase& c, std::ostream* os) { *os << c.name; }
+
+class FilesFollowOnEveryRoad : public OwesFiles, public testing::WithParamInterface<FilesCase> {
+protected:
+    // The schema-error file of X's document dated `date`, recorded from the error viewer; the boxes
+    // the viewer showed.
+    QStringList schemaError(const QString& date)
+    {
+        arrives(QStringLiteral("SchemaError.txt"),
+                "<Errors><DocumentDetails><ReferenceNo>" + kX.toLatin1()
+                    + "</ReferenceNo><ErrorDescription>cvc-complex-type.2.4.a: Invalid content</ErrorDescription>"
+                      "<ErrorDate>"
+                    + date.toLatin1() + "</ErrorDate></DocumentDetails></Errors>");
+        frmViewError viewer;
+        viewer.SetFolder(demo + QStringLiteral("/van/in"));
+        viewer.File1_Click(QStringLiteral("SchemaError.txt"));
+        prompter->clear();
+        prompter->answer(mb::Yes);
+        viewer.Command1_Click();
+        return prompter->texts();
+    }
+};
+
+TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved)
+{
+    acceptanceHeldBetweenTwo(true);
+    if (HasFatalFailure())
+        return;
+    QStringList boxes;
+    int files = 1;  // the amended declaration's PDFs and the customer's copies made
+    if (GetParam().road == FilesRoad::SchemaError) {
+        if (GetParam().moved) {
+            // The user says customs received the second document, then puts the declaration back into
+            // the Outbox; its rejection shows customs received both, the acceptance the first's.
+            ASSERT_TRUE(placeHeldAnswer({mb::Yes}));
+            ASSERT_EQ(writtenBackWeight(), kEditedWeight) << told().toStdString();
+            ASSERT_EQ(pdfs(), 1) << told().toStdString();
+            // Errors are recorded only against a declaration not accepted: put back into the Outbox.
+            ASSERT_EQ(outboxButton(mb::Yes).size(), 1) << told().toStdString();
+            ASSERT_EQ(status(), QStringLiteral("O"));
+            aFewMinutesLater();
+            boxes = schemaError(QStringLiteral("2026-12-12 12:00:00"));
+            files = 2;
+        } else {
+            // The first document's rejection, made before the acceptance: the acceptance is the second's.
+            boxes = schemaError(QStringLiteral("2026-12-12 10:00:00"));
+        }
+        // The files are made by the next press.
+        sendReceive();
+    } else {
+        ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the second document
+        boxes = prompter->texts();
+    }
+    const QString all = boxes.join(QStringLiteral("\n----\n"));
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), GetParam().moved ? sentWeight : kEditedWeight) << all.toStdString();
+    EXPECT_EQ(pdfs(), files) << told().toStdString();
+    EXPECT_EQ(xmlCopies(), files) << told().toStdString();
+    const QString accepted = GetParam().moved ? handedOf(1) : handedOf(2);
+    const QString before = GetParam().moved ? handedOf(2) : handedOf(1);
+    const QString notice = QStringLiteral(u"Ref.no. %1 : ผลตอบรับของกรมศุลฯ เป็นผลของข้อมูลที่ส่งไปเมื่อ %2 ไม่ใช่ของข้อมูลที่ส่งไปเมื่อ %3")
+                               .arg(kX, accepted, before);
+    const QString madeBefore = QStringLiteral(u"PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้า ที่ทำไว้ก่อนหน้านี้");
+    EXPECT_EQ(all.contains(notice), GetParam().moved) << all.toStdString();
+    EXPECT_EQ(all.contains(madeBefore), GetParam().moved) << all.toStdString();
+    if (GetParam().moved) {
+        // Told once, whole, in one box.
+        EXPECT_EQ(boxes.filter(notice).size(), 1) << all.toStdString();
+        EXPECT_TRUE(boxes.filter(notice).value(0).contains(madeBefore)) << all.toStdString();
+        message_shots::Save(QStringLiteral("files-follow-on-the-road"), boxes.filter(notice), mb::OKOnly | mb::Information);
+    }
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FilesFollowOnEveryRoad,
+                         testing::Values(FilesCase{"SchemaError_Moved", FilesRoad::SchemaError, true},
+                                         FilesCase{"SchemaError_NotMoved", FilesRoad::SchemaError, false},
+                                         FilesCase{"TheUsersWord_NotMoved", FilesRoad::TheUsersWord, false}),
+                         [](const testing::TestParamInfo<FilesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
