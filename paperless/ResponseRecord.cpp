@@ -550,8 +550,9 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             SentDocuments::Answer all;
             all.awaiting = settled.partial ? SentDocuments::Documents(own, r.refNo) : settled.docs;
             (AwaitingCarryStoredFigures(own, r.refNo, all) ? file.sameNotices : file.notices)
-                << AnswerApply::FilesFollowNotice(r.refNo, settled.doc(movedFrom), settled.doc(settled.assignment.figuresDoc),
-                                     file.pdfWanted, !file.xmlFolder->isEmpty());
+                << AnswerApply::FilesFollowNotice(r.refNo, settled.doc(movedFrom),
+                                                  settled.doc(settled.assignment.figuresDoc), file.pdfWanted,
+                                                  !file.xmlFolder->isEmpty());
         }
     }
 }

@@ -128,8 +128,7 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree, QStringList
     return updated;
 }
 
-MoveResult RecordAndMove(const XmlTree& tree, const QString& file, SendHandOver::RunHold* hold,
-                         QStringList* notices)
+MoveResult RecordAndMove(const XmlTree& tree, const QString& file, SendHandOver::RunHold* hold, QStringList* notices)
 {
     int line = 10005;
     try {

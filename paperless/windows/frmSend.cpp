@@ -528,10 +528,10 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
         SendReceive::WriteDues(mRun, row.transno);
     for (const SentDocuments::Document& doc : awaiting)
         if (doc.seq == to)
-            platform::MsgBox(PlacedText(row.transno, *row.held, doc)
-                                 + (placed.filesNotice.isEmpty() ? QString()
-                                                                 : QStringLiteral("\r\n\r\n") + placed.filesNotice),
-                             mb::OKOnly | mb::Information);
+            platform::MsgBox(
+                PlacedText(row.transno, *row.held, doc)
+                    + (placed.filesNotice.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + placed.filesNotice),
+                mb::OKOnly | mb::Information);
     if (placed.exportLeft)
         platform::MsgBox(OutboxRows::ExportLeftText(row.transno), mb::OKOnly | mb::Exclamation);
 }

@@ -955,8 +955,9 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
     EXPECT_EQ(xmlCopies(), files) << told().toStdString();
     const QString accepted = GetParam().moved ? handedOf(1) : handedOf(2);
     const QString before = GetParam().moved ? handedOf(2) : handedOf(1);
-    const QString notice = QStringLiteral(u"Ref.no. %1 : ผลตอบรับของกรมศุลฯ เป็นผลของข้อมูลที่ส่งไปเมื่อ %2 ไม่ใช่ของข้อมูลที่ส่งไปเมื่อ %3")
-                               .arg(kX, accepted, before);
+    const QString notice =
+        QStringLiteral(u"Ref.no. %1 : ผลตอบรับของกรมศุลฯ เป็นผลของข้อมูลที่ส่งไปเมื่อ %2 ไม่ใช่ของข้อมูลที่ส่งไปเมื่อ %3")
+            .arg(kX, accepted, before);
     const QString madeBefore = QStringLiteral(u"PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้า ที่ทำไว้ก่อนหน้านี้");
     EXPECT_EQ(all.contains(notice), GetParam().moved) << all.toStdString();
     EXPECT_EQ(all.contains(madeBefore), GetParam().moved) << all.toStdString();
@@ -964,7 +965,8 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
         // Told once, whole, in one box.
         EXPECT_EQ(boxes.filter(notice).size(), 1) << all.toStdString();
         EXPECT_TRUE(boxes.filter(notice).value(0).contains(madeBefore)) << all.toStdString();
-        message_shots::Save(QStringLiteral("files-follow-on-the-road"), boxes.filter(notice), mb::OKOnly | mb::Information);
+        message_shots::Save(QStringLiteral("files-follow-on-the-road"), boxes.filter(notice),
+                            mb::OKOnly | mb::Information);
     }
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
 }
