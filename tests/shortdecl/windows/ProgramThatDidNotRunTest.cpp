@@ -109,6 +109,16 @@ protected:
         return QDir(outFolder())
             .entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")}, QDir::Files);
     }
+    // No VAN program here: a press puts the declaration's document in the out folder, where it waits
+    // for the site's own program. Its file (empty where it is not there alone).
+    QString waitingForTheSitesProgram()
+    {
+        own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
+        sendReceive();
+        const QStringList waiting = inOutFolder();
+        EXPECT_EQ(waiting.size(), 1) << told().toStdString();
+        return waiting.size() == 1 ? outFolder() + QLatin1Char('/') + waiting.first() : QString();
+    }
     QString markState()
     {
         const platform::Recordset rs =
@@ -216,10 +226,8 @@ class WithdrawalRefused : public ProgramThatDidNotRun, public testing::WithParam
 TEST_P(WithdrawalRefused, TheNextPressFinishesItAndNothingIsCalledTaken)
 {
     const Refused refused = GetParam().refused;
-    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
-    sendReceive();
-    ASSERT_EQ(inOutFolder().size(), 1) << told().toStdString();
-    const QString file = outFolder() + QLatin1Char('/') + inOutFolder().first();
+    const QString file = waitingForTheSitesProgram();
+    ASSERT_FALSE(file.isEmpty());
     const QString aside = shortdecl::HandOver::SetAsidePath(file);
     onKind(GetParam().kind);
     setBroken(Broken::Missing);
@@ -329,10 +337,8 @@ protected:
 TEST_P(WithdrawalRefusedInTheOutbox, IsToldInThaiOnceAndTheNextPressFinishesIt)
 {
     const WindowRefused c = GetParam().refused;
-    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
-    sendReceive();
-    ASSERT_EQ(inOutFolder().size(), 1) << told().toStdString();
-    const QString file = outFolder() + QLatin1Char('/') + inOutFolder().first();
+    const QString file = waitingForTheSitesProgram();
+    ASSERT_FALSE(file.isEmpty());
     const QString aside = shortdecl::HandOver::SetAsidePath(file);
     onKind(GetParam().kind);
     const QString queued = status();
@@ -419,10 +425,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, WithdrawalRefusedInTheOutbox,
 // it is, and Delete pressed again takes the document back and deletes it.
 TEST_F(ProgramThatDidNotRun, AWithdrawalRefusedUnderTheEditorsDeleteIsToldInThaiOnce)
 {
-    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
-    sendReceive();
-    ASSERT_EQ(inOutFolder().size(), 1) << told().toStdString();
-    const QString file = outFolder() + QLatin1Char('/') + inOutFolder().first();
+    const QString file = waitingForTheSitesProgram();
+    ASSERT_FALSE(file.isEmpty());
     const QString aside = shortdecl::HandOver::SetAsidePath(file);
     const QString queued = status();
     editor = std::make_unique<frmShort>();
