@@ -717,10 +717,14 @@ TEST_P(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
     EXPECT_EQ(extensions().differ, 0) << "first: " << extensions().first;
     EXPECT_GT(n.taken, n.steps / 4);
     // The table is what it says, in each piece: both sizes, answers read between hand-overs, some
-    // held (the readings a later answer moves are counted over the whole table below).
+    // held (the readings a later answer moves are counted over the whole table below). Under the
+    // sanitizers a piece holds a few declarations only, and the whole-table test below says so of
+    // all of them.
     EXPECT_GT(all.size(), 200);
-    EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
-    EXPECT_GT(n.held, 0);
+    if (kEveryNth == 1) {
+        EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
+        EXPECT_GT(n.held, 0);
+    }
     std::printf("answer orders piece %d of %d: %lld declarations, %lld schedules (%lld with answers read between "
                 "hand-overs), %lld readings (%lld held, %lld an answer read later moves, in %lld schedules), %lld "
                 "readings of other stamps, %lld settled from answers at rest; %lld schedules hold an answer for the "
@@ -1030,9 +1034,12 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
         });
     }
     EXPECT_EQ(n.failures, 0);
-    // Every piece reads some answers from their rest and makes copies and PDFs.
-    EXPECT_GT(n.fromRest, 0);
-    EXPECT_GT(n.pdfs, 0);
+    // Every piece reads some answers from their rest and makes copies and PDFs (not asked under the
+    // sanitizers, where a piece plays a few schedules only).
+    if (kEveryNth == 1) {
+        EXPECT_GT(n.fromRest, 0);
+        EXPECT_GT(n.pdfs, 0);
+    }
     std::printf("answer readings piece %d of %d: %lld declarations, %lld schedules, %lld presses (%lld read from "
                 "the answers' rest), %lld activity rows, %lld copies, %lld PDFs\n",
                 GetParam() + 1, kReadingPieces, n.declarations, n.schedules, n.presses, n.fromRest, n.rows, n.copies,
