@@ -645,19 +645,11 @@ namespace {
 // The question's head where the held answer may be another delivered again.
 QString againHead(const QString& transno, const SentDocuments::Answer& shown)
 {
-    SentDocuments::Document first;
-    SentDocuments::Answer since;
-    for (const SentDocuments::Document& doc : shown.awaiting) {
-        if (doc.seq == shown.againOf)
-            first = doc;
-        else
-            since.awaiting << doc;
-    }
+    const SentDocuments::AgainDescribed again = SentDocuments::DescribedAgain(shown);
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 มีข้อความเดียวกับผลที่ได้รับไว้แล้วสำหรับ%4 "
                           u"และเวลาที่ลงไม่ระบุวินาที จึงไม่ทราบว่าเป็นผลเดิมที่ได้รับซ้ำ หรือเป็นผลของ%5")
         .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-             StampShown(shown.doc.answerStamp), transno, SentDocuments::Described(first),
-             SentDocuments::DescribedAwaiting(since));
+             StampShown(shown.doc.answerStamp), transno, again.first, again.since);
 }
 
 // The line of the choice of a document where the held answer may be another delivered again.

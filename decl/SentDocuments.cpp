@@ -105,11 +105,18 @@ bool Recorded(platform::Connection& own, const QString& transno, const Received&
 // True when the response row of a kept answer holds the message of the received one (a file
 // delivered again carries its message again). A kept answer without its row (one carried over by
 // the structure upgrade) matches nothing: nothing says what it said.
-bool SameMessage(platform::Connection& own, const QString& transno, const QVariant& item, const Received& received)
+// The message of a kept answer's response row; none where the row is gone.
+std::optional<QString> messageOf(platform::Connection& own, const QString& transno, const QVariant& item)
 {
     const platform::Recordset row =
         own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and ITEM=?"), {transno, item});
-    return !row.IsEOF() && MyFunc::dfStr(row.Field(0)).trimmed() == received.message.trimmed();
+    return row.IsEOF() ? std::nullopt : std::optional<QString>(MyFunc::dfStr(row.Field(0)).trimmed());
+}
+
+bool SameMessage(platform::Connection& own, const QString& transno, const QVariant& item, const Received& received)
+{
+    const std::optional<QString> kept = messageOf(own, transno, item);
+    return kept && *kept == received.message.trimmed();
 }
 
 // True when a document was handed over after the answer read when `bound` was the last one.
@@ -322,14 +329,11 @@ void markAgain(platform::Connection& own, const QString& transno, Settlement& s)
 {
     const int lastSeq = s.docs.isEmpty() ? 0 : s.docs.last().seq;
     QHash<int, std::optional<QString>> messages;
-    const auto messageOf = [&](int item) {
+    const auto messageOfItem = [&](int item) {
         const auto found = messages.constFind(item);
         if (found != messages.constEnd())
             return *found;
-        const platform::Recordset row =
-            own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and ITEM=?"), {transno, item});
-        const std::optional<QString> message =
-            row.IsEOF() ? std::nullopt : std::optional<QString>(MyFunc::dfStr(row.Field(0)).trimmed());
+        const std::optional<QString> message = messageOf(own, transno, item);
         messages.insert(item, message);
         return message;
     };
@@ -342,7 +346,7 @@ void markAgain(platform::Connection& own, const QString& transno, Settlement& s)
             const Evidence& first = s.answers.at(j);
             if (first.msgType != e.msgType || !SameStamp(first.stamp, e.stamp) || first.bound >= lastSeq)
                 continue;
-            const std::optional<QString> one = messageOf(first.item), other = messageOf(e.item);
+            const std::optional<QString> one = messageOfItem(first.item), other = messageOfItem(e.item);
             if (one && other && *one == *other) {
                 s.ruleAnswers[i].again = j;
                 break;
@@ -657,11 +661,7 @@ Answer HeldAnswer(platform::Connection& own, const QString& transno)
     answer.kind = Answer::Kind::Held;
     for (const int seq : group.docs)
         answer.awaiting.append(s.doc(seq));
-    const int again = s.ruleAnswers.at(group.standing).again;
-    if (again >= 0)
-        for (const AnswerRule::Group& g : s.assignment.groups)
-            if (g.answers.contains(again))
-                answer.againOf = g.doc();
+    answer.againOf = AgainOfDocument(s, group.standing);
     answer.doc = answer.awaiting.first();
     answer.doc.answer = s.answers.at(group.standing).msgType;
     answer.doc.answerStamp = s.answers.at(group.standing).stamp;
@@ -711,6 +711,29 @@ QString DescribedAwaiting(const Answer& answer)
     for (const Document& doc : answer.awaiting)
         docs << Described(doc);
     return docs.join(QStringLiteral(u" หรือของ"));
+}
+
+AgainDescribed DescribedAgain(const Answer& answer)
+{
+    Document first;
+    Answer since;
+    for (const Document& doc : answer.awaiting) {
+        if (doc.seq == answer.againOf)
+            first = doc;
+        else
+            since.awaiting << doc;
+    }
+    return {Described(first), DescribedAwaiting(since)};
+}
+
+int AgainOfDocument(const Settlement& settlement, int answer)
+{
+    const int again = settlement.ruleAnswers.value(answer).again;
+    if (again >= 0)
+        for (const AnswerRule::Group& g : settlement.assignment.groups)
+            if (g.answers.contains(again))
+                return g.doc();
+    return 0;
 }
 
 namespace {

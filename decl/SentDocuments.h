@@ -148,6 +148,16 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
 QString Described(const Document& doc);
 // The documents a held answer may answer (`awaiting`), so described, one "or" another.
 QString DescribedAwaiting(const Answer& answer);
+// Of a held answer that may be another delivered again (`againOf`): the earlier answer's document
+// and the documents handed over since, so described.
+struct AgainDescribed {
+    QString first;
+    QString since;
+};
+AgainDescribed DescribedAgain(const Answer& answer);
+// The document of the answer the answer `answer` may be delivered again (AnswerRule::Answer::again);
+// 0 where it is no such answer.
+int AgainOfDocument(const Settlement& settlement, int answer);
 
 // What a time stamp names, read once per text (the readings are kept by text): customs writes it
 // as "yyyy-mm-ddThh:mm:ss" (a blank for the "T", a fraction and its offset from UTC after the

@@ -208,21 +208,13 @@ QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bo
 QString AgainOrAnswerNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted,
                             const QString& stamp)
 {
-    SentDocuments::Document first;
-    SentDocuments::Answer since;
-    for (const SentDocuments::Document& doc : answer.awaiting) {
-        if (doc.seq == answer.againOf)
-            first = doc;
-        else
-            since.awaiting << doc;
-    }
+    const SentDocuments::AgainDescribed again = SentDocuments::DescribedAgain(answer);
     return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 มีข้อความเดียวกับผลที่ได้รับไว้แล้วสำหรับ%4 "
                           "และเวลาที่ลงไม่ระบุวินาที จึงไม่ทราบว่าเป็นผลเดิมที่ได้รับซ้ำ หรือเป็นผลของ%5 "
                           "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับ และสถานะยังไม่เปลี่ยน "
                           "กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ แล้วเลือกที่หน้าจอ รับ/ส่ง ข้อมูล ว่าเป็นผลเดิมที่ได้รับซ้ำ "
                           "หรือเป็นผลของข้อมูลที่ส่งไปภายหลัง")
-        .arg(refNo, AnswerWord(accepted), Shown(stamp), SentDocuments::Described(first),
-             SentDocuments::DescribedAwaiting(since));
+        .arg(refNo, AnswerWord(accepted), Shown(stamp), again.first, again.since);
 }
 
 // Whether every document a held answer may belong to carries the figures the declaration holds now:
@@ -345,11 +337,7 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
         SentDocuments::Answer held;
         for (const int seq : g->docs)
             held.awaiting << s.doc(seq);
-        const int again = s.ruleAnswers.value(cur).again;
-        if (again >= 0)
-            for (const AnswerRule::Group& other : s.assignment.groups)
-                if (other.answers.contains(again))
-                    held.againOf = other.doc();
+        held.againOf = SentDocuments::AgainOfDocument(s, cur);
         const QString notice = held.againOf != 0 ? AgainOrAnswerNotice(refNo, held, accepted, stamp)
                                                  : HeldNotice(refNo, held, accepted, stamp);
         (AwaitingCarryStoredFigures(own, refNo, held) ? heldNotices : notices) << notice;

@@ -317,8 +317,9 @@ TEST(AnswerRule, AnAnswerAfterTheWordThatTheEvidenceLeavesOpenIsHeld)
         // after its rejection).
         EXPECT_TRUE(accepted->held());
         EXPECT_TRUE(accepted->docs.contains(1) && accepted->docs.contains(2));
-        if (QByteArray(acceptance).size() > 10)
+        if (QByteArray(acceptance).size() > 10) {
             EXPECT_EQ(accepted->docs, (QVector<int>{1, 2}));
+        }
         EXPECT_FALSE(accepted->told);
         EXPECT_EQ(a.figuresDoc, 0);
         EXPECT_TRUE(a.statusUnknown);
@@ -350,7 +351,8 @@ TEST(AnswerRule, OneWordIsAskedOnce)
                 const AnswerRule::Group* word = groupOf(a, 0);
                 ASSERT_NE(word, nullptr);
                 EXPECT_FALSE(word->held()) << "held again among " << word->docs.size();
-                if (a.heldGroup >= 0)
+                if (a.heldGroup >= 0) {
                     EXPECT_FALSE(a.groups.at(a.heldGroup).answers.contains(0));
+                }
             }
 }
