@@ -173,7 +173,8 @@ void Runner::judge(bool launched)
         const shortdecl::HandOver::Kept kept = !launched && !mCarried.contains(doc.refNo)
                                                    ? shortdecl::HandOver::Kept::NeverLeft
                                                    : shortdecl::HandOver::Kept::MayHaveBeenRead;
-        const Freed freed = freeDocument({doc.refNo, doc.fileName, {}, {}, {}, {}, doc.fileName}, doc.path, kept);
+        const Freed freed =
+            freeDocument({doc.refNo, doc.fileName, {}, {}, {}, {}, doc.fileName}, doc.path, inOutFolder, kept);
         if (freed == Freed::Yes || freed == Freed::Told)
             note(!launched ? mNotStarted : doc.failed ? mLogFailed : mNotLogged, doc.refNo);
         switch (freed) {

@@ -70,7 +70,8 @@ qint64 ProgramWaitNs();
 
 // Tests: called at the run's stages ("batch": a batch of documents begun, inside its unit;
 // "written": inside the batch's unit, once a document of it is written; "placed": after a unit that
-// put documents in place).
+// put documents in place; "withdrawing": a document that did not go is about to be taken back, before
+// the first unit of its withdrawal).
 void SetStageHook(std::function<void(const QString&)> hook);
 
 }  // namespace SendRun

@@ -161,8 +161,10 @@ private:
     // as a window withdraws a waiting document (left waiting and marked being withdrawn in a unit of
     // its own, then put aside out of the VAN program's reach and its mark removed and the document
     // marked as `kept` says in one unit, then the file): a run that stops or fails half-way leaves a
-    // withdrawal the next run finishes, never a mark without its document.
-    Freed freeDocument(const SendHandOver::Pending& mark, const QString& path,
+    // withdrawal the next run finishes, never a mark without its document. `seen`: the run saw the
+    // file in place; gone (and not put aside) when the withdrawal begins, a VAN program took it
+    // meanwhile: Taken, left waiting with its kept document, as a withdrawal finds a file taken.
+    Freed freeDocument(const SendHandOver::Pending& mark, const QString& path, bool seen,
                        shortdecl::HandOver::Kept kept = shortdecl::HandOver::Kept::MayHaveBeenRead);
     // A unit of a withdrawal: as unit(), but a statement the database refuses is told among the
     // run's failures, in Thai with the document (WithdrawalFailedText), not as a program error.

@@ -107,7 +107,7 @@ bool Runner::withdrawalUnit(const SendHandOver::Pending& mark, const QString& pa
     }
 }
 
-Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QString& path,
+Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QString& path, bool seen,
                                    shortdecl::HandOver::Kept kept)
 {
     namespace ho = shortdecl::HandOver;
@@ -120,13 +120,23 @@ Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QStr
     const QString file = nativePath(path);
     Freed freed = Freed::Stuck;
     bool begun = false;
+    if (stageHook())
+        stageHook()(QStringLiteral("withdrawing"));
     if (!withdrawalUnit(mark, path, [&](SendHandOver::UnitOfWork& u) {
+            const QString name = mark.outPath.trimmed().isEmpty() ? mark.fileName : mark.outPath;
             if (!QFileInfo::exists(file) && !QFileInfo::exists(ho::SetAsidePath(file))) {
+                if (seen) {
+                    // In place when the run looked, gone now: a VAN program (the site's own) took it
+                    // meanwhile. Customs may have it: it stays handed over with its kept figures, and
+                    // waits for its log.
+                    SendHandOver::LeaveWaiting(u, mark.refNo, name);
+                    freed = Freed::Taken;
+                    return;
+                }
                 SendHandOver::Untake(u, mark);
                 freed = Freed::Yes;
                 return;
             }
-            const QString name = mark.outPath.trimmed().isEmpty() ? mark.fileName : mark.outPath;
             SendHandOver::LeaveWaiting(u, mark.refNo, name);
             begun = ho::BeginWithdrawal(u.conn(), mark.refNo);
         }))
@@ -254,7 +264,7 @@ bool Runner::settlePending()
             // in the out folder, or the configured one under a run that stopped): the document is
             // taken back, the declaration is free again (still in the Outbox), and the failure is
             // told as one of this run's. It goes again when the user sends it again, not in this run.
-            switch (freeDocument(mark, path)) {
+            switch (freeDocument(mark, path, inOutFolder)) {
             case Freed::Yes:
                 AddFailure(mFailures, failures);
                 mFreed.insert(mark.refNo);

@@ -1117,6 +1117,68 @@ TEST_F(SendHandOverTest, AMarkNeitherWaitingNorLoggedStaysHandedOver)
 
 // The day log shows that the client failed to send the document of a run that stopped: the
 // declaration is free again and the failure is told; it is sent again by the next press.
+// A document the run saw in place, which the site's own VAN program takes between the run's look and
+// the first unit of its withdrawal, was taken: customs may have it. It keeps its mark and its kept
+// figures (answers are weighed against them) and no second document is written unasked. Each road
+// that takes a document back: this run's own document its program did not take, and one an earlier
+// run left whose day log says the program could not send it.
+TEST_F(SendHandOverTest, AFileTakenBetweenTheLookAndTheWithdrawalStaysHandedOver)
+{
+    const QString ref = QStringLiteral("ABCD000000001");
+    makeDir(QStringLiteral("van/elsewhere"));
+    makeDir(QStringLiteral("van/sent"));
+    // The program of the runs takes nothing (it reads another folder).
+    setClient({QStringLiteral("OUT_PATH=") + path(QStringLiteral("van/elsewhere"))});
+    for (const bool earlierRun : {false, true}) {
+        SCOPED_TRACE(earlierRun ? "left by an earlier run, its log failed" : "this run's own");
+        for (const char* table : {"SEND_PENDING", "SENT_DOC", "SENT_DOC_DET", "tblLogSent"})
+            own().Execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        for (const char* sub : {"van/sent", "van/log"})
+            for (const QString& name : filesIn(QLatin1String(sub)))
+                QFile::remove(path(QLatin1String(sub)) + QLatin1Char('/') + name);
+        if (earlierRun) {
+            addMark(ref, kEarlier);
+            SentDocuments::Keep(own(), ref, kEarlier, QDateTime(QDate(2026, 12, 11), QTime(9, 30)));
+            writeFile(QStringLiteral("van/out/") + kEarlier, QByteArray("<ShortDeclaration/>"));
+            writeFile(QStringLiteral("van/log/20261211.log"),
+                      (line("SendFile", kEarlier, "Failed") + QStringLiteral("\r\n")).toUtf8());
+        }
+        int taken = 0;
+        SendRun::SetStageHook([&](const QString& stage) {
+            if (stage != QLatin1String("withdrawing"))
+                return;
+            // The site's own program takes it from the out folder.
+            for (const QString& name : filesIn(QStringLiteral("van/out"), QStringLiteral("*.xml")))
+                taken +=
+                    QFile::rename(path(QStringLiteral("van/out/")) + name, path(QStringLiteral("van/sent/")) + name)
+                        ? 1
+                        : 0;
+        });
+        run({ref});
+        SendRun::SetStageHook({});
+        ASSERT_EQ(taken, 1) << prompter->texts().join(u'|').toStdString();
+        EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {ref}).Field(0).toInt(),
+                  1)
+            << "its kept figures stay";
+        EXPECT_FALSE(own().Query(QStringLiteral("select * from SEND_PENDING where TRANSNO=?"), {ref}).IsEOF())
+            << "it stays handed over";
+        EXPECT_EQ(documents("van/sent").size(), 1);
+        if (earlierRun)
+            continue;  // its log tells the next run it failed: that run frees it, not sends it
+
+        // The next run writes no second document.
+        int written = 0;
+        SendRun::SetStageHook([&](const QString& stage) { written += stage == QLatin1String("written") ? 1 : 0; });
+        run({ref});
+        SendRun::SetStageHook({});
+        EXPECT_EQ(written, 0);
+        EXPECT_TRUE(documents("van/out").isEmpty());
+        EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {ref}).Field(0).toInt(),
+                  1);
+    }
+}
+
 TEST_F(SendHandOverTest, AMarkTheDayLogShowsFailedIsToldAndFreed)
 {
     addMark(QStringLiteral("ABCD000000001"), kEarlier);
