@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
 #include <QVector>
@@ -119,15 +120,6 @@ bool SameMessage(platform::Connection& own, const QString& transno, const QVaria
     return kept && *kept == received.message.trimmed();
 }
 
-// True when a document was handed over after the answer read when `bound` was the last one.
-bool HandedOverSince(platform::Connection& own, const QString& transno, const QVariant& bound)
-{
-    const platform::Recordset last =
-        own.Query(QStringLiteral("select max(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
-    const int seq = last.IsEOF() || platform::IsNull(last.Field(0)) ? 0 : last.Field(0).toInt();
-    return seq > (platform::IsNull(bound) ? 0 : bound.toInt());
-}
-
 }  // namespace
 
 QString ReleasedLetter() { return QStringLiteral("R"); }
@@ -204,53 +196,181 @@ QString typeOf(const QString& msgType) { return msgType.isEmpty() ? QStringLiter
 
 bool SameStamp(const QString& kept, const QString& stamp) { return comparable(kept) == comparable(stamp); }
 
+namespace {
+
+bool namesSecond(const StampRead& read) { return read.moment.isValid() && !read.minuteOnly; }
+
+// The condition that a column holds a stamp as written (kept trimmed, an empty one as Null), with a
+// "T" or a blank between day and time; its values appended to `params`. A kind may compare texts
+// without case or trailing blanks: the statement only narrows, SameStamp decides.
+QString stampIs(const QString& column, const QString& stamp, QVariantList& params)
+{
+    const QString text = comparable(stamp);
+    if (text.isEmpty())
+        return QStringLiteral("(%1 is null or %1='')").arg(column);
+    if (text.size() > 10 && text.at(10) == QLatin1Char('T')) {
+        QString blank = text;
+        blank[10] = QLatin1Char(' ');
+        params << text << blank;
+        return QStringLiteral("(%1=? or %1=?)").arg(column);
+    }
+    params << text;
+    return QStringLiteral("%1=?").arg(column);
+}
+
+// The kept answers of a received one's type (`prefix`: the table's name in the statement). An answer
+// without a message type is kept with none (Null; an empty text on the kinds that keep one apart from
+// Null): compared by the words every kind knows, never against an empty value (which one kind takes
+// as Null, equal to nothing).
+QString ofTypeOf(const QString& prefix, const Received& received, const QString& transno, QVariantList& params)
+{
+    params << transno;
+    if (received.msgType.isEmpty())
+        return QStringLiteral("%1TRANSNO=? and (%1MSGTYPE is null or %1MSGTYPE='')").arg(prefix);
+    params << received.msgType;
+    return QStringLiteral("%1TRANSNO=? and %1MSGTYPE=?").arg(prefix);
+}
+
+}  // namespace
+
+Alike StampsAlike(const QString& a, const QString& b)
+{
+    const StampRead ra = ReadStamp(a), rb = ReadStamp(b);
+    if (SameStamp(a, b))
+        return namesSecond(ra) ? Alike::One : Alike::Maybe;
+    if (namesSecond(ra) == namesSecond(rb))
+        return Alike::Two;
+    // One names its second, the other none: the second may be the one a file's name gave a stamp
+    // written as the other.
+    const StampRead& full = namesSecond(ra) ? ra : rb;
+    const StampRead& part = namesSecond(ra) ? rb : ra;
+    if ((namesSecond(ra) ? b : a).trimmed().isEmpty())
+        return Alike::Maybe;
+    if (!part.date.isValid() || part.date != full.date)
+        return Alike::Two;
+    if (part.minuteOnly && (part.time.hour() != full.time.hour() || part.time.minute() != full.time.minute()))
+        return Alike::Two;
+    return Alike::Maybe;
+}
+
+QString WithNamedSecond(const QString& stamp, const QString& named)
+{
+    if (stamp.isEmpty())
+        return named;
+    const StampRead read = ReadStamp(stamp);
+    if (!read.date.isValid() || namesSecond(read))
+        return stamp;
+    const StampRead name = ReadStamp(named);
+    if (!name.date.isValid() || !name.time.isValid() || name.date != read.date)
+        return stamp;
+    if (read.minuteOnly && (name.time.hour() != read.time.hour() || name.time.minute() != read.time.minute()))
+        return stamp;
+    // The offset from UTC the stamp names after its minute ("Z", "+07:00"), kept with the second.
+    QString offset;
+    if (read.minuteOnly) {
+        static const QRegularExpression zone(QStringLiteral("\\d{1,2}:\\d{2}\\s*(Z|[+-]\\d{2}(:?\\d{2})?)\\s*$"));
+        const QRegularExpressionMatch m = zone.match(stamp.trimmed());
+        if (m.hasMatch())
+            offset = m.captured(1);
+    }
+    return name.date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T')
+           + name.time.toString(QStringLiteral("HH:mm:ss")) + offset;
+}
+
+QString KeptStamp(platform::Connection& own, const QString& transno, const Received& received)
+{
+    const QString stamp = WithNamedSecond(received.stamp, received.named);
+    if (SameStamp(stamp, received.stamp) || namesSecond(ReadStamp(received.stamp)))
+        return stamp.trimmed();
+    // The stamp took its name's second. An answer kept as customs wrote this one, of its type and
+    // message, whose file's name carried none, may be this one: nothing tells the two apart, and the
+    // answer is kept as written, weighed as that one delivered again and as an answer of its own.
+    QVariantList params;
+    const QString ofType = ofTypeOf(QString(), received, transno, params);
+    const QString ofStamp = stampIs(QStringLiteral("STAMP"), received.stamp, params);
+    for (platform::Recordset rs = own.Query(QStringLiteral("select STAMP,ITEM from SENT_ANSWER where ") + ofType
+                                                + QStringLiteral(" and ") + ofStamp,
+                                            params);
+         !rs.IsEOF(); rs.MoveNext())
+        if (SameStamp(MyFunc::dfStr(rs.Field(0)).trimmed(), received.stamp)
+            && SameMessage(own, transno, rs.Field(1), received))
+            return received.stamp.trimmed();
+    return stamp.trimmed();
+}
+
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received)
 {
     const QTime time = QTime::fromString(received.time, QStringLiteral("HH:mm:ss"));
-    const StampRead read = ReadStamp(received.stamp);
-    const bool namesSecond = read.moment.isValid() && !read.minuteOnly;
-    // An answer without a message type is kept with none (Null; an empty text on the kinds that keep
-    // one apart from Null): compared by the words every kind knows, never against an empty value
-    // (which one kind takes as Null, equal to nothing).
-    const bool typed = !received.msgType.isEmpty();
-    const QString ofType = typed ? QStringLiteral("TRANSNO=? and MSGTYPE=?")
-                                 : QStringLiteral("TRANSNO=? and (MSGTYPE is null or MSGTYPE='')");
-    QVariantList params = typed ? QVariantList{transno, received.msgType} : QVariantList{transno};
-    // The kept answers whose stamp is written as the received one, with a "T" or a blank between day
-    // and time (kept trimmed; an empty one kept as Null). A kind may compare texts without case or
-    // trailing blanks: the statement only narrows, SameStamp decides.
-    const QString stamp = comparable(received.stamp);
-    QString ofStamp;
-    if (stamp.isEmpty()) {
-        ofStamp = QStringLiteral(" and (STAMP is null or STAMP='')");
-    } else if (stamp.size() > 10 && stamp.at(10) == QLatin1Char('T')) {
-        QString blank = stamp;
-        blank[10] = QLatin1Char(' ');
-        ofStamp = QStringLiteral(" and (STAMP=? or STAMP=?)");
-        params << stamp << blank;
-    } else {
-        ofStamp = QStringLiteral(" and STAMP=?");
-        params << stamp;
+    // The stamp as it would be kept, with its name's second where customs wrote none.
+    const QString stamp = WithNamedSecond(received.stamp, received.named);
+    const bool second = namesSecond(ReadStamp(stamp));
+    // The kept answers of its type whose stamp is written as the received one (1), or as customs wrote
+    // it where its name gave it a second (1: kept when the file's name carried none), and, where it
+    // names no second and its name none, those naming a second with its message (2: a second their
+    // file's name may have given them).
+    // (Each part is made in turn: its values follow those of the parts before it.)
+    QVariantList params;
+    const auto keptAs = [&](const QString& as) {
+        QString part = QStringLiteral("select 1,STAMP,ITEM,BOUND from SENT_ANSWER where ");
+        part += ofTypeOf(QString(), received, transno, params);
+        part += QStringLiteral(" and ");
+        part += stampIs(QStringLiteral("STAMP"), as, params);
+        return part;
+    };
+    QString sql = keptAs(stamp);
+    const bool completed = !SameStamp(stamp, received.stamp) && !namesSecond(ReadStamp(received.stamp));
+    if (completed)
+        sql += QStringLiteral(" union all ") + keptAs(received.stamp);
+    if (!second) {
+        sql += QStringLiteral(" union all select 2,a.STAMP,a.ITEM,a.BOUND from SENT_ANSWER a, response r where ");
+        sql += ofTypeOf(QStringLiteral("a."), received, transno, params);
+        sql += QStringLiteral(" and r.REFNO=a.TRANSNO and r.ITEM=a.ITEM and ");
+        if (received.message.trimmed().isEmpty()) {
+            sql += QStringLiteral("(r.MESSAGE is null or r.MESSAGE='')");
+        } else {
+            sql += QStringLiteral("r.MESSAGE=?");
+            params << received.message;
+        }
     }
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select STAMP,ITEM,BOUND from SENT_ANSWER where ") + ofType + ofStamp, params);
-         !rs.IsEOF(); rs.MoveNext()) {
-        const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();
-        if (!SameStamp(kept, received.stamp))
+    // Whether a document was handed over after the one last handed over when a kept answer was read.
+    std::optional<int> lastSeq;
+    const auto handedSince = [&](const QVariant& bound) {
+        if (!lastSeq) {
+            const platform::Recordset last =
+                own.Query(QStringLiteral("select max(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
+            lastSeq = last.IsEOF() || platform::IsNull(last.Field(0)) ? 0 : last.Field(0).toInt();
+        }
+        return *lastSeq > (platform::IsNull(bound) ? 0 : bound.toInt());
+    };
+    for (platform::Recordset rs = own.Query(sql, params); !rs.IsEOF(); rs.MoveNext()) {
+        const QString kept = MyFunc::dfStr(rs.Field(1)).trimmed();
+        if (rs.Field(0).toInt() == 1) {
+            const bool asKept = SameStamp(kept, stamp);
+            if (!asKept && !(completed && SameStamp(kept, received.stamp)))
+                continue;
+            if (asKept && second)
+                return true;
+            // Naming no second (or taken from a name where the kept one's carried none), the same
+            // message may be customs' answer to a document handed over since: then it is kept, and
+            // weighed both ways (AnswerRule::Answer::again).
+            if (!handedSince(rs.Field(3)) && SameMessage(own, transno, rs.Field(2), received))
+                return true;
             continue;
-        if (namesSecond)
-            return true;
-        // Naming no second, the same message may be customs' answer to a document handed over since:
-        // then it is kept, and weighed both ways (AnswerRule::Answer::again).
-        if (SameMessage(own, transno, rs.Field(1), received) && !HandedOverSince(own, transno, rs.Field(2)))
+        }
+        // A kept stamp naming a second its file's name may have given it, of this one's message.
+        if (SameStamp(kept, stamp) || StampsAlike(kept, stamp) != Alike::Maybe)
+            continue;
+        if (!handedSince(rs.Field(3)) && SameMessage(own, transno, rs.Field(2), received))
             return true;
     }
     // Answers read before stamps were kept: their response rows tell them, to the second, unless an
     // answer of this type stamped in that second was kept.
     if (!Recorded(own, transno, received))
         return false;
-    params.resize(typed ? 2 : 1);
-    for (platform::Recordset rs = own.Query(QStringLiteral("select STAMP from SENT_ANSWER where ") + ofType, params);
+    QVariantList typeParams;
+    const QString ofType = ofTypeOf(QString(), received, transno, typeParams);
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select STAMP from SENT_ANSWER where ") + ofType, typeParams);
          !rs.IsEOF(); rs.MoveNext())
         if (sameSecond(MyFunc::dfStr(rs.Field(0)).trimmed(), received.date, time))
             return false;
@@ -268,7 +388,7 @@ void AddEvidence(platform::Connection& own, const QString& transno, const Receiv
         own.Query(QStringLiteral("select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?"), {transno});
     const int answerNo = (last.IsEOF() || platform::IsNull(last.Field(0)) ? 0 : last.Field(0).toInt()) + 1;
     const QVariantList values{transno, answerNo, platform::NullIfEmpty(received.msgType),
-                              platform::NullIfEmpty(received.stamp.trimmed()), item};
+                              platform::NullIfEmpty(KeptStamp(own, transno, received)), item};
     if (own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
                                    "select ?,?,?,?,?,SEQ,0,0 from SENT_DOC where TRANSNO=? and SEQ=(select max(SEQ) "
                                    "from SENT_DOC where TRANSNO=?)"),
@@ -323,8 +443,9 @@ AnswerRule::Doc ruleDocOf(const Document& d)
 }
 
 // The answers that may be an earlier one delivered again (AnswerRule::Answer::again): of its type,
-// its stamp as written naming no second and its message (both response rows there), kept because a
-// document was handed over after the earlier one was read.
+// its stamp naming no second and its message (both response rows there), the earlier one's stamp the
+// same or naming a second its file's name may have given it (StampsAlike), kept because a document was
+// handed over after the earlier one was read.
 void markAgain(platform::Connection& own, const QString& transno, Settlement& s)
 {
     const int lastSeq = s.docs.isEmpty() ? 0 : s.docs.last().seq;
@@ -344,7 +465,8 @@ void markAgain(platform::Connection& own, const QString& transno, Settlement& s)
             continue;
         for (int j = 0; j < i; ++j) {
             const Evidence& first = s.answers.at(j);
-            if (first.msgType != e.msgType || !SameStamp(first.stamp, e.stamp) || first.bound >= lastSeq)
+            if (first.msgType != e.msgType || first.bound >= lastSeq
+                || StampsAlike(first.stamp, e.stamp) != Alike::Maybe)
                 continue;
             const std::optional<QString> one = messageOfItem(first.item), other = messageOfItem(e.item);
             if (one && other && *one == *other) {

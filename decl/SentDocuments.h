@@ -58,11 +58,21 @@ struct Document {
 // An answer as it came, and as its response row holds it.
 struct Received {
     QString msgType;  // "SDCA" or "SDCR"; empty for a schema-error rejection
-    QString stamp;    // the time stamp the answer carries
+    QString stamp;    // the time stamp the answer carries, as customs wrote it
     QDate date;       // the date and time of the stamp, as the response row holds them (no date:
     QString time;     // the stamp names no time)
     QString message;  // the message its response row holds
+    QString named;    // the moment its file's name carries ("yyyy-mm-ddThh:mm:ss"; empty: none)
 };
+// A stamp with the moment its file's name carries (`named`): the moment named where the stamp is
+// empty; where the stamp names no second (a date alone, or hours and minutes) and the name agrees with
+// what it names (its date as written, and its minute where it names one), the name's second with the
+// stamp's offset from UTC where it names one; otherwise the stamp as it is.
+QString WithNamedSecond(const QString& stamp, const QString& named);
+// The stamp an answer is kept with (AddEvidence): its stamp with its name's second (WithNamedSecond),
+// unless an answer kept already may be one with it that names no second and whose file's name carried
+// none (the name's second tells nothing apart then): as customs wrote it.
+QString KeptStamp(platform::Connection& own, const QString& transno, const Received& received);
 
 // What the Outbox shows of an answer held among documents: `doc` carries the standing answer
 // (its message type and stamp) with the oldest document it may answer, `awaiting` the documents it
@@ -92,9 +102,22 @@ struct Evidence {
 // True when two stamps are one as written: to their last digit, a blank for the "T" alike (two
 // stamps naming nothing are one too).
 bool SameStamp(const QString& kept, const QString& stamp);
+// How the kept stamps of two answers of one message type stand to each other. A stamp is kept as
+// customs wrote it, or, where it names no second, with the second its file's name carries (the
+// reading completes it so); one kept naming a second may be either. `One`: the same stamp naming its
+// second, one answer. `Maybe`: one answer or two, as their messages and the documents handed over
+// between them tell: the same stamp naming no second, or one naming a second that a file's name may
+// have given a stamp such as the other (empty, or its date, and its minute where it names one): a
+// file delivered again under a name without customs' second, or one with it where the first had none
+// (a name's second tells two answers apart only where both names carry one). `Two`: two answers.
+enum class Alike { Two, Maybe, One };
+Alike StampsAlike(const QString& a, const QString& b);
 // True when the answer was read before (a file the VAN delivers again, whatever its name): its message
-// type and stamp as written, and, where the stamp names no second, its message (before stamps were
-// kept, the date and time of its response row, to the second); a repeat answers nothing.
+// type and stamp (StampsAlike: One), or where they may be one answer (Maybe) its message too, while no
+// document was handed over since the one kept was read (before stamps were kept, the date and time of
+// its response row, to the second); a repeat answers nothing. An answer that may be one kept, read
+// after a document was handed over since, is kept: it may be customs' answer to that document, and is
+// weighed both ways (AnswerRule::Answer::again), never placed on another document by its stamp alone.
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received);
 // Keeps an answer read now, with the last document handed over by now, inside the caller's transaction.
 void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item);

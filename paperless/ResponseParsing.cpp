@@ -8,7 +8,6 @@
 #include "platform/Db.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 using namespace ResponseReading;
 
@@ -88,6 +87,8 @@ QVector<ResponseReader::Response> ResponseReader::ReadResponses(const XmlTree& t
                     Take(tree, i, r, timestamp);
             }
         }
+        r.written = timestamp;
+        r.named = fileStamp;
         r.timestamp = StampWithFileName(timestamp, fileStamp);
     }
     return responses;
@@ -95,26 +96,7 @@ QVector<ResponseReader::Response> ResponseReader::ReadResponses(const XmlTree& t
 
 QString ResponseReader::StampWithFileName(const QString& stamp, const QString& fileStamp)
 {
-    if (stamp.isEmpty())
-        return fileStamp;
-    const SentDocuments::StampRead read = SentDocuments::ReadStamp(stamp);
-    if (!read.date.isValid() || (read.moment.isValid() && !read.minuteOnly))
-        return stamp;
-    const SentDocuments::StampRead named = SentDocuments::ReadStamp(fileStamp);
-    if (!named.date.isValid() || !named.time.isValid() || named.date != read.date)
-        return stamp;
-    if (read.minuteOnly && (named.time.hour() != read.time.hour() || named.time.minute() != read.time.minute()))
-        return stamp;
-    // The offset from UTC the stamp names after its minute ("Z", "+07:00"), kept with the second.
-    QString offset;
-    if (read.minuteOnly) {
-        static const QRegularExpression zone(QStringLiteral("\\d{1,2}:\\d{2}\\s*(Z|[+-]\\d{2}(:?\\d{2})?)\\s*$"));
-        const QRegularExpressionMatch m = zone.match(stamp.trimmed());
-        if (m.hasMatch())
-            offset = m.captured(1);
-    }
-    return named.date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T')
-           + named.time.toString(QStringLiteral("HH:mm:ss")) + offset;
+    return SentDocuments::WithNamedSecond(stamp, fileStamp);
 }
 
 ResponseReader::ReceiveTime ResponseReader::ReceiveTimeOf(const QString& timestamp)

@@ -138,6 +138,8 @@ public:
         QString refNo;      // ReferenceNumber
         QString msgType;    // MessageType
         QString timestamp;  // the last non-empty Timestamp (StampWithFileName), else the file stamp
+        QString written;    // that Timestamp as customs wrote it (empty: none)
+        QString named;      // the moment its file's name carries (ResponseFiles::FileStamp; empty: none)
         QString declarationNumber;
         QString message;
         QString containerNo;  // ContainerNo or ContrainerNo

@@ -416,8 +416,12 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     // A stamp that names no date gives no time to compare with the response rows of answers read
     // before stamps were kept.
     const bool stamped = SentDocuments::StampDate(r.timestamp).isValid();
-    const SentDocuments::Received received{r.msgType, r.timestamp, stamped ? rcv.date : QDate(),
-                                           stamped ? rcv.time : QString(), Text(ResponseTable::CutMessage(r.message))};
+    const SentDocuments::Received received{r.msgType,
+                                           r.written,
+                                           stamped ? rcv.date : QDate(),
+                                           stamped ? rcv.time : QString(),
+                                           Text(ResponseTable::CutMessage(r.message)),
+                                           r.named};
     const bool repeat = SentDocuments::Repeat(own, r.refNo, received);
     const int item = ResponseTable::NextItem(own, r.refNo);
     const QString message = Text(ResponseTable::CutMessage(r.message));
