@@ -848,6 +848,8 @@ struct MadeFiles : ResponseReport {
             return false;
         }
         copies << copyDoc(r.path);
+        if (copies.last() < 0)
+            wrong << QStringLiteral("the copy %1 does not read back").arg(r.path);
         return true;
     }
     void XMLFileSaved(platform::Connection& own, const QString& refno) override
