@@ -53,12 +53,6 @@ std::function<void(const QString&)>& StageHook()
     return hook;
 }
 
-void Stage(const char* name)
-{
-    if (StageHook())
-        StageHook()(QLatin1String(name));
-}
-
 // What keeps a press from marking the files it records, told once a press: from then on the press
 // records its files one by one without marks.
 void TellNoMarks(bool& told, const QString& text)
@@ -528,6 +522,12 @@ void MarkedFirst(const QString& folder, QStringList& names)
 }  // namespace
 
 void ResponseReader::SetBatchFiles(int files) { BatchFiles() = files > 0 ? files : kDefaultBatchFiles; }
+
+void ResponseReading::Stage(const char* name)
+{
+    if (StageHook())
+        StageHook()(QLatin1String(name));
+}
 
 void ResponseReader::SetStageHook(std::function<void(const QString&)> hook) { StageHook() = std::move(hook); }
 

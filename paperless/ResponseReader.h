@@ -172,7 +172,9 @@ public:
 
     // Tests: the most files one batch records (0 restores the default of 1,000), and a function
     // called at each stage of a batch's filing: "exported" (the export database committed),
-    // "recorded" (the own database committed) and "deleted" (the batch's files deleted).
+    // "recorded" (the own database committed) and "deleted" (the batch's files deleted); and
+    // "settled from the rest" where an answer's reading settled it from the answers at rest before
+    // it (SentDocuments::SettleRead), inside the unit that records it.
     static void SetBatchFiles(int files);
     static void SetStageHook(std::function<void(const QString& stage)> hook);
 

@@ -101,6 +101,9 @@ bool CopyInto(const QString& fullPath, const QString& folder, const QString& nam
 void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host,
                SendHandOver::RunHold* hold);
 
+// Calls the tests' stage hook (ResponseReader::SetStageHook) with a stage's name.
+void Stage(const char* name);
+
 // Begins a unit of the reading: the send run's when a run reads (nothing is written once it lost its
 // lock), a transaction of no run otherwise.
 void BeginUnit(std::optional<SendHandOver::UnitOfWork>& unit, SendHandOver::RunHold* hold);

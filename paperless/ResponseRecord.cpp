@@ -448,6 +448,8 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     // decided again from all of them; what that changes is applied.
     SentDocuments::AddEvidence(own, r.refNo, received, item);
     SentDocuments::Settlement settled = SentDocuments::SettleRead(own, r.refNo);
+    if (settled.partial)
+        Stage("settled from the rest");
     // The activity rows the answers told before account for, read before this answer's own part.
     std::optional<int> accounted;
     if (exportUnmarked && !exportDone && s.bZODProj)

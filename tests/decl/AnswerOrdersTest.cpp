@@ -20,12 +20,16 @@
 #include "core/ProgramState.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
+#include "paperless/SendReceive.h"
+#include "paperless/ShortDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -553,7 +557,9 @@ void everySchedule(const Declaration& d, const std::function<void(const QVector<
 }
 
 // The whole table in the ordinary build; under the sanitizers' unoptimised build, whose every step
-// is many times slower, every eighth declaration of it.
+// is many times slower, the order table's pieces read every eighth declaration of it and the
+// reading table's pieces play every eighth of the schedules they play in the ordinary build (the
+// whole-table test reads every declaration in both).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr qsizetype kEveryNth = 8;
 #else
@@ -589,17 +595,18 @@ struct Counts {
 
 // The table is read in pieces, each a test of its own that needs a few seconds of processor time
 // at most: the piece `piece` of `pieces` reads every declaration whose place in the table leaves
-// that remainder, so the pieces together read every declaration once.
+// that remainder, so the pieces together read every declaration once (every `nth` of them).
 constexpr int kPieces = 16;
 
-Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool plainOnly = false)
+Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool plainOnly = false,
+                 qsizetype nth = kEveryNth)
 {
     extensions() = {};
     long long declarationsRead = 0;
     long long schedules = 0, betweenHandOvers = 0, steps = 0, held = 0, failures = 0;
     long long movedLater = 0, movedLaterSchedules = 0, otherForms = 0, heldSchedules = 0;
     long long lessSchedules = 0, lessHeldSchedules = 0;  // schedules read with stamps naming less
-    for (qsizetype at = piece * kEveryNth; at < all.size(); at += pieces * kEveryNth) {
+    for (qsizetype at = piece * nth; at < all.size(); at += pieces * nth) {
         const Declaration& d = all.at(at);
         ++declarationsRead;
         QStringList plain;
@@ -718,13 +725,13 @@ TEST_P(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
     EXPECT_GT(n.taken, n.steps / 4);
     // The table is what it says, in each piece: both sizes, answers read between hand-overs, some
     // held (the readings a later answer moves are counted over the whole table below). Under the
-    // sanitizers a piece holds a few declarations only, and the whole-table test below says so of
-    // all of them.
+    // sanitizers a piece holds a few declarations only, not always most read between hand-overs:
+    // the whole-table test below, which reads every declaration in every build, asks it of all of
+    // them.
     EXPECT_GT(all.size(), 200);
-    if (kEveryNth == 1) {
+    EXPECT_GT(n.held, 0);
+    if (kEveryNth == 1)
         EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
-        EXPECT_GT(n.held, 0);
-    }
     std::printf("answer orders piece %d of %d: %lld declarations, %lld schedules (%lld with answers read between "
                 "hand-overs), %lld readings (%lld held, %lld an answer read later moves, in %lld schedules), %lld "
                 "readings of other stamps, %lld settled from answers at rest; %lld schedules hold an answer for the "
@@ -735,13 +742,14 @@ TEST_P(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AnswerOrders, testing::Range(0, kPieces));
 
-// The readings a later answer moves are few over the whole table: its plain stamps read in one test
-// (the other forms, most of the table's work, only in its pieces).
+// The readings a later answer moves are few over the whole table: its plain stamps read in one test,
+// of every declaration in every build (the other forms, most of the table's work, only in its
+// pieces).
 TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
 {
     const ZoneRule zone;
     const QVector<Declaration> all = declarations();
-    const Counts n = readPiece(all, 0, 1, true);
+    const Counts n = readPiece(all, 0, 1, true, 1);
     EXPECT_EQ(n.failures, 0);
     EXPECT_EQ(extensions().differ, 0) << "first: " << extensions().first;
     EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
@@ -764,8 +772,9 @@ TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
 // answers' rest is kept exactly where they are at rest, and the copy and the PDF are made only of
 // the figures written back for an acceptance told at that press.
 //
-// Each piece plays every kPlayEvery-th schedule of its declarations (which one of them: the
-// declaration's place in the table); WEXIL_ANSWER_READINGS_ALL=1 plays every schedule.
+// Each piece plays every kPlayEvery-th schedule of its declarations (every kPlayEvery * kEveryNth-th
+// under the sanitizers; which one of them: the declaration's place in the table);
+// WEXIL_ANSWER_READINGS_ALL=1 plays every schedule.
 constexpr int kReadingPieces = 24;
 constexpr int kPlayEvery = 4;
 
@@ -798,26 +807,71 @@ int docOfWeight(const QVariant& weight)
     return w > 100 && w < 100 + 10 ? w - 100 : 0;
 }
 
-// What a press made of the customer's copy and the PDF: the document whose figures each carries.
+// The document whose figures a customer's copy carries, read back from its file: the net weight of
+// its first line tells it (-1: none read).
+int copyDoc(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<NetWeight>\\s*<Weight[^>]*>\\s*([0-9.]+)"))
+                                          .match(QString::fromUtf8(file.readAll()));
+    return m.hasMatch() ? docOfWeight(m.captured(1).toDouble()) : -1;
+}
+
+// The text of a PDF as pdftotext reads it back (empty: none).
+QString pdfText(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// What a press made of the customer's copy and the PDF, each written by the program's own writers
+// and read back: the document whose figures each carries; what was not written or does not read
+// back, told.
 struct MadeFiles : ResponseReport {
     QVector<int> copies, pdfs;
+    QStringList wrong;
     QString exportRef;
-    bool SaveXMLFile(const QString&, const QString& refno, const QDateTime&) override
+    SendReceive::Context context;
+    bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
     {
-        // The copy carries the figures written back (SendReceive::WriteCopy).
-        copies << SentDocuments::WrittenDoc(core::OwnConn(), refno);
+        // The program's own writer, as the send run's report calls it.
+        const ShortDocument::Result r = SendReceive::WriteCopy(context, folder, refno, stamp);
+        if (r.outcome != ShortDocument::Result::Written) {
+            wrong << QStringLiteral("the copy was not written: ") + r.failure;
+            return false;
+        }
+        copies << copyDoc(r.path);
+        if (copies.last() < 0)
+            wrong << QStringLiteral("the copy %1 does not read back").arg(r.path);
         return true;
     }
-    void ShowPdfProgress(const QString& text) override
+    void XMLFileSaved(platform::Connection& own, const QString& refno) override
     {
-        // The PDF is of the export declaration as it stands now (the text names its Ref. No.).
-        if (text.endsWith(QLatin1Char(' ') + exportRef))
-            pdfs << docOfWeight(
-                core::ExportConn()
-                    .Query(QStringLiteral("select Weight from ddec where refno=? and item=1"), {exportRef})
-                    .Field(0));
-        else
-            pdfs << -1;
+        SendReceive::StoreCopyUserId(context, own, refno);
+    }
+    void PdfSaved(const QString& path) override
+    {
+        // The PDF is of the export declaration (it names its Ref. No.) as it stands now: the net
+        // weight of its first item tells which document's figures it carries.
+        const QString text = pdfText(path);
+        const QRegularExpressionMatch weight =
+            QRegularExpression(QStringLiteral("^([0-9.]+) KGM$"), QRegularExpression::MultilineOption).match(text);
+        if (!weight.hasMatch() || !text.contains(exportRef)) {
+            wrong << QStringLiteral("the PDF %1 does not read back as the export declaration's").arg(path);
+            return;
+        }
+        pdfs << docOfWeight(weight.captured(1).toDouble());
+    }
+    void PdfFailed(const QString& path, const QString& text) override
+    {
+        wrong << QStringLiteral("the PDF %1 was not written: %2").arg(path, text);
     }
 };
 
@@ -831,6 +885,10 @@ protected:
     {
         ResponseDb::SetUp();
         ResponseFiles::SetRetryWait([] {});
+        // The readings the program settled from the answers at rest before them.
+        ResponseReader::SetStageHook([this](const QString& stage) {
+            mSettledFromRest += stage == QLatin1String("settled from the rest") ? 1 : 0;
+        });
         // Thousands of presses: the databases do not wait for the disk at each commit (what a
         // kill leaves is the kill tests' business).
         own().Execute(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -848,20 +906,10 @@ protected:
     void TearDown() override
     {
         ResponseFiles::SetRetryWait({});
+        ResponseReader::SetStageHook({});
         ResponseDb::TearDown();
     }
-
-    int kept(const QString& ref)
-    {
-        return responses_test::Value(own(), QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {ref})
-            .toInt();
-    }
-    int rest(const QString& ref)
-    {
-        const QVariant v =
-            responses_test::Value(own(), QStringLiteral("select ANSWERS from SENT_SETTLED where TRANSNO=?"), {ref});
-        return v.isValid() ? v.toInt() : -1;
-    }
+    long long mSettledFromRest = 0;
 
     // Plays one schedule on a declaration of its own; what differs from the rule read in memory is
     // told by `fail`.
@@ -897,12 +945,15 @@ protected:
                        < 0)
                 return fail(k, "the response file could not be written");
             file.close();
-            const int keptBefore = kept(ref), restBefore = rest(ref);
             const qsizetype copiesBefore = files.copies.size(), pdfsBefore = files.pdfs.size();
+            const qsizetype wrongBefore = files.wrong.size();
+            const long long fromRestBefore = mSettledFromRest;
             ResponseReader reader;
             reader.RecvCusres_Short(1, QString(), files);
             ++n.presses;
-            n.fromRest += restBefore >= 0 && restBefore == keptBefore && kept(ref) > keptBefore ? 1 : 0;
+            n.fromRest += mSettledFromRest - fromRestBefore;
+            for (const QString& why : files.wrong.mid(wrongBefore))
+                fail(k, why.toStdString());
             if (QFileInfo::exists(file.fileName()))
                 return fail(k, "the response file was not read");
             const Step& w = want.at(k);
@@ -1013,7 +1064,7 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
     const QVector<Declaration> all = declarations();
     const bool every = qEnvironmentVariableIntValue("WEXIL_ANSWER_READINGS_ALL") == 1;
     ReadingCounts n;
-    for (qsizetype at = GetParam() * kEveryNth; at < all.size(); at += kReadingPieces * kEveryNth) {
+    for (qsizetype at = GetParam(); at < all.size(); at += kReadingPieces) {
         const Declaration& d = all.at(at);
         ++n.declarations;
         QStringList plain;
@@ -1021,7 +1072,7 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
             plain << stampOf(m.moment, Form::Plain);
         long long index = 0;
         everySchedule(d, [&](const QVector<int>& arrival, const QVector<int>& bounds) {
-            if (!every && index++ % kPlayEvery != at / kEveryNth % kPlayEvery)
+            if (!every && index++ % (kPlayEvery * kEveryNth) != at % (kPlayEvery * kEveryNth))
                 return;
             play(d, arrival, bounds, plain, n, [&](int k, const std::string& why) {
                 if (++n.failures > 20)
@@ -1034,12 +1085,10 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
         });
     }
     EXPECT_EQ(n.failures, 0);
-    // Every piece reads some answers from their rest and makes copies and PDFs (not asked under the
-    // sanitizers, where a piece plays a few schedules only).
-    if (kEveryNth == 1) {
-        EXPECT_GT(n.fromRest, 0);
-        EXPECT_GT(n.pdfs, 0);
-    }
+    // Every piece reads some answers from their rest and makes copies and PDFs.
+    EXPECT_GT(n.fromRest, 0);
+    EXPECT_GT(n.copies, 0);
+    EXPECT_GT(n.pdfs, 0);
     std::printf("answer readings piece %d of %d: %lld declarations, %lld schedules, %lld presses (%lld read from "
                 "the answers' rest), %lld activity rows, %lld copies, %lld PDFs\n",
                 GetParam() + 1, kReadingPieces, n.declarations, n.schedules, n.presses, n.fromRest, n.rows, n.copies,

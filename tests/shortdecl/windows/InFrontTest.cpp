@@ -3,7 +3,8 @@
 // WM_TRANSIENT_FOR property. The test starts a virtual X display, runs itself again there on the
 // X11 platform, opens each owned window as the program opens it and reads the property back from
 // the X server, as a window manager does; the title bar each asks for (its Motif hints) stays the
-// one of any other window of its own, with its minimise and maximise buttons.
+// one of any other window of its own, with its minimise and maximise buttons. The windows the
+// program opens without an owner are opened too, as it opens them, and ask for that title bar.
 #include "EditorFixture.h"
 
 #include "decprint/windows/frmPrintDecEX.h"
@@ -135,24 +136,44 @@ const std::vector<Owned>& ownedWindows()
              o.print->Command6_Click();
              return std::pair<QWidget*, QWidget*>(o.print->airWindow.data(), o.print);
          }},
-        // The program shows these three without an owner (the status browser shows the form modally,
-        // in a dialog of its own); made with one, they stay in front of it.
-        {"short shipment form with an owner",
+    };
+    return list;
+}
+
+// A window of its own open, or null.
+template <class W> QWidget* openWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<W*>(w); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Windows the program opens without an owner (the status browser shows the short shipment form
+// modally, in a dialog of its own), each opened as the program opens it: no window manager keeps
+// them over another, and each asks for the title bar of a plain window of its own.
+struct Unowned {
+    const char* name;
+    std::function<QWidget*(Owners&)> open;
+};
+
+const std::vector<Unowned>& unownedWindows()
+{
+    static const std::vector<Unowned> list = {
+        {"short shipment form",
          [](Owners& o) {
-             frmPrnDoc3::ShowForm(QStringLiteral("ABCD000000001"), o.editor, false);
-             return std::pair<QWidget*, QWidget*>(frmPrnDoc3::Loaded(), o.editor);
+             o.editor->Command1_Click();
+             return openWindow<frmPrnDoc3>();
          }},
-        {"VAN settings with an owner",
+        {"VAN settings",
          [](Owners& o) {
-             auto* w = new frmPaperlessSetup(o.main);
-             w->show();
-             return std::pair<QWidget*, QWidget*>(w, o.main);
+             o.editor->Command3_Click();
+             return openWindow<frmPaperlessSetup>();
          }},
-        {"XML save with an owner",
+        {"XML save",
          [](Owners& o) {
-             auto* w = new frmSaveXml(o.main);
-             w->show();
-             return std::pair<QWidget*, QWidget*>(w, o.main);
+             o.editor->SSCommand9_Click();
+             return openWindow<frmSaveXml>();
          }},
     };
     return list;
@@ -201,6 +222,13 @@ void InFrontTest::checkOnX11()
         if (window)
             opened << Opened{o.name, window, owner};
     }
+    QList<QPair<const char*, QPointer<QWidget>>> unowned;
+    for (const Unowned& u : unownedWindows()) {
+        QWidget* window = u.open(owners);
+        EXPECT_NE(window, nullptr) << u.name << " did not open";
+        if (window)
+            unowned.append({u.name, window});
+    }
     settle();
 
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -228,6 +256,17 @@ void InFrontTest::checkOnX11()
             QGuiApplication::primaryScreen()->grabWindow(0).save(
                 QDir(shots).filePath(QStringLiteral("in-front-%1.png").arg(QString::fromLatin1(o.name))));
         }
+    }
+
+    for (const auto& [name, window] : std::as_const(unowned)) {
+        SCOPED_TRACE(name);
+        if (window.isNull()) {
+            ADD_FAILURE() << "the window closed as it opened";
+            continue;
+        }
+        EXPECT_EQ(motifHints(c, xcb_window_t(window->winId())), plainHints) << "the title bar of a plain window";
+        EXPECT_EQ(window->windowModality(), Qt::NonModal);
+        EXPECT_TRUE(window->isVisible());
     }
 
     // A click on the main window (the window manager would raise it) leaves the hints in place.
