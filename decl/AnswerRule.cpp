@@ -529,6 +529,8 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
             choice[k] = -1;
             choose(k + 1);
             for (int f = 0; f < fixed.size(); ++f) {
+                if (!within(span, fixedSpans.at(f)))
+                    continue;
                 bool taken = false;
                 for (int j = 0; j < k; ++j)
                     taken = taken || (choice.at(j) == f && answers.at(untimed.at(j)).msgType == answers.at(i).msgType);
@@ -538,12 +540,13 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                 }
             }
             for (int j = 0; j < k; ++j) {
+                // An answer of the other type whose span meets this one's, not yet one with another.
                 const int partner = untimed.at(j);
-                const bool free = choice.at(j) == -1
-                                  && std::none_of(choice.begin() + j + 1, choice.begin() + k,
-                                                  [&](int c) { return c == int(fixed.size()) + j; });
-                if (free && answers.at(partner).msgType != answers.at(i).msgType
-                    && within(span, spanOf(answers.at(partner)))) {
+                if (choice.at(j) != -1 || answers.at(partner).msgType == answers.at(i).msgType
+                    || !within(span, spanOf(answers.at(partner))))
+                    continue;
+                if (std::none_of(choice.begin() + j + 1, choice.begin() + k,
+                                 [&](int c) { return c == int(fixed.size()) + j; })) {
                     choice[k] = int(fixed.size()) + j;
                     choose(k + 1);
                 }
