@@ -330,6 +330,21 @@ constexpr int kMostOrders = 4096;
 // group of its own, `loose`) that their spans allow; false when there are more than `most`.
 bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVector<int>>& out, int most)
 {
+    // Answers of one span take each other's places in any order: as many of them as k give k! orders
+    // at least, and where those alone are more than may be, the orders are not listed.
+    {
+        QVector<std::pair<qint64, qint64>> spans;
+        for (const Span& s : loose)
+            spans << std::make_pair(s.from, s.to);
+        std::sort(spans.begin(), spans.end());
+        qint64 least = 1;
+        for (int i = 0, run = 0; i < spans.size() && least <= most; ++i) {
+            run = i > 0 && spans.at(i) == spans.at(i - 1) ? run + 1 : 1;
+            least *= run;
+        }
+        if (least > most)
+            return false;
+    }
     // An order lists group numbers: the fixed ones first, the loose ones after them.
     QVector<int> order;
     QVector<bool> used(loose.size(), false);
