@@ -116,7 +116,29 @@ QVector<Placed> grouped(const QVector<Answer>& answers, QVector<int> order)
     return groups;
 }
 
-// More documents the user's word called never reached than this: they are taken back oldest first.
+// No place is weighed: each answer is held among the documents handed over before it was read,
+// save where the user's word names one of them; no status is told and no figures are written back.
+Assignment undecided(const QVector<Doc>& docs, const QVector<Placed>& groups)
+{
+    Assignment none;
+    none.statusUnknown = true;
+    for (const Placed& p : groups) {
+        Group g = p.group;
+        for (const Doc& d : docs)
+            if (d.seq <= p.bound)
+                g.docs << d.seq;
+        std::sort(g.docs.begin(), g.docs.end());
+        if (p.word != 0 && g.docs.contains(p.word))
+            g.docs = {p.word};
+        if (none.heldGroup < 0 && g.held())
+            none.heldGroup = int(none.groups.size());
+        none.groups << g;
+    }
+    return none;
+}
+
+// More documents the user's word called never reached than this, where the answers outnumber the
+// others: which of them went is not weighed, and the answers are held.
 constexpr int kMostDoubtful = 8;
 
 // Which document each group is of, the groups given in customs' order; the documents taken back
@@ -138,6 +160,7 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
     // them: the evidence says one of them went, not which.
     QVector<QVector<int>> alike;  // the documents each choice counts as gone
     QVector<Solved> alikeSolved;
+    bool wordsOnly = false;  // which documents went was not weighed
     if (solved.extras > 0 && !doubtful.isEmpty()) {
         const auto better = [](const Solved& a, int aSize, const Solved& b, int bSize) {
             if (a.extras != b.extras)
@@ -174,17 +197,46 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
             seqs = alike.first();
             solved = alikeSolved.first();
         } else {
-            // Too many to weigh each choice: oldest first.
-            for (const int seq : std::as_const(doubtful)) {
-                if (solved.extras == 0)
-                    break;
-                QVector<int> more = seqs;
-                more.insert(std::upper_bound(more.begin(), more.end(), seq), seq);
-                Solved tried = solve(more, groups);
-                if (tried.extras < solved.extras) {
-                    seqs = more;
-                    solved = tried;
+            // Too many to weigh each choice: which went is left open, never guessed. An answer the
+            // user placed is of that document (one that went, then); any other is held among the
+            // documents handed over before it was read that customs' order leaves it, the status
+            // untold while one is.
+            wordsOnly = true;
+            solved = Solved{};
+            solved.docs.resize(groups.size());
+            solved.extra.resize(groups.size());
+            QVector<int> placed(groups.size(), 0);
+            int previous = 0;
+            for (int i = 0; i < groups.size(); ++i) {
+                const int word = groups.at(i).word;
+                if (word != 0 && word <= groups.at(i).bound && word >= previous
+                    && std::any_of(docs.begin(), docs.end(), [&](const Doc& d) { return d.seq == word; })) {
+                    placed[i] = previous = word;
+                    if (!seqs.contains(word))
+                        seqs.insert(std::upper_bound(seqs.begin(), seqs.end(), word), word);
+                } else {
+                    solved.wordSetAside = solved.wordSetAside || word != 0;
                 }
+            }
+            // Customs answers in order: an answer is of no earlier document than one placed before
+            // it, and of no later one than one placed after it.
+            int from = 0;
+            for (int i = 0; i < groups.size(); ++i) {
+                if (placed.at(i) != 0) {
+                    from = placed.at(i);
+                    solved.docs[i] << from;
+                    continue;
+                }
+                int to = groups.at(i).bound;
+                for (int j = i + 1; j < groups.size(); ++j)
+                    if (placed.at(j) != 0) {
+                        to = std::min(to, placed.at(j));
+                        break;
+                    }
+                for (const Doc& d : docs)
+                    if (d.seq >= from && d.seq <= to)
+                        solved.docs[i] << d.seq;
+                std::sort(solved.docs[i].begin(), solved.docs[i].end());
             }
         }
     }
@@ -233,7 +285,10 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
     const bool acceptanceHeld = std::any_of(result.groups.begin(), result.groups.end(), [&](const Group& g) {
         return g.held() && answers.at(g.standing).msgType == kAccepted;
     });
-    if (acceptedGroup < 0 && acceptanceHeld) {
+    if (wordsOnly && result.heldGroup >= 0) {
+        result.statusGroup = -1;
+        result.statusUnknown = true;
+    } else if (acceptedGroup < 0 && acceptanceHeld) {
         result.statusGroup = -1;
         result.statusUnknown = true;
     } else if (acceptedGroup >= 0) {
@@ -275,6 +330,21 @@ constexpr int kMostOrders = 4096;
 // group of its own, `loose`) that their spans allow; false when there are more than `most`.
 bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVector<int>>& out, int most)
 {
+    // Answers of one span take each other's places in any order: as many of them as k give k! orders
+    // at least, and where those alone are more than may be, the orders are not listed.
+    {
+        QVector<std::pair<qint64, qint64>> spans;
+        for (const Span& s : loose)
+            spans << std::make_pair(s.from, s.to);
+        std::sort(spans.begin(), spans.end());
+        qint64 least = 1;
+        for (int i = 0, run = 0; i < spans.size() && least <= most; ++i) {
+            run = i > 0 && spans.at(i) == spans.at(i - 1) ? run + 1 : 1;
+            least *= run;
+        }
+        if (least > most)
+            return false;
+    }
     // An order lists group numbers: the fixed ones first, the loose ones after them.
     QVector<int> order;
     QVector<bool> used(loose.size(), false);
@@ -291,7 +361,28 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVec
             out << order;
             return;
         }
-        if (fixedNext < fixed.size() && fixed.at(fixedNext).from >= at) {
+        // A step leads to an order only when everything left may still come after it: the latest
+        // moment left to each is no earlier than the step's (then, earliest end first, all do). The
+        // earliest and second earliest ends of what is left: the next group with a moment and the
+        // answers without one not yet placed.
+        qint64 first = std::numeric_limits<qint64>::max(), second = first;
+        int firstAt = -1;  // the answer without a moment ending first (-1: the group with one)
+        const auto left = [&](qint64 to, int which) {
+            if (to < first) {
+                second = first;
+                first = to;
+                firstAt = which;
+            } else if (to < second) {
+                second = to;
+            }
+        };
+        if (fixedNext < fixed.size())
+            left(fixed.at(fixedNext).to, -1);
+        for (int j = 0; j < loose.size(); ++j)
+            if (!used.at(j))
+                left(loose.at(j).to, j);
+        if (fixedNext < fixed.size() && fixed.at(fixedNext).from >= at
+            && (firstAt != -1 ? first : second) >= fixed.at(fixedNext).from) {
             order << fixedNext;
             next(fixedNext + 1, fixed.at(fixedNext).from);
             order.removeLast();
@@ -300,7 +391,7 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVec
             if (used.at(j))
                 continue;
             const qint64 from = std::max(at, loose.at(j).from);
-            if (from > loose.at(j).to)
+            if (from > loose.at(j).to || (firstAt == j ? second : first) < from)
                 continue;
             used[j] = true;
             order << int(fixed.size()) + j;
@@ -383,6 +474,24 @@ Assignment widened(const Assignment& canonical, const QVector<const Assignment*>
     return result;
 }
 
+// Every answer left undecided: those of one second together, each without one alone.
+Assignment undecidedAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
+{
+    QVector<int> timed;
+    QVector<Placed> loose;
+    for (int i = 0; i < answers.size(); ++i) {
+        if (answers.at(i).made.isValid()) {
+            timed << i;
+            continue;
+        }
+        Placed alone{{}, answers.at(i).bound, answers.at(i).word};
+        alone.group.answers << i;
+        alone.group.standing = i;
+        loose << alone;
+    }
+    return undecided(docs, grouped(answers, timed) + loose);
+}
+
 Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
 {
     QVector<int> timed, untimed;
@@ -435,6 +544,8 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
             choice[k] = -1;
             choose(k + 1);
             for (int f = 0; f < fixed.size(); ++f) {
+                if (!within(span, fixedSpans.at(f)))
+                    continue;
                 bool taken = false;
                 for (int j = 0; j < k; ++j)
                     taken = taken || (choice.at(j) == f && answers.at(untimed.at(j)).msgType == answers.at(i).msgType);
@@ -444,12 +555,13 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                 }
             }
             for (int j = 0; j < k; ++j) {
+                // An answer of the other type whose span meets this one's, not yet one with another.
                 const int partner = untimed.at(j);
-                const bool free = choice.at(j) == -1
-                                  && std::none_of(choice.begin() + j + 1, choice.begin() + k,
-                                                  [&](int c) { return c == int(fixed.size()) + j; });
-                if (free && answers.at(partner).msgType != answers.at(i).msgType
-                    && within(span, spanOf(answers.at(partner)))) {
+                if (choice.at(j) != -1 || answers.at(partner).msgType == answers.at(i).msgType
+                    || !within(span, spanOf(answers.at(partner))))
+                    continue;
+                if (std::none_of(choice.begin() + j + 1, choice.begin() + k,
+                                 [&](int c) { return c == int(fixed.size()) + j; })) {
                     choice[k] = int(fixed.size()) + j;
                     choose(k + 1);
                 }
@@ -561,26 +673,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     if (!counted || tried.isEmpty()) {
         // Too many places to weigh, or none the hand-over allows: no answer is placed; each may be of
         // any document handed over before it was read.
-        Assignment none;
-        none.statusUnknown = true;
-        QVector<Placed> groups = fixed;
-        for (const int i : std::as_const(untimed)) {
-            Placed alone{{}, answers.at(i).bound, answers.at(i).word};
-            alone.group.answers << i;
-            alone.group.standing = i;
-            groups << alone;
-        }
-        for (const Placed& p : std::as_const(groups)) {
-            Group g = p.group;
-            for (const Doc& d : docs)
-                if (d.seq <= p.bound)
-                    g.docs << d.seq;
-            std::sort(g.docs.begin(), g.docs.end());
-            if (none.heldGroup < 0 && g.held())
-                none.heldGroup = int(none.groups.size());
-            none.groups << g;
-        }
-        return none;
+        return undecidedAll(docs, answers);
     }
     // The answers every place gives the same documents.
     QVector<bool> answerAgreed(answers.size(), true);
@@ -613,8 +706,10 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     return widened(canonical.assignment, places, false);
 }
 
-// More answers that may be others delivered again than this: each is taken as an answer of its own.
+// More answers than this that may be others delivered again, without the user's word: none is
+// placed. Weighed both ways, at most kMostAgainWeighed in all.
 constexpr int kMostAgain = 6;
+constexpr int kMostAgainWeighed = 10;
 
 }  // namespace
 
@@ -626,12 +721,9 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
             maybe << i;
     if (maybe.isEmpty())
         return assignAll(docs, answers);
-    if (maybe.size() > kMostAgain) {
-        QVector<Answer> own = answers;
-        for (Answer& a : own)
-            a.again = -1;
-        return assignAll(docs, own);
-    }
+    const auto open = std::count_if(maybe.begin(), maybe.end(), [&](int i) { return answers.at(i).word == 0; });
+    if (open > kMostAgain || maybe.size() > kMostAgainWeighed)
+        return undecidedAll(docs, answers);
     // Each answer that may be another delivered again, weighed as that (with the documents of the
     // one it repeats, telling nothing) and as an answer of its own; the user's word on it says which.
     struct Variant {

@@ -30,6 +30,12 @@
 // answers of one document do in their order). Without one, the declaration takes the status of the
 // latest rejection that was of the last document handed over when it was read. An answer of the
 // last document handed over when it was read is told (an activity row each).
+// No limit makes the rule guess: where the choices of documents called never reached, the answers
+// that may be others delivered again or the places of the answers without a second are more than
+// are weighed, no answer is placed by them: each is held among the documents it may be of (the
+// user's word placing it), nothing is told and no figures are written back. The places of answers
+// without a second are weighed only where everything left may still follow, so answers whose spans
+// do not interleave cost no more than one order.
 #include <QDateTime>
 #include <QString>
 #include <QVector>

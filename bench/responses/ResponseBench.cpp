@@ -8,8 +8,10 @@
 // from the disk and the file system flushed as often as the reader flushed it (bench/floor).
 // With --kept K,K,... each declaration has, before the run, K answers kept from as many documents
 // sent before (rejections), as the readings of those answers left them (their rest kept), and the
-// acceptance is of its K+1st document: 100 files by default.
-// Usage: wexil_bench_responses [--smoke] [--sizes N,N,...] [--kept K,K,...]
+// acceptance is of its K+1st document: 100 files by default. With --minutes every stamp of those
+// answers, and the acceptance's, names its minute and no second (each answer a minute of its own):
+// the answers are weighed whole at every reading, no rest kept.
+// Usage: wexil_bench_responses [--smoke] [--sizes N,N,...] [--kept K,K,...] [--minutes]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "decl/SentDocuments.h"
@@ -37,13 +39,16 @@ QString refOf(int i) { return QStringLiteral("BNCH%1").arg(i, 9, 10, QLatin1Char
 QString decOf(int i) { return QStringLiteral("D%1").arg(i, 13, 10, QLatin1Char('0')); }
 QString exportRefOf(int i) { return QStringLiteral("E%1").arg(i, 9, 10, QLatin1Char('0')); }
 
+// The form of customs' stamps: to the second, or (--minutes) to the minute only.
+bool gMinutes = false;
+QString stampFormat() { return gMinutes ? QStringLiteral("yyyy-MM-ddTHH:mm") : QStringLiteral("yyyy-MM-ddTHH:mm:ss"); }
+
 // K documents sent before, each rejected (its answer kept), and the K+1st awaiting customs' answer.
 void keepAnswers(platform::Connection& own, int i, int kept)
 {
     const QDateTime first(QDate(2023, 1, 1), QTime(8, 0));
     for (int k = 1; k <= kept + 1; ++k) {
-        const QString stamp =
-            k <= kept ? first.addSecs(60 * k).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+        const QString stamp = k <= kept ? first.addSecs(60 * k).toString(stampFormat()) : QString();
         const int lines = own.Execute(
             QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,"
                            "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,?,DECLINE,QTY,QTY_U,"
@@ -110,7 +115,11 @@ void fill(platform::Connection& own, platform::Connection& exp, int n, const QSt
     ownTx.Commit();
 }
 
-QByteArray responseFile(int i) { return testing_support::AcceptanceDocument(refOf(i), decOf(i)); }
+QByteArray responseFile(int i)
+{
+    return gMinutes ? testing_support::AcceptanceDocument(refOf(i), decOf(i), QStringLiteral("2024-01-15T09:30"))
+                    : testing_support::AcceptanceDocument(refOf(i), decOf(i));
+}
 
 QString inboundFile(const QString& folder, int i)
 {
@@ -176,6 +185,13 @@ void runSize(int n, int runs, int kept = -1)
                                  .toInt();
         if (recorded != n)
             benchfloor::Problem("responses (first run): %d recorded of %d", recorded, n);
+        // Each acceptance placed on its document (none held): the declaration accepted.
+        const int accepted = core::state()
+                                 .mConnOwn->Query(QStringLiteral("select count(*) from short_hdr where STATUS='A'"))
+                                 .Field(0)
+                                 .toInt();
+        if (accepted != n)
+            benchfloor::Problem("responses (first run): %d declarations accepted of %d", accepted, n);
         testing_support::CloseTestDatabases();
     }
     // The floor's statements and files, from one run.
@@ -231,9 +247,13 @@ void runSize(int n, int runs, int kept = -1)
     f.firstFloorMs = firstFloor;
     f.warmMs = benchfloor::Median(project);
     f.warmFloorMs = benchfloor::Median(floor);
-    benchfloor::Report(
-        "response run",
-        kept < 0 ? QStringLiteral("%1 files").arg(n) : QStringLiteral("%1 files, %2 kept").arg(n).arg(kept), f);
+    benchfloor::Report("response run",
+                       kept < 0 ? QStringLiteral("%1 files").arg(n)
+                                : QStringLiteral("%1 files, %2 kept%3")
+                                      .arg(n)
+                                      .arg(kept)
+                                      .arg(gMinutes ? QStringLiteral(" to the minute") : QString()),
+                       f);
 }
 
 }  // namespace
@@ -253,6 +273,7 @@ int main(int argc, char** argv)
         for (const QString& v : args.at(i + 1).split(QLatin1Char(',')))
             sizes << v.toInt();
     }
+    gMinutes = args.contains(QStringLiteral("--minutes"));
     QList<int> kept;
     if (const qsizetype i = args.indexOf(QStringLiteral("--kept")); i >= 0 && i + 1 < args.size()) {
         for (const QString& v : args.at(i + 1).split(QLatin1Char(',')))

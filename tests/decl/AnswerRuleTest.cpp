@@ -356,3 +356,85 @@ TEST(AnswerRule, OneWordIsAskedOnce)
                 }
             }
 }
+
+// More documents called never reached by the user's word than are weighed one by one, and more
+// answers than the other documents: which of them went is left open, never taken oldest first. An
+// answer that may be of several of them is held among them (nothing written back, no status told)
+// until the user's word places it; then customs' order bounds the answers after it, and the status
+// waits for them.
+TEST(AnswerRule, ManyDocumentsNeverReachedHoldTheirAnswers)
+{
+    for (const int doubtful : {9, 13}) {
+        SCOPED_TRACE(doubtful);
+        QVector<Doc> docs;
+        for (int seq = 1; seq <= doubtful; ++seq)
+            docs << Doc{seq, true};
+        const int last = doubtful + 1;
+        docs << Doc{last, false};
+        // Customs accepted one of the documents called never reached, then rejected the last.
+        QVector<Answer> answers{stamped("SDCA", "2026-12-12T10:00:00", last),
+                                stamped("SDCR", "2026-12-12T10:05:00", last)};
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answers);
+        const AnswerRule::Group* accepted = groupOf(a, 0);
+        ASSERT_NE(accepted, nullptr);
+        EXPECT_TRUE(accepted->held());
+        EXPECT_TRUE(accepted->docs.contains(1) && accepted->docs.contains(doubtful)) << accepted->docs.size();
+        EXPECT_FALSE(accepted->told);
+        EXPECT_EQ(a.figuresDoc, 0);
+        EXPECT_TRUE(a.statusUnknown);
+        const AnswerRule::Changes c = AnswerRule::Apply(a, answers, {});
+        EXPECT_EQ(c.writeBack, 0);
+        EXPECT_FALSE(c.accepted.has_value());
+        EXPECT_TRUE(c.tell.isEmpty());
+        // The user's word places the acceptance; the rejection after it is of that document or a later.
+        answers[0].word = 2;
+        const AnswerRule::Assignment b = AnswerRule::Assign(docs, answers);
+        EXPECT_EQ(groupOf(b, 0)->doc(), 2);
+        EXPECT_EQ(groupOf(b, 1)->docs.first(), 2);
+        EXPECT_EQ(groupOf(b, 1)->docs.last(), last);
+        EXPECT_FALSE(AnswerRule::Apply(b, answers, {}).accepted.has_value()) << "a rejection still held";
+        answers[1].word = last;
+        const AnswerRule::Assignment w = AnswerRule::Assign(docs, answers);
+        EXPECT_EQ(groupOf(w, 1)->doc(), last);
+        EXPECT_EQ(w.figuresDoc, 2);
+        const AnswerRule::Changes placed = AnswerRule::Apply(w, answers, {});
+        EXPECT_EQ(placed.writeBack, 2);
+        EXPECT_EQ(placed.accepted, std::optional<bool>(true));
+    }
+}
+
+// More answers that may be others delivered again than are weighed both ways: none is taken as an
+// answer of its own (told, or placed on a document customs may never have answered); each is held
+// until the user's word brings those left open within reach.
+TEST(AnswerRule, ManyAnswersThatMayBeDeliveredAgainAreHeld)
+{
+    const int repeats = 7;
+    QVector<Doc> docs;
+    for (int seq = 1; seq <= repeats + 1; ++seq)
+        docs << Doc{seq, false};
+    // Each document's rejection stamped to its minute and read while it was the last; each delivered
+    // again once the last document had gone.
+    QVector<Answer> answers;
+    QVector<QByteArray> stamps;
+    for (int k = 0; k < repeats; ++k)
+        stamps << QStringLiteral("2026-12-12T10:%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1();
+    for (int k = 0; k < repeats; ++k)
+        answers << stamped("SDCR", stamps.at(k).constData(), k + 1);
+    for (int k = 0; k < repeats; ++k) {
+        answers << stamped("SDCR", stamps.at(k).constData(), repeats + 1);
+        answers.last().again = k;
+    }
+    const AnswerRule::Assignment a = AnswerRule::Assign(docs, answers);
+    const AnswerRule::Changes c = AnswerRule::Apply(a, answers, {});
+    for (int r = repeats; r < answers.size(); ++r) {
+        SCOPED_TRACE(r);
+        const AnswerRule::Group* g = groupOf(a, r);
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(g->held()) << "placed on " << g->doc();
+        EXPECT_FALSE(c.tell.contains(r));
+    }
+    EXPECT_FALSE(c.accepted.has_value());
+    EXPECT_TRUE(std::none_of(a.groups.begin(), a.groups.end(), [&](const AnswerRule::Group& g) {
+        return g.doc() == repeats + 1;
+    })) << "customs never answered the last document";
+}

@@ -466,4 +466,25 @@ TEST_F(SentDocumentsTest, ARepeatIsToldThroughTheIndexes)
     }
 }
 
+// Nine documents called never reached by the user's word, then a tenth: customs' rejection, read
+// first, is the tenth's; then customs' acceptance made before it, so of one of the nine. Which of
+// them went is more than is weighed one by one: the acceptance is held among them, nothing written
+// back, never placed on the oldest.
+TEST_F(SentDocumentsTest, AnAcceptanceOfOneOfManyDocumentsNeverReachedIsHeld)
+{
+    for (int seq = 1; seq <= 10; ++seq)
+        keep(seq, kFirstHanded.addSecs(60 * seq));
+    own().Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and SEQ<10"),
+                  {SentDocuments::NeverReachedLetter(), kRef});
+    ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T15:05:00")));
+    ASSERT_TRUE(read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T15:00:00")));
+    const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kRef);
+    ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held);
+    EXPECT_EQ(held.doc.answer, QStringLiteral("SDCA"));
+    EXPECT_GE(held.awaiting.size(), 9);
+    EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 0);
+    for (int seq = 1; seq <= 9; ++seq)
+        EXPECT_TRUE(answerOf(seq).isEmpty()) << seq;
+}
+
 }  // namespace
