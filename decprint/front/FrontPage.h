@@ -26,9 +26,10 @@ constexpr double kShortListFootCm = 27.1;
 // The left edge of the charges line (cm on the form) on page 1 and the continuation pages.
 constexpr double kChargesX = 5.1;
 
-// Where the charges line of page 1 stands (cm on the form, before calibration): its lines from
-// `top` down to `foot`, from kChargesX rightwards; `drawn` false when the page prints none (the
-// customs layout, a declaration without charges).
+// Where the charges line of page 1 stands (cm on the form, before calibration): the ink of its
+// lines (the marks over and under the letters included) from `top` down to `foot`, from kChargesX
+// rightwards; `drawn` false when the page prints none (the customs layout, a declaration without
+// charges).
 struct ChargesPlace {
     bool drawn = false;
     double top = 0;

@@ -369,10 +369,18 @@ ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
         }
         Spacing(w, 50);
         Size(w, line.points);
+        const double height =
+            BoxHeightCm(w, line.text, kChargesX, top, QStringLiteral("8cm"), QStringLiteral("1cm"), line.wrap);
+        // The ink of its first line from the first baseline up, of its last down from the last
+        // baseline (a paragraph's ink holds that of each of its lines).
+        const platform::TextMeasurer& m = w.vp->measurer();
+        const platform::PageFontSpec font = w.vp->font();
+        const QStringList paragraphs = line.text.split(QStringLiteral("\r\n"));
+        const double ascent = platform::TwipsToCm(m.ascent(font));
+        const double descent = platform::TwipsToCm(m.lineHeight(font)) - ascent;
         place.drawn = true;
-        place.top = top;
-        place.foot =
-            top + BoxHeightCm(w, line.text, kChargesX, top, QStringLiteral("8cm"), QStringLiteral("1cm"), line.wrap);
+        place.top = top + ascent + platform::TwipsToCm(m.ink(paragraphs.first(), font).top);
+        place.foot = top + height - descent + platform::TwipsToCm(m.ink(paragraphs.last(), font).foot);
     }
     Size(w, size);
     w.vp->setLineSpacing(spacing);
@@ -397,18 +405,21 @@ ShortListFit FitShortList(const PageContext& w, const QString& text, const Charg
         fit.dropCm =
             std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
         const double top = kShortListY + fit.dropCm;
-        // The whole width down to the place's foot, or down to the charges line where its lines
-        // come up into the place; else beside it.
-        const bool under = charges.drawn && charges.foot > top;
-        const struct {
-            double width, foot;
-        } rooms[] = {{kShortListWidthCm, under ? std::min(kShortListFootCm, charges.top) : kShortListFootCm},
-                     {besideWidth, kShortListFootCm}};
-        for (const auto& room : rooms) {
-            const double height = BoxHeightCm(w, text, kShortListX, top, Cm(room.width), QStringLiteral("0cm"), true);
-            if (top + height <= room.foot + 1e-9) {
+        // The whole width down to the place's foot where its ink keeps clear of the charges line's
+        // (above or under it); else beside it.
+        const platform::TextMeasurer& m = w.vp->measurer();
+        const platform::TextMeasurer::Ink ink = m.ink(text, w.vp->font());
+        const double ascent = platform::TwipsToCm(m.ascent(w.vp->font()));
+        const double descent = platform::TwipsToCm(m.lineHeight(w.vp->font())) - ascent;
+        const double inkTop = top + ascent + platform::TwipsToCm(ink.top);
+        for (const double width : {kShortListWidthCm, besideWidth}) {
+            const double height = BoxHeightCm(w, text, kShortListX, top, Cm(width), QStringLiteral("0cm"), true);
+            const double inkFoot = top + height - descent + platform::TwipsToCm(ink.foot);
+            const bool clear = width < kShortListWidthCm || !charges.drawn || charges.foot + kInkClearCm <= inkTop
+                               || inkFoot + kInkClearCm <= charges.top;
+            if (clear && top + height <= kShortListFootCm + 1e-9) {
                 fit.fits = true;
-                fit.widthCm = room.width;
+                fit.widthCm = width;
                 break;
             }
         }
