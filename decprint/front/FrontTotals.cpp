@@ -133,6 +133,52 @@ Member weightMember(const QString& col, const QString& unitCol, const QString& s
             false};
 }
 
+Member netWeightMember()
+{
+    return weightMember(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("sumweight"), 11.55, 0);
+}
+
+Member invQtyMember()
+{
+    return weightMember(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("suminvqty"), 11.55, 2);
+}
+
+Member qtyMember()
+{
+    return weightMember(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("sumqty"), 6.7, 2);
+}
+
+// The first line of the weights and of the quantities of page 1 (cm on the form); each line of a
+// total is 0.4 cm under the one before.
+double weightsTop(bool a4) { return a4 ? 25.13 : 24.4; }
+double quantitiesTop(bool a4) { return a4 ? 25.53 : 24.8; }
+constexpr double kTotalsPitchCm = 0.4;
+
+// How many lines a per-unit total prints for the items up to `upTo`: a line a unit, at most its
+// limit. A failing query counts none.
+int unitLineCount(const PageContext& w, int upTo, const Member& m)
+{
+    int count = 0;
+    try {
+        platform::Recordset s = QExport(w, m.sumSql, {Fld(w, QStringLiteral("refno")), upTo});
+        for (; !s.IsEOF(); s.MoveNext())
+            if (++count == m.limit)
+                break;
+    } catch (const std::exception&) {  // platform::Error too
+    }
+    return count;
+}
+
+// The charges line's text as it is drawn: at the canvas's size, or smaller on one line, or at the
+// least size broken between its charges (`wrap`). Empty when there is nothing to print. Failing
+// statements are collected in `issues`.
+struct ChargesText {
+    QString text;
+    double points = 0;
+    bool wrap = false;
+};
+ChargesText chargesText(const PageContext& w, int item, QVector<ComposeIssue>& issues);
+
 }  // namespace
 
 void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
@@ -182,14 +228,14 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
                         kShortListX, 26.2, 5, 1);
         }
         Align(w, 0);
-        // The list where it fits its place (the memo builder decided with the same fit), otherwise
-        // the note that it is on the last page.
+        // The list where it fits its place clear of the charges line (the memo builder decided
+        // with the same fit), otherwise the note that it is on the last page.
         const QString text = w.memo.bShortToMemo ? QStringLiteral(u"พิมพ์รายการ Short ที่หน้าสุดท้าย") : w.memo.mShortList;
         const double size = w.vp->fontSize();
-        const ShortListFit fit = FitShortList(w, text);
+        const ShortListFit fit = FitShortList(w, text, PageOneCharges(w, items.printed));
         Size(w, fit.points);
         Spacing(w, 100);
-        Box(w, text, kShortListX, kShortListY + fit.dropCm, Cm(kShortListWidthCm), QStringLiteral("0cm"), true);
+        Box(w, text, kShortListX, kShortListY + fit.dropCm, Cm(fit.widthCm), QStringLiteral("0cm"), true);
         Size(w, size);
     });
     Spacing(w, 100);
@@ -251,7 +297,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         return;
     }
     // 12. weights
-    y = a4 ? 25.13 : 24.4;
+    y = weightsTop(a4);
     Align(w, 0);
     Trap(w, P, [&] {
         At(w, 5.1, y, QStringLiteral("Total G.W.:"));
@@ -265,35 +311,22 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         DispTextBox(w, QStringLiteral(u"น้ำหนักรวม"), FmtWeight(g) + QLatin1Char(' ') + w.data.mGrowU, 6.7, y, 2.8, 1);
         Size(w, w.opt.mFontSize);
     });
-    Trap(w, P, [&] {
-        unitLines(
-            w, items.printed,
-            weightMember(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("sumweight"), 11.55, 0),
-            y);
-    });
+    Trap(w, P, [&] { unitLines(w, items.printed, netWeightMember(), y); });
     // 13. invoice quantities
     Align(w, 0);
     double invQtyEnd = 0;
     if (w.opt.mPrintTotalInvQty) {
         Trap(w, P, [&] { At(w, 9.7, y, QStringLiteral("Total Inv. QTY.:")); });
         Align(w, 2);
-        Trap(w, P, [&] {
-            unitLines(w, items.printed,
-                      weightMember(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("suminvqty"),
-                                   11.55, 2),
-                      y);
-        });
+        Trap(w, P, [&] { unitLines(w, items.printed, invQtyMember(), y); });
         invQtyEnd = y;
     }
     // 14. quantities
-    y = a4 ? 25.53 : 24.8;
+    y = quantitiesTop(a4);
     Align(w, 0);
     Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total QTY.:")); });
     Align(w, 2);
-    Trap(w, P, [&] {
-        unitLines(w, items.printed,
-                  weightMember(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("sumqty"), 6.7, 2), y);
-    });
+    Trap(w, P, [&] { unitLines(w, items.printed, qtyMember(), y); });
     // 15. charges
     if (invQtyEnd > y)
         y = invQtyEnd;
@@ -301,7 +334,61 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     Align(w, 0);
 }
 
-ShortListFit FitShortList(const PageContext& w, const QString& text)
+int PageOneItemCount(const PageContext& w)
+{
+    int count = 0;
+    try {
+        platform::Recordset rows = QExport(w, QStringLiteral("select item from ddec where refno=? and item <= 4"),
+                                           {Fld(w, QStringLiteral("refno"))});
+        for (; !rows.IsEOF() && count < 3; rows.MoveNext())
+            ++count;
+    } catch (const std::exception&) {  // platform::Error too
+    }
+    return count;
+}
+
+ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
+{
+    ChargesPlace place;
+    if (w.opt.bCustomsLayout)
+        return place;
+    const double size = w.vp->fontSize();
+    const double spacing = w.vp->lineSpacing();
+    const int align = w.vp->textAlign();
+    Size(w, w.opt.mFontSize);
+    QVector<ComposeIssue> reported;  // the totals report them when they are printed
+    const ChargesText line = chargesText(w, itemsPrinted, reported);
+    if (!line.text.isEmpty()) {
+        // Under the quantities, or the invoice quantities when they end lower.
+        const bool a4 = w.opt.bPaperA4;
+        double top = quantitiesTop(a4) + kTotalsPitchCm * unitLineCount(w, itemsPrinted, qtyMember());
+        if (w.opt.mPrintTotalInvQty) {
+            const int lines =
+                unitLineCount(w, itemsPrinted, netWeightMember()) + unitLineCount(w, itemsPrinted, invQtyMember());
+            top = std::max(top, weightsTop(a4) + kTotalsPitchCm * lines);
+        }
+        Spacing(w, 50);
+        Size(w, line.points);
+        const double height =
+            BoxHeightCm(w, line.text, kChargesX, top, QStringLiteral("8cm"), QStringLiteral("1cm"), line.wrap);
+        // The ink of its first line from the first baseline up, of its last down from the last
+        // baseline (a paragraph's ink holds that of each of its lines).
+        const platform::TextMeasurer& m = w.vp->measurer();
+        const platform::PageFontSpec font = w.vp->font();
+        const QStringList paragraphs = line.text.split(QStringLiteral("\r\n"));
+        const double ascent = platform::TwipsToCm(m.ascent(font));
+        const double descent = platform::TwipsToCm(m.lineHeight(font)) - ascent;
+        place.drawn = true;
+        place.top = top + ascent + platform::TwipsToCm(m.ink(paragraphs.first(), font).top);
+        place.foot = top + height - descent + platform::TwipsToCm(m.ink(paragraphs.last(), font).foot);
+    }
+    Size(w, size);
+    w.vp->setLineSpacing(spacing);
+    Align(w, align);
+    return place;
+}
+
+ShortListFit FitShortList(const PageContext& w, const QString& text, const ChargesPlace& charges)
 {
     const double size = w.vp->fontSize();
     const double spacing = w.vp->lineSpacing();
@@ -309,6 +396,8 @@ ShortListFit FitShortList(const PageContext& w, const QString& text)
     ShortListFit fit;
     Size(w, w.opt.mFontSize);
     const platform::PageFontSpec full = w.vp->font();
+    // Beside the charges line: a word space left of it.
+    const double besideWidth = kChargesX - kClearOfRuleCm - kShortListX;
     for (const double points : platform::StepSizes(w.opt.mFontSize, kFitFloorPt)) {
         Size(w, points);
         fit.points = points;
@@ -316,19 +405,35 @@ ShortListFit FitShortList(const PageContext& w, const QString& text)
         fit.dropCm =
             std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
         const double top = kShortListY + fit.dropCm;
-        const double height =
-            BoxHeightCm(w, text, kShortListX, top, Cm(kShortListWidthCm), QStringLiteral("0cm"), true);
-        if (top + height <= kShortListFootCm + 1e-9) {
-            fit.fits = true;
-            break;
+        // The whole width down to the place's foot where its ink keeps clear of the charges line's
+        // (above or under it); else beside it.
+        const platform::TextMeasurer& m = w.vp->measurer();
+        const platform::TextMeasurer::Ink ink = m.ink(text, w.vp->font());
+        const double ascent = platform::TwipsToCm(m.ascent(w.vp->font()));
+        const double descent = platform::TwipsToCm(m.lineHeight(w.vp->font())) - ascent;
+        const double inkTop = top + ascent + platform::TwipsToCm(ink.top);
+        for (const double width : {kShortListWidthCm, besideWidth}) {
+            const double height = BoxHeightCm(w, text, kShortListX, top, Cm(width), QStringLiteral("0cm"), true);
+            const double inkFoot = top + height - descent + platform::TwipsToCm(ink.foot);
+            const bool clear = width < kShortListWidthCm || !charges.drawn || charges.foot + kInkClearCm <= inkTop
+                               || inkFoot + kInkClearCm <= charges.top;
+            if (clear && top + height <= kShortListFootCm + 1e-9) {
+                fit.fits = true;
+                fit.widthCm = width;
+                break;
+            }
         }
+        if (fit.fits)
+            break;
     }
     Size(w, size);
     w.vp->setLineSpacing(spacing);
     return fit;
 }
 
-void DispTot2(const PageContext& w, double y, int item)
+namespace {
+
+ChargesText chargesText(const PageContext& w, int item, QVector<ComposeIssue>& issues)
 {
     const QString P = QStringLiteral("(Form) frmPrintDec1::Sub DispTot2");
     struct Kind {
@@ -342,7 +447,7 @@ void DispTot2(const PageContext& w, double y, int item)
                           {"insf", "insb", "inscurr", QStringLiteral("Ins. ")},
                           {"forf", "forb", "forcurr", fwd}};
     QVariant refno;
-    Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
+    Trap(issues, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
     const auto sumsUpTo = [&](const QStringList& values, const QString& groupCol, const QString& filter) {
         if (!w.db.mConnData || !w.db.mConnData->IsOpen())
             throw platform::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -357,7 +462,7 @@ void DispTot2(const PageContext& w, double y, int item)
         const QString f = QString::fromLatin1(kinds[k].f), b = QString::fromLatin1(kinds[k].b),
                       c = QString::fromLatin1(kinds[k].curr);
         QString part;
-        Trap(w, P, [&] {
+        Trap(issues, P, [&] {
             // the invoice lines of the items up to this one
             for (const GroupSums& r : sumsUpTo({f, b}, c, QStringLiteral(" and %1<>0").arg(f))) {
                 const double fs = NumOf(r.sums.value(0));
@@ -382,7 +487,7 @@ void DispTot2(const PageContext& w, double y, int item)
             entries << kinds[k].label + part;
         }
     }
-    Trap(w, P, [&] {
+    Trap(issues, P, [&] {
         const double incr =
             NumOf(sumsUpTo({QStringLiteral("incrb")}, QString(), QStringLiteral(" and incrb is not null"))
                       .value(0)
@@ -394,19 +499,18 @@ void DispTot2(const PageContext& w, double y, int item)
             entries << QStringLiteral(u"เพิ่มราคา THB ") + FmtMoney(incr);
         }
     });
+    ChargesText out;
     if (line.isEmpty())
-        return;
-    Trap(w, P, [&] {
-        Spacing(w, 50);
-        Align(w, 0);
+        return out;
+    Trap(issues, P, [&] {
         // One line, left of the carried-totals caption: a long one is drawn smaller rather than leaving its
         // last amount on a line of its own; one too long even at the smallest size wraps between its
         // charges, each charge's label with its amounts.
         QString text = QStringLiteral("Total ") + line;
-        const double size = w.vp->fontSize();
-        const platform::FittedText f = platform::FitText(*w.vp, text, 8, platform::StepSizes(size, 9));
-        Size(w, f.points);
+        const platform::FittedText f = platform::FitText(*w.vp, text, 8, platform::StepSizes(w.vp->fontSize(), 9));
         if (f.cut) {
+            const double size = w.vp->fontSize();
+            Size(w, f.points);
             const auto fits = [&](const QString& s) { return !platform::FitText(*w.vp, s, 8, {f.points}).cut; };
             QString current = QStringLiteral("Total ") + entries.value(0);
             text.clear();
@@ -420,8 +524,26 @@ void DispTot2(const PageContext& w, double y, int item)
                 }
             }
             text += current;
+            Size(w, size);
         }
-        Box(w, text, 5.1, y, QStringLiteral("8cm"), QStringLiteral("1cm"), f.cut);
+        out = {text, f.points, f.cut};
+    });
+    return out;
+}
+
+}  // namespace
+
+void DispTot2(const PageContext& w, double y, int item)
+{
+    const ChargesText line = chargesText(w, item, w.log.issues);
+    if (line.text.isEmpty())
+        return;
+    Trap(w, QStringLiteral("(Form) frmPrintDec1::Sub DispTot2"), [&] {
+        Spacing(w, 50);
+        Align(w, 0);
+        const double size = w.vp->fontSize();
+        Size(w, line.points);
+        Box(w, line.text, kChargesX, y, QStringLiteral("8cm"), QStringLiteral("1cm"), line.wrap);
         Size(w, size);
     });
     Spacing(w, 100);

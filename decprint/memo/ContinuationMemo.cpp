@@ -324,7 +324,9 @@ void CreatePrnMemo(DeclarationPrint& w)
                     vp.startDoc(platform::PageCanvas::CountOnly);
                     vp.setTextAlign(0);
                     vp.setFontSize(o.mFontSize);
-                    w.memo.bShortToMemo = !FitShortList(w, w.memo.mShortList).fits;
+                    // Page 1 places it clear of its charges line.
+                    const ChargesPlace charges = PageOneCharges(w, PageOneItemCount(w));
+                    w.memo.bShortToMemo = !FitShortList(w, w.memo.mShortList, charges).fits;
                     vp.endDoc();
                 });
             }

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
 #include "platform/Db.h"
+#include "platform/UserSettings.h"
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"
 #include "support/PaperLayouts.h"
@@ -21,16 +22,15 @@ const QString kNote = QStringLiteral(u"พิมพ์รายการ Short �
 
 class ShortListPlacementTest : public DemoPrintEnv {
 protected:
-    // The demo's first declaration accepted with its lines 1 to `lines` shipped short.
-    void acceptShort(int lines)
+    // The demo's first declaration (or `decno`) accepted with its lines 1 to `lines` shipped short.
+    void acceptShort(int lines, const QString& decno = QStringLiteral("A2801691200011"))
     {
         platform::Connection& o = *core::state().mConnOwn;
         const QString transno = QStringLiteral("SHRT000000099");
         o.Execute(QStringLiteral("delete from short_hdr where transno=?"), {transno});
         o.Execute(QStringLiteral("delete from short_det where transno=?"), {transno});
         o.Execute(QStringLiteral("insert into short_hdr (transno,decno,status,rcvdate,rcvtime) values (?,?,'A',?,?)"),
-                  {transno, QStringLiteral("A2801691200011"), QDateTime(QDate(2026, 12, 10), QTime(14, 5)),
-                   QStringLiteral("14:05")});
+                  {transno, decno, QDateTime(QDate(2026, 12, 10), QTime(14, 5)), QStringLiteral("14:05")});
         platform::Transaction tx(o);
         for (int i = 1; i <= lines; ++i)
             o.Execute(QStringLiteral("insert into short_det (transno,decline) values (?,?)"), {transno, i});
@@ -119,5 +119,135 @@ TEST_F(ShortListPlacementTest, TheListStaysInsideItsPlaceOrGoesToTheLastPageInEv
         }
     }
 }
+
+// The demo's twelve-line declaration accepted with 12, 20 or 999 lines short, in every layout: as
+// it is (two units of quantity and of invoice quantity on page 1, the charges line 0.8 cm under
+// the quantities' caption), with three units of each total (on the pre-printed sheet the net
+// weights and invoice quantities bring the charges line to the list's place), with six (with and
+// without the invoice quantities, which the charges line follows when they are printed), and with
+// the longest charges line (every kind of charge in three currencies and a price increase, wrapped
+// at the least size). The list of short lines (or its note) and the acceptance's date stand clear
+// of every other text (the charges line among them) and rule, the demo as it is has no collision
+// on any page, and the list is whole on page 1 or in the memo rows of the last page.
+enum class Data { AsItIs, ThreeUnits, SixUnits, SixUnitsNoInvoiceQuantities, LongestCharges };
+
+class ShortListBesideChargesTest : public ShortListPlacementTest, public testing::WithParamInterface<Data> {};
+
+TEST_P(ShortListBesideChargesTest, TheListStaysClearOfTheChargesLineInEveryLayout)
+{
+    const Data data = GetParam();
+    const QString refno = QStringLiteral("EX26120012");
+    platform::Connection& x = *core::state().mConnExport;
+    const QStringList units = {QStringLiteral("C62"), QStringLiteral("DZN"), QStringLiteral("KGM"),
+                               QStringLiteral("LTR"), QStringLiteral("MTR"), QStringLiteral("PCE")};
+    const auto withUnits = [&](int count) {
+        // A unit of quantity, net weight and invoice quantity an item; more units than page 1's
+        // three items from rows numbered below its first, which count in its sums (over the items
+        // up to its last).
+        for (int item = 0; item > 3 - count; --item) {
+            x.Execute(QStringLiteral("create temp table demo_unit_row as select * from ddec where refno=? and item=1"),
+                      {refno});
+            x.Execute(QStringLiteral("update demo_unit_row set item=?"), {item});
+            x.Execute(QStringLiteral("insert into ddec select * from demo_unit_row"));
+            x.Execute(QStringLiteral("drop table demo_unit_row"));
+        }
+        for (int item = 4 - count; item <= 3; ++item)
+            x.Execute(QStringLiteral("update ddec set qty_u=?, weight_u=?, invqty_u=? where refno=? and item=?"),
+                      {units[item + count - 4], units[item + count - 4], units[item + count - 4], refno, item});
+    };
+    const auto longestCharges = [&] {
+        core::state().mForwardCharge = QStringLiteral(u"ค่าธรรมเนียมส่งต่อ");
+        const char* currencies[] = {"USD", "EUR", "JPY"};
+        for (int item = 1; item <= 3; ++item)
+            x.Execute(QStringLiteral("update inv_det set frif=9999999.99, frib=999999999.99, fricurr=?, "
+                                     "insf=9999999.99, insb=999999999.99, inscurr=?, forf=9999999.99, "
+                                     "forb=999999999.99, forcurr=?, incrb=9999999.99 where refno=? and decl=?"),
+                      {QString::fromLatin1(currencies[item - 1]), QString::fromLatin1(currencies[item - 1]),
+                       QString::fromLatin1(currencies[item - 1]), refno, item});
+    };
+    if (data == Data::ThreeUnits)
+        withUnits(3);
+    if (data == Data::SixUnits || data == Data::SixUnitsNoInvoiceQuantities)
+        withUnits(6);
+    if (data == Data::SixUnitsNoInvoiceQuantities)  // the charges line under the two quantity lines
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTTOTALINVQTY"),
+                              QStringLiteral("0"));
+    if (data == Data::LongestCharges)
+        longestCharges();
+    for (const int lines : {12, 20, 999}) {
+        acceptShort(lines, QStringLiteral("A2801691200019"));
+        for (const int paper : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << lines << " lines, paper layout " << paper);
+            UsePaperLayout(paper);
+            platform::PageDocument doc;
+            const QString name = QStringLiteral("%1-%2-p%3").arg(int(data)).arg(lines).arg(paper);
+            const DeclarationPdfResult r =
+                SaveDeclarationPdf(refno, path(QStringLiteral("pdf") + name), QString(), &doc);
+            ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+            const QString list = QStringLiteral(u"รายการที่ ") + ListOf(lines);
+            const auto onPage = FindPageText(doc, list, 1);
+            const auto note = FindPageText(doc, kNote, 1);
+            const auto charges = PageTextsStarting(doc, QStringLiteral("Total Fri."), 1);
+            // A line of the list (on page 1 or in the memo rows), of the note or of the acceptance's
+            // date: none over another text (the charges line among them) or a rule, on any page.
+            const auto ours = [&](QString t) {
+                t.remove(QStringLiteral(u"รายการ Short : "));
+                return !t.isEmpty()
+                       && (list.contains(t) || kNote.contains(t) || t.startsWith(QStringLiteral("SHORT UPDATE"))
+                           || t.startsWith(QStringLiteral("10/12/26")));
+            };
+            CollisionOptions o;
+            if (paper == 1)
+                o.marginCm = 0.1;  // the pre-printed sheet is printed to its paper's edge
+            QVector<PageCollision> theirs;
+            for (const PageCollision& k : PageCollisions(doc, 0, o))
+                if (ours(k.text) || ours(k.other))
+                    theirs << k;
+            EXPECT_TRUE(theirs.isEmpty()) << qPrintable(DescribeCollisions(theirs).join(u'\n'));
+            if (data == Data::AsItIs) {  // and nothing else on any page
+                const auto all = PageCollisions(doc, 0, o);
+                EXPECT_TRUE(all.isEmpty()) << qPrintable(DescribeCollisions(all).join(u'\n'));
+            }
+            if (paper == 3) {  // the customs layout prints neither
+                EXPECT_FALSE(onPage || note);
+                EXPECT_TRUE(charges.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(charges.size(), 1);
+            ASSERT_TRUE(onPage || note);
+            EXPECT_FALSE(onPage && note);
+            const PageText placed = onPage ? *onPage : *note;
+            EXPECT_GE(placed.size, 6) << "never below the form's least size";
+            if (lines == 12) {
+                EXPECT_TRUE(onPage) << "a dozen lines stay on page 1";
+            }
+            if (!onPage) {
+                // The whole list in the memo rows, under its heading.
+                static const QRegularExpression row(QStringLiteral(u"^(รายการ Short : รายการที่ )?[0-9,]+$"));
+                QString memo;
+                for (int p = 1; p <= doc.pageCount(); ++p)
+                    for (const PageText& t : PageTexts(doc, p))
+                        if (t.text.contains(u',') && row.match(t.text).hasMatch())
+                            memo += t.text;
+                EXPECT_EQ(memo, QStringLiteral(u"รายการ Short : ") + list);
+            }
+            if (lines != 999) {
+                EXPECT_TRUE(SmokePng(doc, 1, QStringLiteral("short-charges-") + name));
+            }
+        }
+    }
+}
+
+std::string DataName(const testing::TestParamInfo<Data>& i)
+{
+    static const char* const names[] = {"TwoUnits", "ThreeUnits", "SixUnits", "SixUnitsNoInvoiceQuantities",
+                                        "LongestCharges"};
+    return names[int(i.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ShortListBesideChargesTest,
+                         testing::Values(Data::AsItIs, Data::ThreeUnits, Data::SixUnits,
+                                         Data::SixUnitsNoInvoiceQuantities, Data::LongestCharges),
+                         DataName);
 
 }  // namespace
