@@ -521,9 +521,13 @@ QDateTime momentKept(const QString& text)
 }
 
 // Keeps the answers' rest (answer numbers: `noOf` of an answer's index), or that they are not at
-// rest.
+// rest. `bound`: the highest bound among the answers at rest. A workstation still on the program
+// that made the table (structure step 4.052) settles an answer from the row only where it was read
+// when no fewer documents had gone than LASTBOUND says, and reads a Null as 0: the column is kept
+// as it reads it, never below OWNEDSEQ (the guard this program keeps), until a structure step
+// retires it.
 void keepRest(platform::Connection& own, const QString& transno, const std::optional<AnswerRule::Quiet>& rest,
-              const std::function<int(int)>& noOf, std::optional<bool> kept)
+              const std::function<int(int)>& noOf, std::optional<bool> kept, int bound)
 {
     if (!rest && kept == false)
         return;
@@ -532,9 +536,9 @@ void keepRest(platform::Connection& own, const QString& transno, const std::opti
         return;
     }
     const auto no = [&](int index) { return index < 0 ? 0 : noOf(index); };
-    // (LASTBOUND, made with the table, is neither read nor written.)
     const QVariantList values{rest->answers == 0 ? 0 : noOf(rest->answers - 1),
                               platform::NullIfEmpty(keptMoment(rest->last)),
+                              std::max(bound, rest->owned),
                               rest->owned,
                               no(rest->status),
                               no(rest->accepted),
@@ -542,13 +546,13 @@ void keepRest(platform::Connection& own, const QString& transno, const std::opti
                               transno};
     if (kept == false
         || own.Execute(
-               QStringLiteral("update SENT_SETTLED set ANSWERS=?,LASTMOMENT=?,OWNEDSEQ=?,STATUSNO=?,ACCEPTEDNO=?,"
-                              "FIGURESSEQ=? where TRANSNO=?"),
+               QStringLiteral("update SENT_SETTLED set ANSWERS=?,LASTMOMENT=?,LASTBOUND=?,OWNEDSEQ=?,STATUSNO=?,"
+                              "ACCEPTEDNO=?,FIGURESSEQ=? where TRANSNO=?"),
                values)
                == 0)
         own.Execute(
-            QStringLiteral("insert into SENT_SETTLED (ANSWERS,LASTMOMENT,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ,"
-                           "TRANSNO) values (?,?,?,?,?,?,?)"),
+            QStringLiteral("insert into SENT_SETTLED (ANSWERS,LASTMOMENT,LASTBOUND,OWNEDSEQ,STATUSNO,ACCEPTEDNO,"
+                           "FIGURESSEQ,TRANSNO) values (?,?,?,?,?,?,?,?)"),
             values);
 }
 
@@ -557,8 +561,8 @@ void keepRest(platform::Connection& own, const QString& transno, const std::opti
 Settlement SettleRead(platform::Connection& own, const QString& transno)
 {
     const platform::Recordset mark =
-        own.Query(QStringLiteral("select ANSWERS,LASTMOMENT,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ from SENT_SETTLED "
-                                 "where TRANSNO=?"),
+        own.Query(QStringLiteral("select ANSWERS,LASTMOMENT,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ,LASTBOUND from "
+                                 "SENT_SETTLED where TRANSNO=?"),
                   {transno});
     if (mark.IsEOF()) {
         Settlement whole = Settle(own, transno);
@@ -589,7 +593,9 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
     // status is of it or, without one, of the last document an answer is of (AnswerRule::Quiet).
     quiet.acceptedSeq = acceptedNo > 0 ? quiet.figures : 0;
     quiet.statusSeq = statusNo <= 0 ? 0 : acceptedNo > 0 ? quiet.figures : quiet.owned;
-    if (restNo > 0 && !quiet.last.isValid())
+    // A row without LASTBOUND (left so by a build that did not write it) says nothing of the answers'
+    // bounds: weighed with all, which keeps the row whole again.
+    if (restNo > 0 && (!quiet.last.isValid() || platform::IsNull(mark.Field(6))))
         return Settle(own, transno);
     // The standing answers of the status and of the latest acceptance (the status's first).
     QVector<Evidence> kept;
@@ -612,6 +618,7 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
     Settlement s;
     s.partial = true;
     s.quiet = quiet;
+    s.restBound = mark.Field(6).toInt();
     s.written = quiet.figures;
     // (A document answered has its row: one unkept before the first kept one stands among them only
     // while none is answered.)
@@ -753,16 +760,19 @@ void Store(platform::Connection& own, const QString& transno, const Settlement& 
             own, transno,
             AnswerRule::QuietAfter(*s.quiet, s.ruleAnswers.at(self), s.extension, s.changes.tell.contains(self),
                                    written),
-            [](int index) { return index + 1; }, true);
+            [](int index) { return index + 1; }, true, std::max(s.restBound, s.ruleAnswers.at(self).bound));
         return;
     }
+    int bound = 0;
+    for (const AnswerRule::Answer& a : s.ruleAnswers)
+        bound = std::max(bound, a.bound);
     AnswerRule::Applied after;
     for (int i = 0; i < s.answers.size(); ++i)
         after.told << (s.answers.at(i).told || s.changes.tell.contains(i));
     after.figuresDoc = written;
     keepRest(
         own, transno, AnswerRule::QuietOf(s.ruleDocs, s.ruleAnswers, s.assignment, after),
-        [&](int index) { return s.answers.at(index).no; }, s.restKept);
+        [&](int index) { return s.answers.at(index).no; }, s.restKept, bound);
 }
 
 int WrittenDoc(platform::Connection& own, const QString& transno)

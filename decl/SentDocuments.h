@@ -138,6 +138,7 @@ struct Settlement {
     // acceptance, and the groups only theirs; nothing before it changes.
     bool partial = false;
     std::optional<AnswerRule::Quiet> quiet;  // partial: the rest it was settled from (answer numbers less one)
+    int restBound = 0;                       // partial: the highest bound among the answers at rest (LASTBOUND)
     AnswerRule::Extension extension;         // partial: what the new answer settled
     std::optional<bool> restKept;            // whether the answers' rest has its row (nullopt: not read)
     // The document of a SEQ (an empty one for none).

@@ -186,9 +186,7 @@ void Runner::judge(bool launched)
                     u.rollback();  // no row written: no durable commit of its proof of the lock
                 });
             break;
-        case Freed::Stuck:
-            AddFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
-            break;
+        case Freed::Stuck: AddFailure(mFailures, WithdrawalStuckText(doc.refNo, nativePath(doc.path), busy())); break;
         case Freed::Taken:
         case Freed::Told:
         case Freed::Lost: break;

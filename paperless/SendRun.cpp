@@ -13,6 +13,7 @@
 #include "decl/HandOver.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace SendRun {
 namespace detail {
@@ -299,16 +300,30 @@ QString Runner::busyLeft() const
 {
     // Put in place: its document lies in the out folder, for the VAN program, until the next run
     // judges it (one taken back lies there no longer).
+    // One being taken back, or whose file a withdrawal set aside, is told with where its file lies.
+    QList<QPair<QString, QString>> withdrawn;
+    if (!mWithdrawing.first.isEmpty())
+        withdrawn.append({mWithdrawing.first, WithdrawnFileWhere(mWithdrawing.second)});
+    const auto taken = [&](const QString& refNo) {
+        return std::any_of(withdrawn.cbegin(), withdrawn.cend(), [&](const auto& w) { return w.first == refNo; });
+    };
     QStringList handed;
-    for (const WrittenDoc& doc : mDocs)
-        note(handed, doc.refNo);
+    for (const WrittenDoc& doc : mDocs) {
+        const QString file = nativePath(doc.path);
+        if (taken(doc.refNo))
+            continue;
+        if (!QFile::exists(file) && QFile::exists(shortdecl::HandOver::SetAsidePath(file)))
+            withdrawn.append({doc.refNo, WithdrawnFileWhere(file)});
+        else
+            note(handed, doc.refNo);
+    }
     for (const WrittenDoc& doc : mInPlace)
         if (QFile::exists(nativePath(doc.path)))
             note(handed, doc.refNo);
     QStringList queued = mOutbox + mHeldBack + mUnchecked;
     for (const EmptyFigures& h : mEmptyFigures)
         queued << h.refNo;
-    return BusyLeftText(queued, handed, mSentRefs);
+    return BusyLeftText(queued, handed, mSentRefs, withdrawn);
 }
 
 QString Runner::lostText() const

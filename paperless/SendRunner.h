@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -202,6 +203,8 @@ private:
     QVector<WrittenDoc> mInPlace;  // documents this run put in place, also in a unit that did not end
     int mPlaced = 0;               // documents this run wrote and put in place
     int mUnsent = 0;               // documents this run tried to write that did not go (told as failures)
+    // The document a unit of a withdrawal is taking back (withdrawalUnit): its Ref. No. and file.
+    QPair<QString, QString> mWithdrawing;
     bool mArchiveWarned = false;
     SendHandOver::Lock mLock;
     QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)

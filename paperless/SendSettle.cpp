@@ -86,6 +86,11 @@ bool Runner::withdrawalUnit(const SendHandOver::Pending& mark, const QString& pa
 {
     if (lost())
         return false;
+    // A busy database told meanwhile says where the document's file lies (busyLeft).
+    struct Withdrawing {
+        QPair<QString, QString>& now;
+        ~Withdrawing() { now = {}; }
+    } withdrawing{mWithdrawing = {mark.refNo, nativePath(path)}};
     try {
         SendHandOver::BetweenSteps(core::OwnConn());
         SendHandOver::UnitOfWork u(mLock.hold());
@@ -273,7 +278,7 @@ bool Runner::settlePending()
                 break;
             case Freed::Stuck:
                 AddFailure(mFailures, failures);
-                AddFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(path)));
+                AddFailure(mFailures, WithdrawalStuckText(mark.refNo, nativePath(path), busy()));
                 mCarried.insert(mark.refNo);
                 break;
             case Freed::Told:  // the database refused the withdrawal (told): the next run settles it

@@ -2,7 +2,11 @@
 // program took whose day log has not told yet, and a run stopped because it lost its lock.
 #include "paperless/SendTexts.h"
 
+#include "decl/HandOver.h"
 #include "paperless/SendHandOver.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace SendRun {
 namespace {
@@ -11,14 +15,38 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
 
+QString WithdrawnFileWhere(const QString& path)
+{
+    const QString aside = shortdecl::HandOver::SetAsidePath(path);
+    if (QFile::exists(path))
+        return QStringLiteral(u"ไฟล์ %1 ยังอยู่ใน Outbound ตามเดิม เอกสารนี้ยังไม่ได้ถูกส่ง").arg(path);
+    if (QFile::exists(aside))
+        return QStringLiteral(u"ไฟล์ถูกย้ายออกจาก Outbound ไปไว้ที่ %1 แล้ว (โปรแกรมส่งข้อมูลของ VAN จะไม่รับไปส่ง) "
+                              u"เอกสารนี้ไม่ได้ถูกส่ง")
+            .arg(aside);
+    return QStringLiteral(u"ไฟล์ %1 ไม่อยู่ใน Outbound แล้ว โปรแกรมส่งข้อมูลของ VAN อาจรับไปส่งแล้ว").arg(path);
+}
+
 QString WithdrawalFailedText(const QString& refNo, const QString& path, const QString& why)
 {
-    return QStringLiteral(u"นำเอกสาร %1 ของ Ref No. %2 ออกจาก Outbound ไม่เสร็จ : บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้ (%3) "
-                          u"เอกสารนี้ไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox และการ ส่ง/รับ ข้อมูลครั้งถัดไปจะจัดการเอกสารนี้ต่อ")
-               .arg(path, refNo, why)
+    return QStringLiteral(u"นำเอกสาร %1 ของ Ref No. %2 ออกจาก Outbound ไม่เสร็จ : บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้ (%3) ")
+               .arg(QFileInfo(path).fileName(), refNo, why)
+           + WithdrawnFileWhere(path) + QStringLiteral(u" รายการยังอยู่ใน Outbox และการ ส่ง/รับ ข้อมูลครั้งถัดไปจะจัดการเอกสารนี้ต่อ")
            + kCrLf
            + QStringLiteral(u"กรุณาตรวจสอบพื้นที่ว่างและสิทธิ์ของฐานข้อมูล แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง "
                             u"(ถ้ายังไม่ได้ กรุณาแจ้งผู้ดูแลระบบพร้อมข้อความนี้)");
+}
+
+QString WithdrawalStuckText(const QString& refNo, const QString& path, bool busy)
+{
+    const QString why = busy ? QStringLiteral(u"เครื่องอื่นกำลังบันทึกข้อมูลลงฐานข้อมูลอยู่นานเกินรอ")
+                             : QStringLiteral(u"ย้ายไฟล์ออกจาก Outbound ไม่ได้");
+    return QStringLiteral(u"นำเอกสาร %1 ของ Ref No. %2 ออกจาก Outbound ไม่เสร็จ : %3 ")
+               .arg(QFileInfo(path).fileName(), refNo, why)
+           + WithdrawnFileWhere(path) + QStringLiteral(u" รายการยังอยู่ใน Outbox และการ ส่ง/รับ ข้อมูลครั้งถัดไปจะจัดการเอกสารนี้ต่อ")
+           + kCrLf
+           + (busy ? QStringLiteral(u"กรุณารอสักครู่ แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง")
+                   : QStringLiteral(u"กรุณาตรวจสอบสิทธิ์ของโฟลเดอร์ Outbound แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง"));
 }
 
 void AddFailure(QString& failures, const QString& text)
@@ -75,21 +103,30 @@ QString LostText(const QString& holder, const QStringList& handed)
     return text;
 }
 
-QString BusyLeftText(const QStringList& queued, const QStringList& handed, const QStringList& sent)
+QString BusyLeftText(const QStringList& queued, const QStringList& handed, const QStringList& sent,
+                     const QList<QPair<QString, QString>>& withdrawn)
 {
     const QString comma = QStringLiteral(", ");
+    // Taken back from the out folder, each with where its file lies.
+    QStringList takenBack, withdrawnRefs;
+    for (const auto& [refNo, where] : withdrawn) {
+        takenBack << QStringLiteral(u"เอกสารที่ดึงกลับจาก Outbound : ") + where + QStringLiteral(u" รายการยังอยู่ใน Outbox : ")
+                         + refNo;
+        withdrawnRefs << refNo;
+    }
     QStringList waiting, left;  // handed over and not told sent; not handed over
     for (const QString& refNo : handed)
-        if (!sent.contains(refNo) && !waiting.contains(refNo))
+        if (!sent.contains(refNo) && !waiting.contains(refNo) && !withdrawnRefs.contains(refNo))
             waiting << refNo;
     for (const QString& refNo : queued)
-        if (!handed.contains(refNo) && !sent.contains(refNo) && !left.contains(refNo))
+        if (!handed.contains(refNo) && !sent.contains(refNo) && !left.contains(refNo) && !withdrawnRefs.contains(refNo))
             left << refNo;
-    if (waiting.isEmpty() && sent.isEmpty())
-        return left.isEmpty()
-                   ? QString()
-                   : QStringLiteral(u"การส่ง/รับ ข้อมูลครั้งนี้หยุดก่อนส่งเอกสารใด รายการยังอยู่ใน Outbox : ") + left.join(comma);
-    QStringList text;
+    if (waiting.isEmpty() && sent.isEmpty()) {
+        if (!left.isEmpty())
+            takenBack << QStringLiteral(u"การส่ง/รับ ข้อมูลครั้งนี้หยุดก่อนส่งเอกสารใด รายการยังอยู่ใน Outbox : ") + left.join(comma);
+        return takenBack.join(kCrLf);
+    }
+    QStringList text = takenBack;
     if (!sent.isEmpty())
         text << QStringLiteral(u"ส่งข้อมูลแล้ว : ") + sent.join(comma);
     if (!waiting.isEmpty())

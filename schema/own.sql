@@ -274,8 +274,9 @@ CREATE TABLE SENT_ANSWER (
 );
 
 -- The settlement of a declaration's answers as it stood after the last of them: ANSWERS how many it
--- was made from, LASTMOMENT the latest moment among them, and what it decided (OWNEDSEQ, STATUSNO,
--- ACCEPTEDNO, FIGURESSEQ). LASTBOUND is no longer written or read.
+-- was made from, LASTMOMENT the latest moment among them, LASTBOUND the highest bound among them
+-- (never below OWNEDSEQ; read by the program of the step that made the table as its guard), and
+-- what it decided (OWNEDSEQ, STATUSNO, ACCEPTEDNO, FIGURESSEQ).
 CREATE TABLE SENT_SETTLED (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     ANSWERS    INTEGER,

@@ -64,8 +64,8 @@ protected:
         const std::optional<AnswerRule::Quiet> rest =
             AnswerRule::QuietOf(whole.ruleDocs, whole.ruleAnswers, whole.assignment, applied);
         const platform::Recordset kept =
-            own().Query(QStringLiteral("select ANSWERS,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ,LASTMOMENT from "
-                                       "SENT_SETTLED where TRANSNO=?"),
+            own().Query(QStringLiteral("select ANSWERS,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ,LASTMOMENT,LASTBOUND "
+                                       "from SENT_SETTLED where TRANSNO=?"),
                         {kX});
         ASSERT_EQ(!kept.IsEOF(), rest.has_value())
             << where << ": a rest kept where the answers are not at rest, or none";
@@ -81,6 +81,13 @@ protected:
         EXPECT_EQ(kept.Field(5).toString().trimmed(),
                   rest->last.isValid() ? rest->last.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString())
             << where;
+        // The highest bound among the answers (never below the last answered document), as a
+        // workstation of the table's first program reads it for its guard; never Null.
+        int bound = rest->owned;
+        for (const AnswerRule::Answer& a : whole.ruleAnswers)
+            bound = std::max(bound, a.bound);
+        EXPECT_FALSE(platform::IsNull(kept.Field(6))) << where;
+        EXPECT_EQ(kept.Field(6).toInt(), bound) << where;
     }
 };
 

@@ -14,11 +14,13 @@
 #include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
 #include "platform/BusyWait.h"
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "support/KindStandIn.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -419,6 +421,84 @@ INSTANTIATE_TEST_SUITE_P(Statements, WithdrawalRefusedInTheOutbox,
                                          WindowRefusedCase{kWindowRefused[1], DbKind::Access},
                                          WindowRefusedCase{kWindowRefused[2], DbKind::Access}),
                          WindowRefusedName);
+
+// ---------------------------------------------------------------------------- busy at a withdrawal
+
+// No VAN program here: the document waits in the out folder for the site's own program. The site
+// then sets one that cannot start, and the press takes the document back while another workstation
+// holds the database past the wait, at one statement of the withdrawal after another (from its
+// first unit on). Every box the press shows about the declaration says where the document's file
+// lies as the disk has it (in place, set aside where, or gone), none tells the user to look at a
+// file that is not there; the next press finishes the withdrawal.
+TEST_F(ProgramThatDidNotRun, ADatabaseBusyAtAWithdrawalIsToldWithWhereTheFileLies)
+{
+    int held = 0;
+    QSet<int> places;  // where the file was found: in place, aside, gone
+    for (int at = 0; at < 40; ++at) {
+        SCOPED_TRACE(at);
+        platform::Clock::set(platform::Clock::now().addSecs(60));
+        const QString file = waitingForTheSitesProgram();
+        ASSERT_FALSE(file.isEmpty());
+        const QString aside = shortdecl::HandOver::SetAsidePath(file);
+        setBroken(Broken::Missing);
+        // The moments: the statements from the withdrawal's first on, to its last unit (the file
+        // aside removed), which writes nothing and ends with a rollback (one never waits).
+        int statement = -1;
+        bool failed = false, ended = false;
+        platform::SetStatementHooks(
+            [&](platform::Connection& c, const QString& sql) {
+                if (&c != &own() || failed || ended)
+                    return;
+                if (sql.trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) {
+                    ended = statement >= 0;
+                    return;
+                }
+                if (statement < 0
+                    && !sql.trimmed().startsWith(QLatin1String("update SEND_PENDING set STATE='W',OUTPATH=?"),
+                                                 Qt::CaseInsensitive))
+                    return;
+                if (++statement == at) {
+                    failed = true;
+                    throw platform::Error::Busy(platform::err::DbGenericError, QStringLiteral("database is locked"));
+                }
+            },
+            {});
+        sendReceive();
+        platform::SetStatementHooks({}, {});
+        ASSERT_GE(statement, 0) << "the withdrawal never began: " << told().toStdString();
+        if (!failed)
+            break;  // the withdrawal ended before this statement
+        ++held;
+        EXPECT_FALSE(errorBoxShown()) << told().toStdString();
+        // Where the file lies, and what would be said of each place.
+        const int lies = QFile::exists(file) ? 0 : QFile::exists(aside) ? 1 : 2;
+        const QString said[] = {QStringLiteral(u"ไฟล์ %1 ยังอยู่ใน Outbound ตามเดิม").arg(file),
+                                QStringLiteral(u"ไฟล์ถูกย้ายออกจาก Outbound ไปไว้ที่ %1 แล้ว").arg(aside),
+                                QStringLiteral(u"ไฟล์ %1 ไม่อยู่ใน Outbound แล้ว").arg(file)};
+        places << lies;
+        int naming = 0;
+        for (const QString& text : prompter->texts()) {
+            if (!text.contains(kX))
+                continue;
+            ++naming;
+            for (int place = 0; place < 3; ++place)
+                EXPECT_EQ(text.contains(said[place]), place == lies)
+                    << "the file lies where " << said[lies].toStdString() << "; told:\n"
+                    << text.toStdString();
+        }
+        EXPECT_GT(naming, 0) << told().toStdString();
+        EXPECT_EQ(status(), QStringLiteral("O"));
+
+        // The next press (the program still wrong) finishes the withdrawal.
+        sendReceive();
+        EXPECT_FALSE(errorBoxShown()) << told().toStdString();
+        EXPECT_EQ(markState(), QStringLiteral("(none)")) << told().toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(status(), QStringLiteral("O"));
+    }
+    EXPECT_GT(held, 3);
+    EXPECT_TRUE(places.contains(0) && places.contains(1)) << "in place and aside were both met";
+}
 
 // The editor's Delete on a declaration whose document waits in the out folder: the same refusal
 // after the file is put aside is told in one Thai box after the question, the declaration stays as
