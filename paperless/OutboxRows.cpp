@@ -364,6 +364,8 @@ QVector<Choice> Choices(platform::Connection& own, const Row& row)
     return choices;
 }
 
+QString FinalText() { return QStringLiteral(u"การเลือกนี้ยกเลิกภายหลังไม่ได้"); }
+
 QString PlaceQuestion(platform::Connection& own, const Row& row)
 {
     const QString question = shortdecl::HandOver::PlaceQuestion(row.transno, *row.held);
@@ -373,7 +375,8 @@ QString PlaceQuestion(platform::Connection& own, const Row& row)
         return WordFollows(own, row.transno, *row.held, doc.seq).join(QStringLiteral(u" / "));
     };
     return question + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด Yes : ") + follows(row.held->awaiting.last())
-           + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด No : ") + follows(row.held->awaiting.first());
+           + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด No : ") + follows(row.held->awaiting.first())
+           + QStringLiteral("\r\n") + FinalText();
 }
 
 QString ExportLeftText(const QString& transno)

@@ -117,6 +117,8 @@ struct Choice {
     QStringList follows;
 };
 QVector<Choice> Choices(platform::Connection& own, const Row& row);
+// What the question says of the choice once made: it cannot be taken back.
+QString FinalText();
 // The question of a held answer among two documents (Yes: the later, No: the earlier), with what
 // each answer does.
 QString PlaceQuestion(platform::Connection& own, const Row& row);
