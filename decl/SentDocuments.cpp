@@ -830,6 +830,37 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
     return true;
 }
 
+Settlement Supposed(platform::Connection& own, const QString& transno, const Answer& shown, int to)
+{
+    Settlement s = Settle(own, transno);
+    if (s.assignment.heldGroup < 0)
+        return s;
+    const AnswerRule::Group group = s.assignment.groups.at(s.assignment.heldGroup);
+    const Evidence& standing = s.answers.at(group.standing);
+    if (standing.msgType != shown.doc.answer || standing.stamp != shown.doc.answerStamp.trimmed()
+        || !group.docs.contains(to))
+        return s;
+    // As Place marks them: the word on the group's answers, the others never reached (unless the
+    // answer may be another delivered again).
+    for (const int a : group.answers) {
+        s.answers[a].word = to;
+        s.ruleAnswers[a].word = to;
+    }
+    if (s.ruleAnswers.at(group.standing).again < 0)
+        for (int i = 0; i < s.docs.size(); ++i)
+            if (group.docs.contains(s.docs.at(i).seq) && s.docs.at(i).seq != to) {
+                s.docs[i].state = NeverReachedLetter();
+                s.ruleDocs[i].doubtful = true;
+            }
+    AnswerRule::Applied applied;
+    for (const Evidence& e : std::as_const(s.answers))
+        applied.told.append(e.told);
+    applied.figuresDoc = s.written;
+    s.assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers);
+    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
+    return s;
+}
+
 QString Described(const Document& doc)
 {
     if (doc.unkept || !doc.handed.isValid())

@@ -168,6 +168,11 @@ Answer HeldAnswer(platform::Connection& own, const QString& transno);
 // caller's transaction. False when nothing changed.
 bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to);
 
+// The settlement as the user's word that customs received only the document `to` would leave it
+// (Place, not stored): what the choice does, shown before it is made. The settlement as it stands
+// when the held answer is no longer the one shown or `to` is not among its documents.
+Settlement Supposed(platform::Connection& own, const QString& transno, const Answer& shown, int to);
+
 // A document as the user knows it: "ข้อมูลที่ส่งไปเมื่อ" and the moment it was handed over.
 QString Described(const Document& doc);
 // The documents a held answer may answer (`awaiting`), so described, one "or" another.

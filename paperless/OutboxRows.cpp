@@ -6,6 +6,7 @@
 #include "paperless/AnswerApply.h"
 #include "paperless/ResponseDue.h"
 
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -15,13 +16,17 @@ namespace {
 
 QVector<Row> rowsOf(platform::Connection& own, const QString& where)
 {
-    platform::Recordset rs = own.Query(QStringLiteral("select TRANSNO, DECNO, CMCODE, TOTNUMPACK from short_hdr where ")
-                                       + where + QStringLiteral(" order by transno"));
+    platform::Recordset rs =
+        own.Query(QStringLiteral("select TRANSNO, DECNO, CMCODE, TOTNUMPACK, STATUS from short_hdr where ") + where
+                  + QStringLiteral(" order by transno"));
     QVector<Row> rows;
     rows.reserve(rs.RecordCount());
-    for (; !rs.IsEOF(); rs.MoveNext())
-        rows.push_back({MyFunc::dfStr(rs.Field(0)), MyFunc::dfStr(rs.Field(1)), MyFunc::dfStr(rs.Field(2)),
-                        MyFunc::dfNumber(rs.Field(3)).toDouble()});
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        Row row{MyFunc::dfStr(rs.Field(0)), MyFunc::dfStr(rs.Field(1)), MyFunc::dfStr(rs.Field(2)),
+                MyFunc::dfNumber(rs.Field(3)).toDouble()};
+        row.status = MyFunc::dfStr(rs.Field(4)).trimmed().toUpper();
+        rows.push_back(row);
+    }
     return rows;
 }
 
@@ -54,13 +59,16 @@ QVector<Row> Queued(platform::Connection& own)
             }
         }
     }
-    // The declarations that hold an answer whose document cannot be told: waiting for customs, or
-    // queued again (the row shown once, with its choice).
-    for (const Row& row : rowsOf(own, QStringLiteral("status in (%1,%2) and exists (select * from SENT_ANSWER a, "
-                                                     "SENT_DOC s where a.TRANSNO=short_hdr.TRANSNO and "
-                                                     "s.TRANSNO=short_hdr.TRANSNO and s.SEQ>1)")
-                                          .arg(shortdecl::SqlLetter(shortdecl::Status::Waiting),
-                                               shortdecl::SqlLetter(shortdecl::Status::Outbox)))) {
+    // The declarations that hold an answer whose document cannot be told, whatever status they
+    // stand in (waiting, queued again, accepted or rejected by an earlier answer or word): the row
+    // shown once, with its choice. Answers at rest (SENT_SETTLED) hold none; a declaration waiting
+    // or queued is weighed whole all the same.
+    for (const Row& row :
+         rowsOf(own, QStringLiteral("exists (select * from SENT_ANSWER a, SENT_DOC s where a.TRANSNO=short_hdr.TRANSNO "
+                                    "and s.TRANSNO=short_hdr.TRANSNO and s.SEQ>1) and (status in (%1,%2) or not "
+                                    "exists (select * from SENT_SETTLED r where r.TRANSNO=short_hdr.TRANSNO))")
+                         .arg(shortdecl::SqlLetter(shortdecl::Status::Waiting),
+                              shortdecl::SqlLetter(shortdecl::Status::Outbox)))) {
         const SentDocuments::Answer held = SentDocuments::HeldAnswer(own, row.transno);
         if (held.kind != SentDocuments::Answer::Kind::Held)
             continue;
@@ -193,10 +201,20 @@ QString SendingTip(const QString& transno, const shortdecl::HandOver::Sender& se
 
 QString HeldCaption() { return QStringLiteral(u"เลือกข้อมูลที่กรมศุลฯ ตอบ"); }
 
-QString HeldTip()
+QString HeldTip(const QString& status)
 {
-    return QStringLiteral(u"ส่งข้อมูลซ้ำระหว่างรอผล และกรมศุลฯ ตอบมาหนึ่งผล ซึ่งไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด "
-                          u"ผลถัดไปของกรมศุลฯ จะปรับสถานะเอง หากกรมศุลฯ ได้รับข้อมูลเพียงครั้งเดียว กดเพื่อเลือกข้อมูลนั้น");
+    // What the status says meanwhile: an earlier answer's or word's, not customs' last word.
+    const std::optional<shortdecl::Status> now = shortdecl::FromLetter(status);
+    QString standing;
+    if (now == shortdecl::Status::Finished)
+        standing = QStringLiteral(u"สถานะตอนนี้เป็นตอบรับ (A) ตามผลที่ทราบก่อนหน้านี้ ซึ่งผลนี้อาจเปลี่ยนได้ ");
+    else if (now == shortdecl::Status::Error)
+        standing = QStringLiteral(u"สถานะตอนนี้เป็นปฏิเสธ (E) ตามผลที่ทราบก่อนหน้านี้ ซึ่งผลนี้อาจเปลี่ยนได้ ");
+    else if (now == shortdecl::Status::Waiting)
+        standing = QStringLiteral(u"สถานะยังคงรอผลจากกรมศุลฯ ");
+    return QStringLiteral(u"ส่งข้อมูลไปมากกว่าหนึ่งครั้ง และกรมศุลฯ ตอบมาหนึ่งผล ซึ่งไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด ") + standing
+           + QStringLiteral(u"ผลถัดไปของกรมศุลฯ จะปรับสถานะเอง หากทราบจาก VAN หรือกรมศุลฯ ว่าเป็นผลของข้อมูลใด "
+                            u"กดเพื่อเลือกข้อมูลนั้น");
 }
 
 Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const QString& user)
@@ -232,6 +250,133 @@ Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const 
         placed.exportLeft = true;
     }
     return placed;
+}
+
+namespace {
+
+QString statusNamed(bool accepted) { return accepted ? QStringLiteral(u"ตอบรับ (A)") : QStringLiteral(u"ปฏิเสธ (E)"); }
+
+}  // namespace
+
+QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to)
+{
+    const SentDocuments::Settlement w = SentDocuments::Supposed(own, transno, shown, to);
+    QStringList lines;
+    const platform::Recordset hdr =
+        own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {transno});
+    const std::optional<shortdecl::Status> now =
+        shortdecl::FromLetter(hdr.IsEOF() ? QString() : MyFunc::dfStr(hdr.Field(0)).trimmed());
+    // The status: that of the answer that gives it after the word, where the word tells one.
+    const SentDocuments::Evidence* status = w.statusAnswer();
+    const bool acceptanceStands = status && status->msgType == QLatin1String("SDCA") && w.assignment.figuresDoc != 0
+                                  && w.assignment.groups.at(w.assignment.statusGroup).doc() == w.assignment.figuresDoc;
+    if (!status || w.assignment.statusUnknown || (!w.changes.accepted && !acceptanceStands)) {
+        lines << QStringLiteral(u"สถานะไม่เปลี่ยน");
+    } else {
+        const bool accepted = status->msgType == QLatin1String("SDCA");
+        const bool same = now == (accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
+        lines << (same ? QStringLiteral(u"สถานะยังเป็น%1").arg(statusNamed(accepted))
+                       : QStringLiteral(u"สถานะเปลี่ยนเป็น%1").arg(statusNamed(accepted)));
+    }
+    // The figures written back, and the files that follow them.
+    const int figures = w.assignment.figuresDoc;
+    if (figures == 0 && w.written == 0) {
+        lines << QStringLiteral(u"ใบขนขาออกไม่ถูกปรับ");
+    } else if (figures == 0 || figures == w.written) {
+        lines << QStringLiteral(u"ใบขนขาออกยังถือตามข้อมูลที่ปรับไว้แล้ว (%1) ไม่ทำ PDF และสำเนา XML ใหม่")
+                     .arg(SentDocuments::Described(w.doc(w.written)));
+    } else if (w.doc(figures).unkept) {
+        lines << QStringLiteral(u"ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้");
+    } else {
+        lines << QStringLiteral(u"ใบขนขาออกถูกปรับตามตัวเลขของ%1 และทำ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า "
+                                u"(ถ้ากำหนดไว้) ใหม่ตามตัวเลขนั้น")
+                     .arg(SentDocuments::Described(w.doc(figures)));
+    }
+    // The other documents the answer may be of.
+    for (const SentDocuments::Document& doc : shown.awaiting) {
+        if (doc.seq == to)
+            continue;
+        if (shown.againOf != 0)
+            lines << (to == shown.againOf ? QStringLiteral(u"%1 ยังรอผลของตัวเองจากกรมศุลฯ")
+                                          : QStringLiteral(u"ผลเดิมของ%1 ยังคงเป็นผลของข้อมูลนั้น"))
+                         .arg(SentDocuments::Described(doc));
+        else
+            lines << QStringLiteral(u"%1 ถือว่าไม่ถึงกรมศุลฯ (จนกว่าผลของกรมศุลฯ จะแสดงว่าได้รับ)")
+                         .arg(SentDocuments::Described(doc));
+    }
+    if (w.assignment.heldGroup >= 0)
+        lines << QStringLiteral(u"ยังมีผลของกรมศุลฯ ที่ไม่ทราบว่าเป็นของข้อมูลใด ให้เลือกต่อในรายการนี้");
+    lines << QStringLiteral(u"ไม่มีการส่งข้อมูลใดไปกรมศุลฯ จากการเลือกนี้");
+    return lines;
+}
+
+QVector<Choice> Choices(platform::Connection& own, const Row& row)
+{
+    QVector<Choice> choices;
+    if (!row.held)
+        return choices;
+    // Each document's lines: a figure shown where the documents differ.
+    static const char16_t* const kNames[] = {u"",          u"มูลค่า FOB (บาท)", u"มูลค่า FOB (เงินตรา)", u"จำนวนหีบห่อ",
+                                             u"หน่วยหีบห่อ",  u"น้ำหนักสุทธิ",       u"หน่วยน้ำหนัก",         u"ปริมาณ",
+                                             u"หน่วยปริมาณ", u"ปริมาณที่สำแดง",    u"หน่วยปริมาณที่สำแดง",   u"น้ำหนักรวม"};
+    constexpr int kLineColumns = 12;
+    QVector<QMap<int, QStringList>> lines;
+    QVector<QStringList> totals;
+    for (const SentDocuments::Document& doc : row.held->awaiting) {
+        QMap<int, QStringList> of;
+        QStringList total;
+        for (platform::Recordset rs = SentDocuments::Lines(own, row.transno, doc.seq); !rs.IsEOF(); rs.MoveNext()) {
+            QStringList values;
+            for (int c = 0; c < 16; ++c)
+                values << SentDocuments::Figure(rs.Field(c));
+            total = values.mid(13);
+            of.insert(rs.Field(0).toInt(), values.mid(0, kLineColumns));
+        }
+        lines << of;
+        totals << total;
+    }
+    for (int i = 0; i < row.held->awaiting.size(); ++i) {
+        Choice choice;
+        choice.doc = row.held->awaiting.at(i);
+        QStringList figures;
+        if (choice.doc.unkept || totals.at(i).isEmpty()) {
+            figures << QStringLiteral(u"ไม่ได้เก็บตัวเลขไว้");
+        } else {
+            figures << QStringLiteral(u"น้ำหนักรวม %1, น้ำหนักสุทธิรวม %2, จำนวนหีบห่อรวม %3")
+                           .arg(SentDocuments::FigureShown(totals.at(i).value(0), 13),
+                                SentDocuments::FigureShown(totals.at(i).value(1), 14),
+                                SentDocuments::FigureShown(totals.at(i).value(2), 15));
+            for (auto line = lines.at(i).cbegin(); line != lines.at(i).cend(); ++line)
+                for (int c = 1; c < kLineColumns; ++c) {
+                    bool differs = false;
+                    for (int j = 0; j < lines.size(); ++j)
+                        differs = differs || lines.at(j).value(line.key()).value(c) != line.value().at(c);
+                    if (differs)
+                        figures << QStringLiteral(u"รายการที่ %1 %2 %3")
+                                       .arg(QString::number(line.key()), QString::fromUtf16(kNames[c]),
+                                            SentDocuments::FigureShown(line.value().at(c), c));
+                }
+        }
+        choice.figures = figures.join(QStringLiteral(", "));
+        choice.follows = WordFollows(own, row.transno, *row.held, choice.doc.seq);
+        choices << choice;
+    }
+    return choices;
+}
+
+QString FinalText() { return QStringLiteral(u"การเลือกนี้ยกเลิกภายหลังไม่ได้"); }
+
+QString PlaceQuestion(platform::Connection& own, const Row& row)
+{
+    const QString question = shortdecl::HandOver::PlaceQuestion(row.transno, *row.held);
+    if (row.held->awaiting.size() != 2)
+        return question;
+    const auto follows = [&](const SentDocuments::Document& doc) {
+        return WordFollows(own, row.transno, *row.held, doc.seq).join(QStringLiteral(u" / "));
+    };
+    return question + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด Yes : ") + follows(row.held->awaiting.last())
+           + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด No : ") + follows(row.held->awaiting.first())
+           + QStringLiteral("\r\n") + FinalText();
 }
 
 QString ExportLeftText(const QString& transno)

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of the Outbox window's two lists: short declarations queued for sending (status O) and
 // those not queued yet (status Null or N), each in Ref. No. order. The first list also shows the
-// declarations waiting for customs (status W) that hold an answer which of their documents awaiting
-// customs answered cannot be told: the user may say which one customs received.
+// declarations that hold an answer which of their documents customs answered cannot be told,
+// whatever status they stand in (waiting, or accepted or rejected by an earlier answer or word): the
+// user may say which one customs received.
 #include "platform/Db.h"
 #include "decl/HandOver.h"
 #include "decl/ShortStatus.h"
@@ -19,6 +20,8 @@ struct Row {
     QString decno;
     QString cmcode;
     double totnumpack = 0;
+    // Its status letter as stored (upper case, without blanks; empty for none).
+    QString status;
     // Its document was taken by the VAN program, whose day log has not told the result yet: it
     // waits for its log and is not sent again.
     bool taken = false;
@@ -39,7 +42,7 @@ struct Row {
 
 // Status O, in Ref. No. order (those whose document the VAN program took marked as such, and those
 // a send run holds with the run that sends them), with the declarations that hold an answer whose
-// document cannot be told.
+// document cannot be told, whatever their status.
 QVector<Row> Queued(platform::Connection& own);
 // Status Null or N, in Ref. No. order.
 QVector<Row> NotQueued(platform::Connection& own);
@@ -82,10 +85,10 @@ QString NotReleasableCaption();
 QString SendingCaption(const shortdecl::HandOver::Sender& sender);
 QString SendingTip(const QString& transno, const shortdecl::HandOver::Sender& sender);
 
-// What the Outbox list shows of a row holding an answer (Row::held): the caption of its button and
-// the row's tooltip.
+// What the Outbox list shows of a row holding an answer (Row::held), whatever status it stands in:
+// the caption of its button and the row's tooltip (what the status `status` says meanwhile).
 QString HeldCaption();
-QString HeldTip();
+QString HeldTip(const QString& status);
 // The user's word on such a row: customs received only the document `to` of those the answer may
 // belong to. The word is recorded (shortdecl::HandOver::PlaceHeldAnswer) and what it changes is
 // applied as for an answer read (AnswerApply): the status in the unit that records the word, with
@@ -101,6 +104,25 @@ struct Placed {
     QString filesNotice;
 };
 Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const QString& user);
+// What the user's word that customs answered the document `to` does, in Thai, one line each: the
+// status it leaves, the figures the export declaration holds after it, the amended declaration's
+// PDF and the customer's copy made anew, the documents no longer awaited or still awaited, and that
+// nothing is sent by it (SentDocuments::Supposed; reads only).
+QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to);
+// One document a held answer may be of, as the choice among them shows it: when it went, its
+// figures (the totals, and each line's figure where the documents differ), what choosing it does.
+struct Choice {
+    SentDocuments::Document doc;
+    QString figures;
+    QStringList follows;
+};
+QVector<Choice> Choices(platform::Connection& own, const Row& row);
+// What the question says of the choice once made: it cannot be taken back.
+QString FinalText();
+// The question of a held answer among two documents (Yes: the later, No: the earlier), with what
+// each answer does.
+QString PlaceQuestion(platform::Connection& own, const Row& row);
+
 // What the user is told when the export database's part was left for the next Send/Receive.
 QString ExportLeftText(const QString& transno);
 

@@ -188,16 +188,35 @@ QString EarlierNotice(const QString& refNo, const SentDocuments::Document& doc, 
              Shown(doc.answerStamp));
 }
 
-// An answer that came while two documents awaited theirs: which one customs answered cannot be
-// told. It is recorded; nothing is written back and the declaration stays waiting for the answer
-// that settles it, or for the user's word from the Outbox.
-QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted, const QString& stamp)
+// What the status of a declaration holding an answer says meanwhile (its stored letter `status`):
+// waiting, or an earlier answer's or word's, which the held answer may still change.
+QString StatusWhileHeld(const QString& status)
 {
-    return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล) "
-                          "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับ และสถานะยังคงรอผลจากกรมศุลฯ "
+    const std::optional<shortdecl::Status> now = shortdecl::FromLetter(status.trimmed());
+    if (now == shortdecl::Status::Finished)
+        return QStringLiteral("สถานะยังเป็นตอบรับ (A) ตามผลที่ทราบก่อนหน้านี้ ซึ่งอาจเปลี่ยนเมื่อทราบว่าผลนี้เป็นของข้อมูลใด");
+    if (now == shortdecl::Status::Error)
+        return QStringLiteral("สถานะยังเป็นปฏิเสธ (E) ตามผลที่ทราบก่อนหน้านี้ ซึ่งอาจเปลี่ยนเมื่อทราบว่าผลนี้เป็นของข้อมูลใด");
+    if (now == shortdecl::Status::Waiting)
+        return QStringLiteral("สถานะยังคงรอผลจากกรมศุลฯ");
+    if (now == shortdecl::Status::Outbox)
+        return QStringLiteral("รายการยังอยู่ใน Outbox แต่จะไม่ถูกส่งจนกว่าจะทราบว่าผลนี้เป็นของข้อมูลใด");
+    return QStringLiteral("สถานะยังไม่เปลี่ยน");
+}
+
+// An answer that came while more than one document awaited: which one customs answered cannot be
+// told. It is recorded; nothing is written back for it and the status stays as it stands (`status`)
+// until the answer that settles it, or the user's word from the send window's list.
+QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted, const QString& stamp,
+                   const QString& status)
+{
+    return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลไปมากกว่าหนึ่งครั้ง) "
+                          "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับตามผลนี้ และ%5 "
                           "ผลถัดไปของกรมศุลฯ จะทำให้ทราบว่าผลใดเป็นของข้อมูลใด และจะปรับใบขนขาออกและสถานะเอง "
-                          "หากกรมศุลฯ ได้รับข้อมูลเพียงครั้งเดียว ให้เลือกข้อมูลที่กรมศุลฯ ตอบที่หน้าจอ รับ/ส่ง ข้อมูล")
-               .arg(refNo, AnswerWord(accepted), Shown(stamp), SentDocuments::DescribedAwaiting(answer))
+                          "หากทราบว่ากรมศุลฯ ได้รับข้อมูลใด ให้เลือกข้อมูลที่กรมศุลฯ ตอบที่หน้าจอ รับ/ส่ง ข้อมูล "
+                          "(รายการนี้แสดงในรายการ Outbox พร้อมปุ่มเลือก)")
+               .arg(refNo, AnswerWord(accepted), Shown(stamp), SentDocuments::DescribedAwaiting(answer),
+                    StatusWhileHeld(status))
            + (accepted ? QStringLiteral(" กรุณาอย่าส่งข้อมูลไปอีกครั้ง เพราะกรมศุลฯ อาจรับข้อมูลนั้นไว้แล้ว")
                        : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
 }
@@ -206,15 +225,15 @@ QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bo
 // a document was handed over since: the same answer delivered again, or customs' answer to that
 // document; nothing tells which. It is recorded and held for the user's word.
 QString AgainOrAnswerNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted,
-                            const QString& stamp)
+                            const QString& stamp, const QString& status)
 {
     const SentDocuments::AgainDescribed again = SentDocuments::DescribedAgain(answer);
     return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 มีข้อความเดียวกับผลที่ได้รับไว้แล้วสำหรับ%4 "
                           "และเวลาที่ลงไม่ระบุวินาที จึงไม่ทราบว่าเป็นผลเดิมที่ได้รับซ้ำ หรือเป็นผลของ%5 "
-                          "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับ และสถานะยังไม่เปลี่ยน "
-                          "กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ แล้วเลือกที่หน้าจอ รับ/ส่ง ข้อมูล ว่าเป็นผลเดิมที่ได้รับซ้ำ "
-                          "หรือเป็นผลของข้อมูลที่ส่งไปภายหลัง")
-        .arg(refNo, AnswerWord(accepted), Shown(stamp), again.first, again.since);
+                          "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับตามผลนี้ และ%6 "
+                          "กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ แล้วเลือกที่หน้าจอ รับ/ส่ง ข้อมูล (รายการนี้แสดงในรายการ Outbox "
+                          "พร้อมปุ่มเลือก) ว่าเป็นผลเดิมที่ได้รับซ้ำ หรือเป็นผลของข้อมูลที่ส่งไปภายหลัง")
+        .arg(refNo, AnswerWord(accepted), Shown(stamp), again.first, again.since, StatusWhileHeld(status));
 }
 
 // Whether every document a held answer may belong to carries the figures the declaration holds now:
@@ -338,8 +357,12 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
         for (const int seq : g->docs)
             held.awaiting << s.doc(seq);
         held.againOf = SentDocuments::AgainOfDocument(s, cur);
-        const QString notice = held.againOf != 0 ? AgainOrAnswerNotice(refNo, held, accepted, stamp)
-                                                 : HeldNotice(refNo, held, accepted, stamp);
+        // The status as the reading leaves it (this unit's own write included).
+        const platform::Recordset hdr =
+            own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {refNo});
+        const QString status = hdr.IsEOF() ? QString() : MyFunc::dfStr(hdr.Field(0));
+        const QString notice = held.againOf != 0 ? AgainOrAnswerNotice(refNo, held, accepted, stamp, status)
+                                                 : HeldNotice(refNo, held, accepted, stamp, status);
         (AwaitingCarryStoredFigures(own, refNo, held) ? heldNotices : notices) << notice;
         file.held.append({refNo, notice});
     } else if (g->doc() != 0 && outranked.isEmpty() && s.doc(g->doc()).state == SentDocuments::NeverReachedLetter()

@@ -9,6 +9,7 @@
 #include "paperless/SendTexts.h"
 #include "paperless/windows/PdfWarningsWindow.h"
 #include "paperless/windows/XmlTreeWidget.h"
+#include "paperless/windows/frmHeldAnswer.h"
 #include "paperless/windows/frmViewError.h"
 #include "platform/BusyWait.h"
 #include "platform/Prompter.h"
@@ -371,7 +372,7 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
         grid->setItem(r, 3, packs);
         if (row.held) {
             // Waiting for customs with an answer whose document cannot be told: the user may say which.
-            buttonCell(r, OutboxRows::HeldCaption(), QStringLiteral("held%1"), OutboxRows::HeldTip(),
+            buttonCell(r, OutboxRows::HeldCaption(), QStringLiteral("held%1"), OutboxRows::HeldTip(row.status),
                        [this, row] { placeHeld(row); });
             continue;
         }
@@ -489,30 +490,21 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
     const QVector<SentDocuments::Document>& awaiting = row.held->awaiting;
     int to = 0;
     if (awaiting.size() <= 2) {
-        const int answer = platform::MsgBox(ho::PlaceQuestion(row.transno, *row.held),
-                                            mb::YesNoCancel | mb::Question | mb::DefaultButton3);
+        QString question;
+        if (!Step(Proc("placeHeld"), kLineStatus, [&] { question = OutboxRows::PlaceQuestion(core::OwnConn(), row); }))
+            return;
+        const int answer = platform::MsgBox(question, mb::YesNoCancel | mb::Question | mb::DefaultButton3);
         if (answer != mb::Yes && answer != mb::No)
             return;
         to = answer == mb::Yes ? awaiting.last().seq : awaiting.first().seq;
     } else {
-        // More documents: one question a document, oldest first; the last offers no next one.
-        for (const SentDocuments::Document& doc : awaiting) {
-            const bool last = &doc == &awaiting.last();
-            const int answer = platform::MsgBox(last ? ho::PlaceLastQuestion(row.transno, *row.held, doc)
-                                                     : ho::PlaceOneQuestion(row.transno, *row.held, doc),
-                                                mb::YesNoCancel | mb::Question | mb::DefaultButton3);
-            if (answer == mb::Yes) {
-                to = doc.seq;
-                break;
-            }
-            if (answer != mb::No)
-                return;
-        }
-        if (to == 0) {
-            // No to every document: nothing is chosen, and the user is told what waits.
-            platform::MsgBox(ho::NothingPlacedText(row.transno, *row.held), mb::OKOnly | mb::Information);
+        // More documents: one window lists them, with what choosing each does.
+        QVector<OutboxRows::Choice> choices;
+        if (!Step(Proc("placeHeld"), kLineStatus, [&] { choices = OutboxRows::Choices(core::OwnConn(), row); }))
             return;
-        }
+        to = frmHeldAnswer::Choose(row.transno, *row.held, choices, this);
+        if (to == 0)
+            return;
     }
     OutboxRows::Placed placed;
     if (!Step(Proc("placeHeld"), kLineStatus,
@@ -526,10 +518,22 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
     // The customer's XML copy and the amended declaration's PDF, once the figures are written back.
     if (!placed.exportLeft)
         SendReceive::WriteDues(mRun, row.transno);
+    // The status as the word left it, read again with the lists.
+    QString statusNow;
+    for (const QVector<OutboxRows::Row>* rows : {&mOutbox, &mNotSent})
+        for (const OutboxRows::Row& r : *rows)
+            if (r.transno == row.transno)
+                statusNow = r.status;
+    if (statusNow.isEmpty())
+        Step(Proc("placeHeld"), kLineStatus, [&] {
+            const platform::Recordset hdr =
+                core::OwnConn().Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {row.transno});
+            statusNow = hdr.IsEOF() ? QString() : hdr.Field(0).toString().trimmed();
+        });
     for (const SentDocuments::Document& doc : awaiting)
         if (doc.seq == to)
             platform::MsgBox(
-                PlacedText(row.transno, *row.held, doc)
+                PlacedText(row.transno, *row.held, doc, statusNow)
                     + (placed.filesNotice.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + placed.filesNotice),
                 mb::OKOnly | mb::Information);
     if (placed.exportLeft)
@@ -714,7 +718,7 @@ QString frmSend::ReleasedText(const QString& transno)
 }
 
 QString frmSend::PlacedText(const QString& transno, const SentDocuments::Answer& held,
-                            const SentDocuments::Document& to)
+                            const SentDocuments::Document& to, const QString& status)
 {
     const bool accepted = held.doc.answer == QLatin1String("SDCA");
     if (held.againOf != 0 && to.seq == held.againOf)
@@ -726,13 +730,16 @@ QString frmSend::PlacedText(const QString& transno, const SentDocuments::Answer&
         return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 บันทึกเป็นผลของ%4 ตามที่เลือกแล้ว")
             .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                  shortdecl::HandOver::StampShown(held.doc.answerStamp), transno, SentDocuments::Described(to));
-    const QString status = shortdecl::StatusCaption(
-        shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error));
+    // The status the declaration stands in now (an acceptance told before stays whatever the word).
+    const QString shown = status.isEmpty()
+                              ? shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error)
+                              : status;
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 บันทึกเป็นผลของ%4 ตามที่เลือกแล้ว")
                .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     shortdecl::HandOver::StampShown(held.doc.answerStamp), transno, SentDocuments::Described(to))
            + QStringLiteral("\r\n")
-           + QStringLiteral(u"ข้อมูลที่ส่งครั้งอื่นที่รอผลอยู่ถือว่าไม่ถึงกรมศุลฯ และสถานะของรายการเป็น %1").arg(status);
+           + QStringLiteral(u"ข้อมูลที่ส่งครั้งอื่นที่รอผลอยู่ถือว่าไม่ถึงกรมศุลฯ และสถานะของรายการเป็น %1")
+                 .arg(shortdecl::StatusCaption(shown));
 }
 
 bool frmSend::MayEndProgram()

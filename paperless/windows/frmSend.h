@@ -86,9 +86,10 @@ public:
     // What the window says once a taken document was released: the declaration is the user's again.
     static QString ReleasedText(const QString& transno);
     // What the window says once the user's word placed a held answer: the answer `held` is now the
-    // document `to`'s, and the status the declaration took.
+    // document `to`'s, and the status the declaration stands in after it (its letter `status`; empty:
+    // the held answer's own).
     static QString PlacedText(const QString& transno, const SentDocuments::Answer& held,
-                              const SentDocuments::Document& to);
+                              const SentDocuments::Document& to, const QString& status = QString());
     // Whether the program may end now: while the window's send run works (perhaps waiting for the
     // VAN program) the user is asked first, No by default; true at once otherwise.
     static bool MayEndProgram();

@@ -18,6 +18,7 @@
 #include "responses/ResponseFixture.h"
 
 #include "core/ProgramState.h"
+#include "paperless/OutboxRows.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
 #include "paperless/SendReceive.h"
@@ -591,6 +592,8 @@ struct Counts {
     // Schedules that hold an answer for the user at some reading; those read with stamps naming
     // less than the second, and of them the ones that hold.
     long long heldSchedules = 0, lessSchedules = 0, lessHeldSchedules = 0;
+    // Readings that hold an answer while an earlier one left the declaration accepted, rejected.
+    long long heldUnderA = 0, heldUnderE = 0;
 };
 
 // The table is read in pieces, each a test of its own that needs a few seconds of processor time
@@ -606,6 +609,7 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool pl
     long long schedules = 0, betweenHandOvers = 0, steps = 0, held = 0, failures = 0;
     long long movedLater = 0, movedLaterSchedules = 0, otherForms = 0, heldSchedules = 0;
     long long lessSchedules = 0, lessHeldSchedules = 0;  // schedules read with stamps naming less
+    long long heldUnderA = 0, heldUnderE = 0;
     for (qsizetype at = piece * nth; at < all.size(); at += pieces * nth) {
         const Declaration& d = all.at(at);
         ++declarationsRead;
@@ -662,6 +666,8 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool pl
                 ++steps;
                 const Judged j = judge(d, got.at(k));
                 held += j.verdict == Verdict::Held ? 1 : 0;
+                heldUnderA += j.verdict == Verdict::Held && got.at(k).state.status == QLatin1String("A") ? 1 : 0;
+                heldUnderE += j.verdict == Verdict::Held && got.at(k).state.status == QLatin1String("E") ? 1 : 0;
                 anyHeld = anyHeld || j.verdict == Verdict::Held;
                 movedLater += j.verdict == Verdict::MovedLater ? 1 : 0;
                 moved = moved || j.verdict == Verdict::MovedLater;
@@ -706,6 +712,8 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool pl
     n.heldSchedules = heldSchedules;
     n.lessSchedules = lessSchedules;
     n.lessHeldSchedules = lessHeldSchedules;
+    n.heldUnderA = heldUnderA;
+    n.heldUnderE = heldUnderE;
     return n;
 }
 
@@ -755,6 +763,9 @@ TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
     EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
     EXPECT_GT(n.held, 0);
     EXPECT_LT(n.movedLaterSchedules * 50, n.schedules);
+    // The table holds answers while an earlier one left the declaration accepted, and rejected.
+    EXPECT_GT(n.heldUnderA, 0);
+    EXPECT_GT(n.heldUnderE, 0);
     std::printf("%lld schedules, %lld readings: %lld an answer read later moves, in %lld schedules (%.2f %%)\n",
                 n.schedules, n.steps, n.movedLater, n.movedLaterSchedules,
                 100.0 * double(n.movedLaterSchedules) / double(n.schedules));
@@ -877,6 +888,9 @@ struct MadeFiles : ResponseReport {
 
 struct ReadingCounts {
     long long declarations = 0, schedules = 0, presses = 0, fromRest = 0, copies = 0, pdfs = 0, rows = 0, failures = 0;
+    // Presses that leave an answer held among documents, and of them those of a declaration an
+    // earlier answer left accepted or rejected meanwhile.
+    long long held = 0, heldUnderStatus = 0;
 };
 
 class AnswerReadings : public responses_test::ResponseDb, public testing::WithParamInterface<int> {
@@ -1006,6 +1020,18 @@ protected:
                     .trimmed();
             if ((status == QLatin1String("W") ? QString() : status) != w.state.status)
                 fail(k, "status '" + status.toStdString() + "'" + rule);
+            // An answer held among documents is in the send window's Outbox list with its choice,
+            // whatever status an earlier answer left the declaration in meanwhile.
+            if (a.heldGroup >= 0) {
+                ++n.held;
+                n.heldUnderStatus += status == QLatin1String("A") || status == QLatin1String("E") ? 1 : 0;
+                const QVector<OutboxRows::Row> listed = OutboxRows::Queued(own());
+                const auto row = std::find_if(listed.cbegin(), listed.cend(),
+                                              [&](const OutboxRows::Row& r) { return r.transno == ref; });
+                if (row == listed.cend() || !row->held)
+                    fail(k, "an answer is held and the send window does not list it, status '" + status.toStdString()
+                                + "'" + rule);
+            }
             const int figures = docOfWeight(responses_test::Value(
                 exportDb(), QStringLiteral("select Weight from ddec where refno=? and item=1"), {exportRef}));
             if (figures != w.state.figures)
@@ -1089,6 +1115,8 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
     EXPECT_GT(n.fromRest, 0);
     EXPECT_GT(n.copies, 0);
     EXPECT_GT(n.pdfs, 0);
+    std::printf("held answers listed in the send window: %lld presses, %lld of them under a status\n", n.held,
+                n.heldUnderStatus);
     std::printf("answer readings piece %d of %d: %lld declarations, %lld schedules, %lld presses (%lld read from "
                 "the answers' rest), %lld activity rows, %lld copies, %lld PDFs\n",
                 GetParam() + 1, kReadingPieces, n.declarations, n.schedules, n.presses, n.fromRest, n.rows, n.copies,

@@ -128,6 +128,9 @@ TEST_F(SendWindowAnswersTest, TheWindowStaysInFrontAfterEachAnswerAndTellsWhatWa
         button->setFocus(Qt::MouseFocusReason);  // pressed with the mouse
         ASSERT_TRUE(button->hasFocus());
 
+        // The question with what each answer does, as the row stood when it was pressed.
+        const QString question =
+            c.row == kHeld ? OutboxRows::PlaceQuestion(own(), window->OutboxArray()[r]) : QString();
         shown.boxes->clear();
         shown.boxes->answer(c.answer);
         button->click();
@@ -143,7 +146,11 @@ TEST_F(SendWindowAnswersTest, TheWindowStaysInFrontAfterEachAnswerAndTellsWhatWa
         QStringList told;
         if (c.row == kHeld) {
             const SentDocuments::Document to = c.answer == mb::Yes ? held.awaiting.last() : held.awaiting.first();
-            told = QStringList{ho::PlaceQuestion(kHeld, held), frmSend::PlacedText(kHeld, held, to)};
+            told = QStringList{question, frmSend::PlacedText(kHeld, held, to)};
+            EXPECT_TRUE(question.startsWith(ho::PlaceQuestion(kHeld, held)));
+            EXPECT_TRUE(question.contains(QStringLiteral(u"เมื่อกด Yes : สถานะเปลี่ยนเป็นปฏิเสธ (E)")))
+                << question.toStdString();
+            EXPECT_TRUE(question.endsWith(QStringLiteral(u"การเลือกนี้ยกเลิกภายหลังไม่ได้"))) << question.toStdString();
             EXPECT_EQ(hdr(kHeld, QStringLiteral("STATUS")).toString(), QStringLiteral("E"));
             EXPECT_TRUE(frmSend::PlacedText(kHeld, held, to).contains(SentDocuments::Described(to)));
         } else {

@@ -156,8 +156,8 @@ TEST_F(AnswerEvidence, AWithdrawnDocumentCustomsAcceptedKeepsItsFigures)
     EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted";
 }
 
-// Three documents await and customs answers one: the Outbox offers the choice among the three, one
-// question a document; the word takes the road of an answer read.
+// Three documents await and customs answers one: the Outbox offers the choice among the three in
+// one window; the word takes the road of an answer read.
 TEST_F(AnswerEvidence, TheUserChoosesAmongThreeDocuments)
 {
     // The word writes the amended declaration's PDF at once.
@@ -171,12 +171,12 @@ TEST_F(AnswerEvidence, TheUserChoosesAmongThreeDocuments)
     QPushButton* button = heldButton(*window);
     ASSERT_NE(button, nullptr) << "the Outbox shows the declaration with its choice";
     EXPECT_EQ(window->OutboxArray()[rowOf(window->OutboxArray())].held->awaiting.size(), 3);
+    answerTheChoice({mb::No, mb::Yes});  // the second, in the window that lists the three
     prompter->clear();
-    prompter->answer(mb::No);   // not the first
-    prompter->answer(mb::Yes);  // the second
     button->click();
-    // Two questions, then what was done.
-    ASSERT_EQ(prompter->texts().size(), 3) << told().toStdString();
+    // One window, then what was done.
+    ASSERT_EQ(prompter->texts().size(), 1) << told().toStdString();
+    EXPECT_EQ(choiceRows.size(), 3);
     EXPECT_TRUE(prompter->texts().last().contains(QStringLiteral(u"ตามที่เลือกแล้ว"))) << told().toStdString();
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), kEditedWeight);

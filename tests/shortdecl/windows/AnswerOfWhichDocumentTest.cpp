@@ -269,7 +269,7 @@ TEST_P(HeldNoticeHeading, IsOtherFiguresOnlyWhereTheyDiffer)
 }
 
 // Sent three times unchanged while it waited: customs' one acceptance may be any document's, and
-// the Outbox asks of each document in turn.
+// the Outbox offers one window that lists them.
 class ThreeDocumentsAwait : public AnswerOfWhichDocument {
 protected:
     void threeSentAndAccepted()
@@ -297,6 +297,7 @@ protected:
         EXPECT_NE(button, nullptr);
         if (!button)
             return {};
+        answerTheChoice(answers);
         prompter->clear();
         for (const int a : answers)
             prompter->answer(a);
@@ -305,25 +306,37 @@ protected:
     }
 };
 
-// The last question offers no next document, and No to every question is told: nothing chosen, the
-// answer still waits.
-TEST_F(ThreeDocumentsAwait, NoToEveryDocumentIsToldAndTheLastQuestionOffersNoNext)
+// The choice among three documents is one window: each document with when it went and its figures,
+// and what choosing it does (the status, the figures written back, the PDF and the copy, the
+// documents no longer awaited). Cancel chooses nothing and asks nothing more: the answer still
+// waits.
+TEST_F(ThreeDocumentsAwait, OneWindowListsTheDocumentsAndCancelChoosesNothing)
 {
     threeSentAndAccepted();
     const QStringList texts = place({mb::No, mb::No, mb::No});
-    ASSERT_EQ(texts.size(), 4) << texts.join(u'|').toStdString();
-    const QString next = QStringLiteral(u"ข้อมูลที่ส่งครั้งถัดไป");
-    EXPECT_TRUE(texts.at(0).contains(next));
-    EXPECT_TRUE(texts.at(1).contains(next));
-    EXPECT_FALSE(texts.at(2).contains(next)) << texts.at(2).toStdString();
-    EXPECT_TRUE(texts.at(2).contains(QStringLiteral(u"ข้อมูลนี้เป็นข้อมูลที่ส่งครั้งสุดท้าย"))) << texts.at(2).toStdString();
-    EXPECT_TRUE(texts.at(3).startsWith(QStringLiteral(u"Ref. No. %1 : ไม่ได้เลือกข้อมูลใด").arg(kX)))
-        << texts.at(3).toStdString();
-    EXPECT_TRUE(texts.at(3).contains(QStringLiteral(u"สถานะยังคงรอผลจากกรมศุลฯ"))) << texts.at(3).toStdString();
+    EXPECT_TRUE(texts.isEmpty()) << "no box a document: " << texts.join(u'|').toStdString();
+    ASSERT_EQ(choiceRows.size(), 3);
+    // Within a 1024x768 screen, with room for its frame and the task bar.
+    EXPECT_LE(choiceSize.width(), 1000);
+    EXPECT_LE(choiceSize.height(), 680);
+    for (int seq = 1; seq <= 3; ++seq) {
+        EXPECT_TRUE(choiceRows.at(seq - 1).startsWith(QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ ") + handedOf(seq)))
+            << choiceRows.at(seq - 1).toStdString();
+        EXPECT_TRUE(choiceRows.at(seq - 1).contains(QStringLiteral(u"จำนวนหีบห่อรวม")))
+            << choiceRows.at(seq - 1).toStdString();
+    }
     EXPECT_EQ(status(), QStringLiteral("W"));
     EXPECT_EQ(writtenBackWeight(), exportWeight);
-    message_shots::Save(QStringLiteral("held-last-question"), {texts.at(2)}, mb::YesNoCancel | mb::Question);
-    message_shots::Save(QStringLiteral("held-nothing-chosen"), {texts.at(3)}, mb::OKOnly | mb::Information);
+    // The second document chosen: the window says what that does before it is done.
+    place({mb::No, mb::Yes});
+    EXPECT_TRUE(choiceFollows.contains(QStringLiteral(u"สถานะเปลี่ยนเป็นตอบรับ (A)"))) << choiceFollows.toStdString();
+    EXPECT_TRUE(choiceFollows.contains(QStringLiteral(u"ใบขนขาออกถูกปรับตามตัวเลขของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
+        << choiceFollows.toStdString();
+    EXPECT_TRUE(
+        choiceFollows.contains(QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ ") + handedOf(1) + QStringLiteral(u" ถือว่าไม่ถึงกรมศุลฯ")))
+        << choiceFollows.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A"));
+    EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
 }
 
 // The user says customs received only the second document; customs' rejection two minutes later

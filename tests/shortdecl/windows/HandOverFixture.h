@@ -7,6 +7,7 @@
 #include "decl/HandOver.h"
 #include "decl/ShortRecord.h"
 #include "paperless/SendReceive.h"
+#include "paperless/windows/frmHeldAnswer.h"
 #include "paperless/windows/frmSend.h"
 #include "shortdecl/windows/frmChangeTran.h"
 #include "shortdecl/windows/frmShort.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -251,10 +253,41 @@ protected:
         prompter->clear();
         openSendWindow()->SSCommand2_Click();
     }
+    // The choice among more than two documents is one window (frmHeldAnswer): `answers` as the
+    // questions of a document each would have had them, oldest first (No to each document passed
+    // over, Yes to the one chosen; no Yes: Cancel). The window's rows are kept in `choiceRows`.
+    void answerTheChoice(const QList<int>& answers)
+    {
+        ui::SetModalHook([this, answers](QDialog& d) {
+            auto* window = qobject_cast<frmHeldAnswer*>(&d);
+            if (!window)
+                return int(QDialog::Rejected);
+            prompter->clear();  // the answers were the window's
+            choiceRows.clear();
+            choiceSize = window->size().expandedTo(window->minimumSizeHint());
+            for (int r = 0; r < window->TDBGrid1->rowCount(); ++r)
+                choiceRows << window->TDBGrid1->item(r, 0)->text() + QLatin1Char('|')
+                                  + window->TDBGrid1->item(r, 1)->text();
+            const int pick = int(answers.indexOf(platform::mb::Yes));
+            if (pick < 0 || pick >= window->TDBGrid1->rowCount()) {
+                window->CancelButton_Click();
+                return window->result();
+            }
+            window->TDBGrid1->setCurrentCell(pick, 0);
+            choiceFollows = window->lblFollows->text();
+            window->OKButton_Click();
+            return window->result();
+        });
+    }
+    QStringList choiceRows;
+    QString choiceFollows;
+    QSize choiceSize;
     // The user's word on an answer held among X's documents, given on its row of the Outbox with
-    // `answers` to its questions in turn; false when the row holds no held answer.
+    // `answers` to its questions in turn (a window's choice where more than two documents await:
+    // answerTheChoice); false when the row holds no held answer.
     bool placeHeldAnswer(std::initializer_list<int> answers)
     {
+        answerTheChoice(answers);
         std::unique_ptr<frmSend> window = openSendWindow();
         const int r = rowOf(window->OutboxArray());
         if (r < 0 || !window->OutboxArray()[r].held)
