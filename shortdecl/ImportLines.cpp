@@ -145,10 +145,6 @@ public:
                 v.insert(c, stored.Field(c));
             mStored.insert(keyOf(v.value(QStringLiteral("DECLINE"))), v);
         }
-        platform::Recordset marked =
-            own.Query(QStringLiteral("select DECLINE from SHORT_UNREAD where TRANSNO=?"), {mTransno});
-        for (; !marked.IsEOF(); marked.MoveNext())
-            mMarked.insert(keyOf(marked.Field(0)));
     }
 
     const QString& Transno() const { return mTransno; }
@@ -201,9 +197,11 @@ public:
         const QSet<QString> workedOut = toWorkOut(v);
         ComputeShipped(v);
         Pending write{isNew, {}, EmptyUnread(v, workedOut, unread), {}};
-        for (const QString& c : UnreadFigures::Columns())
-            if (!platform::IsNull(v.value(c)))
-                write.filled.insert(c);
+        // A figure the line stored empty and now holds is no longer waited for.
+        if (!isNew)
+            for (const QString& c : UnreadFigures::Columns())
+                if (platform::IsNull(stored->value(c)) && !platform::IsNull(v.value(c)))
+                    write.filled.insert(c);
         const auto invoice = mInvoices.constFind(number);
         if (invoice != mInvoices.constEnd()) {
             v.insert(QStringLiteral("INVNO"), invoice->first);
@@ -262,13 +260,10 @@ public:
                 values << mTransno << decline;
             mOwn.Execute(p.isNew ? insertSql : updateSql, values);
             // The figures it could not read wait, named, until they are filled in.
-            if (!p.unread.isEmpty() || mMarked.contains(keyOf(decline)))
+            if (!p.unread.isEmpty() || !p.filled.isEmpty())
                 UnreadFigures::Note(mOwn, mTransno, decline, p.unread, p.filled);
         }
         tx.Commit();
-        for (const Pending& p : std::as_const(mWrites))
-            if (!p.unread.isEmpty())
-                mMarked.insert(keyOf(p.values.value(QStringLiteral("DECLINE"))));
         mWrites.clear();
         for (UnreadCell& cell : mUnread) {
             cell.transno = mTransno;
@@ -282,7 +277,7 @@ private:
         bool isNew = true;
         LineValues values;
         QSet<QString> unread;  // figures left empty: their cells (or those they are worked out from) were no numbers
-        QSet<QString> filled;  // figures the line holds
+        QSet<QString> filled;  // figures the line stored empty and now holds
     };
     platform::Connection& mOwn;
     QString mTransno;
@@ -293,7 +288,6 @@ private:
     QHash<double, LineValues> mDeclared;
     QHash<double, std::pair<QVariant, QVariant>> mInvoices;
     QHash<double, LineValues> mStored;
-    QSet<double> mMarked;  // lines with figures named unread
     QList<Pending> mWrites;
 };
 
