@@ -162,10 +162,12 @@ TEST_F(FiguresNotGivenTest, ACellThatIsNoNumberHoldsItsDeclarationUntilCorrected
     addShort(kRef, QStringLiteral("N"));
     frmShort& e = editorOn(kRef);
     const QString file = path(QStringLiteral("cells.xlsx"));
+    const QString pce = QStringLiteral("PCE"), kgm = QStringLiteral("KGM"), ct = QStringLiteral("CT");
     writeXlsx(file, {{QStringLiteral("DECLINE"), QStringLiteral("QTY"), QStringLiteral("NUM_PACK"),
-                      QStringLiteral("GROSSD_WGT")},
-                     {1, 6, QStringLiteral("1,5"), 2},
-                     {2, 4, 1, QStringLiteral("x")}});
+                      QStringLiteral("GROSSD_WGT"), QStringLiteral("QTY_U"), QStringLiteral("DECL_QTYU"),
+                      QStringLiteral("UNIT_PACK"), QStringLiteral("WEIGHTU")},
+                     {1, 6, QStringLiteral("1,5"), 2, pce, kgm, ct, kgm},
+                     {2, 4, 1, QStringLiteral("x"), pce, kgm, ct, kgm}});
     importFile(e, file);
     ASSERT_EQ(e.arShortDet.size(), 2);
     EXPECT_EQ(shown(e, 0, kNumPack), QString());
@@ -192,7 +194,7 @@ TEST_F(FiguresNotGivenTest, ACellThatIsNoNumberHoldsItsDeclarationUntilCorrected
     EXPECT_EQ(shown(again, 0, kNumPack), QString());
     again.arShortDet[0][kNumPack] = 2;
     again.mChanged = true;
-    ASSERT_TRUE(again.SaveRecord());
+    ASSERT_TRUE(again.SaveRecord()) << prompter->texts().join(QStringLiteral(" | ")).toStdString();
     QString end = queueAndSend(kRef);
     EXPECT_EQ(status(kRef), QStringLiteral("O"));
     EXPECT_TRUE(end.contains(kRef + QStringLiteral(u" รายการที่ 2 (") + gross + QLatin1Char(')'))) << end.toStdString();
@@ -202,7 +204,7 @@ TEST_F(FiguresNotGivenTest, ACellThatIsNoNumberHoldsItsDeclarationUntilCorrected
     again.GetData();
     again.arShortDet[1][kGrossdWgt] = 3;
     again.mChanged = true;
-    ASSERT_TRUE(again.SaveRecord());
+    ASSERT_TRUE(again.SaveRecord()) << prompter->texts().join(QStringLiteral(" | ")).toStdString();
 
     end = queueAndSend(kRef);
     EXPECT_EQ(end, kDone);
@@ -227,7 +229,7 @@ TEST_F(FiguresNotGivenTest, TheEditorShowsAnEmptyFigureEmpty)
     EXPECT_EQ(shown(e, 0, kQty), QStringLiteral("5.000"));
     e.arShortDet[0][kQty] = 4;
     e.mChanged = true;
-    ASSERT_TRUE(e.SaveRecord());
+    ASSERT_TRUE(e.SaveRecord()) << prompter->texts().join(QStringLiteral(" | ")).toStdString();
     const platform::Recordset rs = own().Query(
         QStringLiteral("select NUM_PACK,WEIGHT,FOB_VF,FOB_VB,GROSSD_WGT from short_det where TRANSNO=?"), {kRef});
     for (int i = 0; i < 5; ++i)
