@@ -81,6 +81,8 @@ CopyOutcome CopyRecord(platform::Connection& own, const QString& source)
                         + QStringLiteral(",rcvdate=null,rcvtime=null where transno=") + MakeStr(candidate));
             CopyTable(own, QStringLiteral("short_det"), source, candidate);
         }
+        // The figures of the lines that an import could not read wait in the copy too.
+        CopyTable(own, QStringLiteral("SHORT_UNREAD"), source, candidate);
         tx->Commit();
         tx.reset();
         if (sqlServer) {

@@ -2,6 +2,7 @@
 #include "decl/Module4.h"
 #include "decl/RefNoAllocator.h"
 #include "decl/ShortStatus.h"
+#include "decl/UnreadFigures.h"
 #include "decl/VanSettings.h"
 
 #include "core/MyFuncSql.h"
@@ -100,6 +101,7 @@ QString CopyRefNo(const QString& target, const QString& current, bool automatic)
                                                  "its Ref. No. was not changed.")
                                       .arg(current));
         conn.Execute(QStringLiteral("update short_det set transno=? where transno=?"), {newRefNo, current});
+        UnreadFigures::Renumber(conn, current, newRefNo);
         trans->Commit();
     } catch (const platform::Error& e) {
         trans.reset();

@@ -129,4 +129,20 @@ QString AlreadyEditingText() { return QStringLiteral(u"กำลังแก้�
 QString CannotEditText() { return QStringLiteral(u"แก้ไขไม่ได้"); }
 QString AlreadySentText() { return QStringLiteral(u"Ref.no. นี้ได้ถูกส่งแล้ว จะเปลี่ยนไม่ได้"); }
 
+QString ReadOnlySaveText(const QString& transno, const QString& status)
+{
+    const QString effective = shortdecl::EffectiveStatus(status);
+    const QString caption = shortdecl::StatusCaption(effective);
+    QString text = QStringLiteral(u"บันทึกไม่ได้ : Ref. No. %1 อยู่ในสถานะ %2 จึงแก้ไขไม่ได้ ข้อมูลที่แก้ไขไม่ถูกบันทึก")
+                       .arg(transno, caption.isEmpty() ? effective : caption)
+                   + kCrLf;
+    if (shortdecl::IsStatus(effective, shortdecl::Status::Outbox))
+        return text
+               + QStringLiteral(u"ถ้าต้องการแก้ไข ให้กด \"click ไม่ส่ง\" ที่ใบขนนี้ในรายการ Outbox ของหน้าจอ รับ/ส่ง ข้อมูล "
+                                u"แล้วเปิดใบขนนี้อีกครั้ง แก้ไขแล้วบันทึก และกด ส่งไป Outbox");
+    if (ForStatus(effective).editShown)
+        return text + QStringLiteral(u"ถ้าต้องการแก้ไข ให้กด \"ต้องการแก้ไขข้อมูล\" และใส่เหตุผลก่อน แล้วแก้ไขและบันทึก");
+    return text + QStringLiteral(u"ใบขนในสถานะนี้แก้ไขไม่ได้");
+}
+
 }  // namespace QueueRules

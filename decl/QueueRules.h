@@ -37,5 +37,8 @@ QString NotResentText();  // "รายการที่แก้ไขจะ�
 QString AlreadyEditingText();  // "กำลังแก้ไขข้อมูลอยู่แล้ว"
 QString CannotEditText();      // "แก้ไขไม่ได้"
 QString AlreadySentText();  // "Ref.no. นี้ได้ถูกส่งแล้ว จะเปลี่ยนไม่ได้"
+// A save of a record shown read-only: that nothing was stored, why (its status) and how to change it
+// (for the Outbox "click ไม่ส่ง" in the send window first, for a sent one the edit command).
+QString ReadOnlySaveText(const QString& transno, const QString& status);
 
 }  // namespace QueueRules

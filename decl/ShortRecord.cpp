@@ -327,7 +327,7 @@ ShortLine LineFromRow(const platform::Recordset& row)
         if (col == kInvdate)
             line[col] = CellDate(v);
         else if (isNumberColumn(col))
-            line[col] = MyFunc::dfNumber(v);
+            line[col] = platform::IsNull(v) ? QVariant() : MyFunc::dfNumber(v);  // an empty figure stays empty
         else
             line[col] = MyFunc::dfStr(v);
     }

@@ -149,7 +149,8 @@ QVariant CellDate(const QVariant& cell);
 // the net weight with 3 decimals, mStatus). mTransno, the state flags and the lines are not
 // touched.
 void FillHeaderFromRow(ShortRecord& rec, const platform::Recordset& row);
-// A line of arShortDet from the current short_det row: numbers 0 for Null, texts "" for Null,
+// A line of arShortDet from the current short_det row: numbers as stored (Null stays Null: an empty
+// figure is shown and saved again empty), texts "" for Null,
 // the invoice date as its date value (QDate; Null stays Null).
 ShortLine LineFromRow(const platform::Recordset& row);
 

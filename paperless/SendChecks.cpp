@@ -24,44 +24,35 @@ QStringList ForeignRefNos(const QStringList& outbox, const QString& profile)
 
 QVector<EmptyFigures> EmptyFigureLines(platform::Connection& own, const QStringList& refNos)
 {
-    // A line filled from its export declaration line carries the declared quantity; one of its
-    // shipped figures left empty (a workbook cell that was no number) would reach customs empty and
-    // be written back so.
-    platform::Recordset rs = own.Query(
-        QStringLiteral("select d.TRANSNO,d.DECLINE from short_hdr h,short_det d where h.TRANSNO=d.TRANSNO and "
-                       "h.STATUS=%1 and d.QTY1 is not null and (d.QTY is null or d.NUM_PACK is null or d.WEIGHT is "
-                       "null or d.FOB_VF is null or d.FOB_VB is null) order by d.TRANSNO,d.DECLINE")
-            .arg(shortdecl::SqlLetter(shortdecl::Status::Outbox)));
-    QHash<QString, QList<qint64>> lines;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        lines[MyFunc::dfStr(rs.Field(QStringLiteral("TRANSNO"))).toUpper()].append(
-            rs.Field(QStringLiteral("DECLINE")).toLongLong());
-    QVector<EmptyFigures> held;
-    if (lines.isEmpty())
-        return held;
-    for (const QString& refNo : refNos) {
-        const auto it = lines.constFind(refNo.toUpper());
-        if (it != lines.constEnd())
-            held.append({refNo, *it});
-    }
-    return held;
+    return UnreadFigures::StillEmpty(own, refNos, shortdecl::SqlLetter(shortdecl::Status::Outbox));
 }
 
 QString EmptyFiguresText(const QVector<EmptyFigures>& held)
 {
     if (held.isEmpty())
         return QString();
-    QStringList text{QStringLiteral(u"ไม่ได้ส่ง %1 รายการในรอบนี้ เพราะตัวเลขที่ส่งออกจริง (ปริมาณ จำนวนหีบห่อ "
-                                    u"น้ำหนักสุทธิ หรือราคา FOB) ของรายการต่อไปนี้ว่างอยู่ รายการยังอยู่ใน Outbox :")
+    QStringList text{QStringLiteral(u"ไม่ได้ส่ง %1 รายการในรอบนี้ เพราะตัวเลขของรายการต่อไปนี้อ่านจาก Excel file ไม่ได้ตอนรับข้อมูล "
+                                    u"และยังว่างอยู่ รายการยังอยู่ใน Outbox :")
                          .arg(held.size())};
+    constexpr int kMostLines = 20;  // of one declaration: the rest is counted
     for (const EmptyFigures& h : held) {
-        QStringList numbers;
-        for (qint64 line : h.lines)
-            numbers << QString::number(line);
-        text << h.refNo + QStringLiteral(u" รายการที่ ") + numbers.join(QStringLiteral(", "));
+        QStringList lines;
+        for (const UnreadFigures::WaitingLine& l : h.lines) {
+            if (lines.size() == kMostLines)
+                break;
+            QStringList names;
+            for (const QString& f : l.figures)
+                names << UnreadFigures::FigureName(f);
+            lines
+                << QStringLiteral(u"รายการที่ %1 (%2)").arg(QString::number(l.decline), names.join(QStringLiteral(", ")));
+        }
+        if (h.lines.size() > kMostLines)
+            lines << QStringLiteral(u"และอีก %1 รายการ").arg(h.lines.size() - kMostLines);
+        text << h.refNo + QLatin1Char(' ') + lines.join(QStringLiteral(", "));
     }
-    text << QStringLiteral(u"กรุณาเปิดใบขนเหล่านี้ ใส่ตัวเลขของรายการที่ระบุให้ครบแล้วบันทึก "
-                           u"แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง");
+    text << QStringLiteral(u"วิธีแก้ไข: ในหน้าจอ รับ/ส่ง ข้อมูล กด \"click ไม่ส่ง\" ที่ใบขนนั้นในรายการ Outbox "
+                           u"แล้วเปิดใบขนนั้นในหน้าจอ Short Declaration ใส่ตัวเลขในช่องที่ระบุแล้วบันทึก "
+                           u"กด ส่งไป Outbox แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง");
     return text.join(QStringLiteral("\r\n"));
 }
 

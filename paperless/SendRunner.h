@@ -114,8 +114,9 @@ private:
     // Keeps of the list what is still in the Outbox, read under the send lock; false when it cannot be read.
     bool keepQueued();
     void screenProfiles();
-    // Keeps in the Outbox, unsent, the declarations this run would write with a line whose shipped
-    // figure is empty (mEmptyFigures); all of them when the lines cannot be read.
+    // Keeps in the Outbox, unsent, the declarations this run would write with a line whose figure a
+    // workbook import could not read is still empty (mEmptyFigures); all of them when the lines
+    // cannot be read.
     void screenEmptyFigures();
     void writeDocuments();
     // Puts the documents written under stored marks in place (a batch's worth in each unit).
@@ -223,7 +224,7 @@ private:
     QStringList mLogFailed;   // documents a day log told the VAN program could not send
     QStringList mNotLogged;   // documents no day log told of while log checking is on
     QStringList mHeldBack;    // queued declarations not sent because customs' answer to an earlier document came first
-    QVector<EmptyFigures> mEmptyFigures;  // queued declarations not sent because a shipped figure is empty
+    QVector<EmptyFigures> mEmptyFigures;  // queued declarations not sent because a figure not read is empty
     QStringList mUnchecked;               // queued declarations not sent because their lines could not be read
     QStringList mAnswered;                // declarations whose answers the readings recorded
     QStringList mSentRefs;                // declarations marked sent (W) by this run

@@ -535,13 +535,27 @@ Step step4052(Kind k)
     return b.version().take();
 }
 
+// 4.053: the figures of the lines a workbook import could not read (a cell that is no number): the
+// line keeps them empty and a send run holds its declaration until they are filled in.
+Step step4053(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.053"), 4053);
+    using C = NewColumn;
+    createMissingTables(
+        b, {
+               {"SHORT_UNREAD",
+                {{"TRANSNO", C::Text, 13, true}, {"DECLINE", C::Int, 0, true}, {"FIGURE", C::Text, 10, true}}},
+           });
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
     return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind),
             step4023(kind), step4045(kind), step4046(kind), step4047(kind), step4048(kind),
-            step4049(kind), step4050(kind), step4051(kind), step4052(kind)};
+            step4049(kind), step4050(kind), step4051(kind), step4052(kind), step4053(kind)};
 }
 
 }  // namespace UpgradeSteps

@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.052.
+-- Own database (default name "WEXIL") at structure version 4.053.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -289,6 +289,15 @@ CREATE TABLE SENT_SETTLED (
     PRIMARY KEY (TRANSNO)
 );
 
+-- The figures of short_det lines a workbook import could not read (FIGURE names the short_det
+-- column): the line keeps the figure empty, and a send run holds the declaration while it is.
+CREATE TABLE SHORT_UNREAD (
+    TRANSNO    TEXT NOT NULL COLLATE NOCASE,
+    DECLINE    INTEGER NOT NULL,
+    FIGURE     TEXT NOT NULL COLLATE NOCASE,
+    PRIMARY KEY (TRANSNO, DECLINE, FIGURE)
+);
+
 -- The marks of the response files this database has recorded (paperless/ResponseJournal.h): a
 -- file's path and a hash of its content, written with its recording, removed once it is deleted.
 CREATE TABLE response_file (
@@ -337,7 +346,7 @@ CREATE INDEX IF NOT EXISTS ix_response_refno_type ON response (REFNO, MSGTYPE, S
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.052, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.053, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

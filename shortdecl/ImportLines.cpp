@@ -11,6 +11,7 @@
 #include "decl/HandOver.h"
 #include "decl/ShortRecord.h"
 #include "decl/ShortStore.h"
+#include "decl/UnreadFigures.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -85,9 +86,10 @@ QSet<QString> toWorkOut(const LineValues& v)
 
 // Empties the figures of a line whose cells could not be read (`unread`), and the shipped figures
 // ComputeShipped worked out (`workedOut`) from an emptied one: the quantity gives the foreign FOB
-// value and the net weight, the foreign FOB value the baht one.
-void EmptyUnread(LineValues& v, const QSet<QString>& workedOut, const QSet<QString>& unread)
+// value and the net weight, the foreign FOB value the baht one. Returns the figures emptied.
+QSet<QString> EmptyUnread(LineValues& v, const QSet<QString>& workedOut, const QSet<QString>& unread)
 {
+    QSet<QString> all;
     static const QHash<QString, QStringList> worksOut = {
         {QStringLiteral("QTY"), {QStringLiteral("FOB_VF"), QStringLiteral("WEIGHT")}},
         {QStringLiteral("FOB_VF"), {QStringLiteral("FOB_VB")}}};
@@ -95,10 +97,12 @@ void EmptyUnread(LineValues& v, const QSet<QString>& workedOut, const QSet<QStri
     while (!emptied.isEmpty()) {
         const QString column = emptied.takeFirst();
         v.insert(column, QVariant());
+        all.insert(column);
         for (const QString& from : worksOut.value(column))
             if (workedOut.contains(from) && !platform::IsNull(v.value(from)))
                 emptied << from;
     }
+    return all;
 }
 
 // One declaration's share of the run: what it reads once (the export declaration's lines and
@@ -192,14 +196,20 @@ public:
             v.insert(column, QVariant());
         const QSet<QString> workedOut = toWorkOut(v);
         ComputeShipped(v);
-        EmptyUnread(v, workedOut, unread);
+        Pending write{isNew, {}, EmptyUnread(v, workedOut, unread), {}};
+        // A figure the line stored empty and now holds is no longer waited for.
+        if (!isNew)
+            for (const QString& c : UnreadFigures::Columns())
+                if (platform::IsNull(stored->value(c)) && !platform::IsNull(v.value(c)))
+                    write.filled.insert(c);
         const auto invoice = mInvoices.constFind(number);
         if (invoice != mInvoices.constEnd()) {
             v.insert(QStringLiteral("INVNO"), invoice->first);
             v.insert(QStringLiteral("INVDATE"), invoice->second);
         }
         mStored.insert(number, v);
-        mWrites.append({isNew, v});
+        write.values = v;
+        mWrites.append(write);
         return true;
     }
 
@@ -249,6 +259,9 @@ public:
             if (!p.isNew)
                 values << mTransno << decline;
             mOwn.Execute(p.isNew ? insertSql : updateSql, values);
+            // The figures it could not read wait, named, until they are filled in.
+            if (!p.unread.isEmpty() || !p.filled.isEmpty())
+                UnreadFigures::Note(mOwn, mTransno, decline, p.unread, p.filled);
         }
         tx.Commit();
         mWrites.clear();
@@ -263,6 +276,8 @@ private:
     struct Pending {
         bool isNew = true;
         LineValues values;
+        QSet<QString> unread;  // figures left empty: their cells (or those they are worked out from) were no numbers
+        QSet<QString> filled;  // figures the line stored empty and now holds
     };
     platform::Connection& mOwn;
     QString mTransno;

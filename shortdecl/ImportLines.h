@@ -6,8 +6,9 @@
 // saves (a several-declaration file). Each line takes the shipped figures from the workbook and
 // the declared ones from the export declaration line; shipped FOB values and weight that are 0
 // or empty are worked out from the declared ones. A figure cell whose text is no number leaves
-// that figure of the line empty (and the figures worked out from it), and is told after the
-// import's commit with its sheet, row, column and text.
+// that figure of the line empty (and the figures worked out from it), names them in SHORT_UNREAD
+// (decl/UnreadFigures.h: a send run holds the declaration until they are filled in), and is told
+// after the import's commit with its sheet, row, column and text.
 //
 // Lines are read and written on core::state().mConnOwn (short_det, short_hdr) and the export
 // declaration read on core::state().mConnExport (hdec, ddec, inv_det); every value is bound as a

@@ -349,7 +349,8 @@ int frmShort::AskSave()
     const int answer =
         platform::MsgBox(QStringLiteral(u"ข้อมูลมีการเปลี่ยนแปลง ต้องการบันทึกข้อมูลหรือไม่ ?"), platform::mb::YesNoCancel);
     if (answer == platform::mb::Yes) {
-        if (!mLocked && !SaveRecord())
+        // A record shown read-only tells why nothing is stored, and the command goes on.
+        if (!SaveRecord() && !mLocked)
             return platform::mb::Cancel;  // the save failed: stay with the edits on screen
     }
     return answer;

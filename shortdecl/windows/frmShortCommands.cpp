@@ -42,8 +42,13 @@ const QString kNewCaption = QStringLiteral(u"*** ข้อมูลใหม่ 
 bool frmShort::SaveRecord()
 {
     mLastSaveManual = false;
-    if (mLocked)
+    if (mLocked) {
+        // Shown read-only: nothing is stored, and the user is told why and how to change it (a
+        // status the window could not read again is told on the window itself).
+        if (!StatusUnread())
+            platform::MsgBox(QueueRules::ReadOnlySaveText(mTransno, mStatus), mb::OKOnly | mb::Exclamation);
         return false;
+    }
     commitGridEdit();
     ShortRecord rec = recordFromScreen();
     ShortStore::SaveContext ctx;

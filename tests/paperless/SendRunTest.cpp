@@ -10,6 +10,7 @@
 #include "paperless/SendLogs.h"
 #include "paperless/SendRun.h"
 #include "paperless/SendTexts.h"
+#include "decl/UnreadFigures.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "schema/DemoData.h"
@@ -751,25 +752,32 @@ TEST_F(SendRunTest, ForeignProfileNamedOnceAndKept)
     EXPECT_EQ(status(QStringLiteral("XYZW000000001")), QStringLiteral("O"));
 }
 
-// A line filled from its export declaration whose shipped figure is empty (each figure in turn,
-// as a workbook cell that was no number leaves it) keeps its declaration in the Outbox, unsent and
-// named with its lines. Once the figures are filled in, it goes.
-TEST_F(SendRunTest, ADeclarationWithAnEmptyShippedFigureStaysInTheOutboxNamed)
+// A line whose figure a workbook cell could not give (each figure in turn, left empty and named by
+// the import) keeps its declaration in the Outbox, unsent and named with its lines and figures; the
+// same figure empty without the import's mark (one the export declaration never had) holds nothing.
+// Once the named figures are filled in, it goes.
+TEST_F(SendRunTest, ADeclarationWithAFigureNotReadStaysInTheOutboxNamed)
 {
     const QString ref = QStringLiteral("ABCD000000003");
-    for (const char* empty : {"QTY", "NUM_PACK", "WEIGHT", "FOB_VF", "FOB_VB"}) {
+    for (const char* empty : {"QTY", "DECL_QTY", "NUM_PACK", "WEIGHT", "FOB_VF", "FOB_VB", "GROSSD_WGT"}) {
         SCOPED_TRACE(empty);
         own().Execute(QStringLiteral("delete from short_hdr where TRANSNO=?"), {ref});
         own().Execute(QStringLiteral("delete from short_det where TRANSNO=?"), {ref});
+        own().Execute(QStringLiteral("delete from SHORT_UNREAD where TRANSNO=?"), {ref});
         addDeclaration(ref, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200124")}});
         QVariantMap figures{
-            {QStringLiteral("QTY"), 5},      {QStringLiteral("NUM_PACK"), 1},  {QStringLiteral("WEIGHT"), 2},
-            {QStringLiteral("FOB_VF"), 10},  {QStringLiteral("FOB_VB"), 350},  {QStringLiteral("QTY1"), 10},
-            {QStringLiteral("FOB1_VF"), 20}, {QStringLiteral("FOB1_VB"), 700}, {QStringLiteral("WEIGHT1"), 4}};
+            {QStringLiteral("QTY"), 5},        {QStringLiteral("DECL_QTY"), 5}, {QStringLiteral("NUM_PACK"), 1},
+            {QStringLiteral("WEIGHT"), 2},     {QStringLiteral("FOB_VF"), 10},  {QStringLiteral("FOB_VB"), 350},
+            {QStringLiteral("GROSSD_WGT"), 3}, {QStringLiteral("QTY1"), 10},    {QStringLiteral("FOB1_VF"), 20},
+            {QStringLiteral("FOB1_VB"), 700},  {QStringLiteral("WEIGHT1"), 4}};
         addLine(ref, 1, figures);
         figures.remove(QLatin1String(empty));
-        addLine(ref, 2, figures);
-        addLine(ref, 4, figures);
+        for (int line : {2, 3, 4})
+            addLine(ref, line, figures);
+        for (int line : {2, 4})
+            insert(QStringLiteral("SHORT_UNREAD"), {{QStringLiteral("TRANSNO"), ref},
+                                                    {QStringLiteral("DECLINE"), line},
+                                                    {QStringLiteral("FIGURE"), QLatin1String(empty)}});
         prompter->clear();
         run({ref});
         EXPECT_EQ(status(ref), QStringLiteral("O"));
@@ -778,28 +786,45 @@ TEST_F(SendRunTest, ADeclarationWithAnEmptyShippedFigureStaysInTheOutboxNamed)
             EXPECT_FALSE(f.contains(ref)) << qPrintable(f);
         ASSERT_FALSE(prompter->texts().isEmpty());
         const QString end = prompter->texts().last();
-        EXPECT_TRUE(end.contains(QStringLiteral(u"ABCD000000003 รายการที่ 2, 4"))) << qPrintable(end);
+        const QString name = UnreadFigures::FigureName(QLatin1String(empty));
+        EXPECT_NE(name, QLatin1String(empty));
+        EXPECT_TRUE(end.contains(QStringLiteral(u"ABCD000000003 รายการที่ 2 (%1), รายการที่ 4 (%1)\r\n").arg(name)))
+            << qPrintable(end);
+        EXPECT_FALSE(end.contains(QStringLiteral(u"รายการที่ 3"))) << qPrintable(end);
         EXPECT_TRUE(end.contains(QStringLiteral(u"รายการยังอยู่ใน Outbox"))) << qPrintable(end);
-        EXPECT_TRUE(end.contains(QStringLiteral(u"ใส่ตัวเลขของรายการที่ระบุให้ครบแล้วบันทึก"))) << qPrintable(end);
+        EXPECT_TRUE(end.contains(QStringLiteral(u"กด \"click ไม่ส่ง\" ที่ใบขนนั้นในรายการ Outbox"))) << qPrintable(end);
         EXPECT_FALSE(end.contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"))) << qPrintable(end);
     }
-    // The user fills the figures in: the next run sends it.
-    own().Execute(QStringLiteral("update short_det set FOB_VB=1 where TRANSNO=?"), {ref});
+    // The user fills the named figures in: the next run sends it, line 3 with its figure empty.
+    own().Execute(QStringLiteral("update short_det set GROSSD_WGT=1 where TRANSNO=? and DECLINE<>3"), {ref});
     prompter->clear();
     run({ref});
     EXPECT_EQ(status(ref), QStringLiteral("W"));
     EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
 }
 
-TEST(EmptyFigures, TheEndTellsEachDeclarationWithItsLines)
+TEST(EmptyFigures, TheEndTellsEachDeclarationWithItsLinesAndFigures)
 {
     EXPECT_EQ(SendRun::EmptyFiguresText({}), QString());
-    EXPECT_EQ(
-        SendRun::EmptyFiguresText({{QStringLiteral("ABCD000000003"), {2, 4}}, {QStringLiteral("ABCD000000007"), {1}}}),
-        QStringLiteral(u"ไม่ได้ส่ง 2 รายการในรอบนี้ เพราะตัวเลขที่ส่งออกจริง (ปริมาณ จำนวนหีบห่อ น้ำหนักสุทธิ "
-                       u"หรือราคา FOB) ของรายการต่อไปนี้ว่างอยู่ รายการยังอยู่ใน Outbox :\r\n"
-                       u"ABCD000000003 รายการที่ 2, 4\r\nABCD000000007 รายการที่ 1\r\n"
-                       u"กรุณาเปิดใบขนเหล่านี้ ใส่ตัวเลขของรายการที่ระบุให้ครบแล้วบันทึก แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง"));
+    const QVector<SendRun::EmptyFigures> held = {
+        {QStringLiteral("ABCD000000003"),
+         {{2, {QStringLiteral("NUM_PACK")}}, {4, {QStringLiteral("WEIGHT"), QStringLiteral("GROSSD_WGT")}}}},
+        {QStringLiteral("ABCD000000007"), {{1, {QStringLiteral("FOB_VB")}}}}};
+    EXPECT_EQ(SendRun::EmptyFiguresText(held),
+              QStringLiteral(u"ไม่ได้ส่ง 2 รายการในรอบนี้ เพราะตัวเลขของรายการต่อไปนี้อ่านจาก Excel file ไม่ได้ตอนรับข้อมูล "
+                             u"และยังว่างอยู่ รายการยังอยู่ใน Outbox :\r\n"
+                             u"ABCD000000003 รายการที่ 2 (จำนวนหีบห่อ), รายการที่ 4 (น.น.สุทธิ, Gross Weight (ACDD))\r\n"
+                             u"ABCD000000007 รายการที่ 1 (ราคา FOB เงินบาท)\r\n"
+                             u"วิธีแก้ไข: ในหน้าจอ รับ/ส่ง ข้อมูล กด \"click ไม่ส่ง\" ที่ใบขนนั้นในรายการ Outbox "
+                             u"แล้วเปิดใบขนนั้นในหน้าจอ Short Declaration ใส่ตัวเลขในช่องที่ระบุแล้วบันทึก "
+                             u"กด ส่งไป Outbox แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง"));
+    // A long list is cut: the rest of the lines is counted.
+    SendRun::EmptyFigures many{QStringLiteral("ABCD000000009"), {}};
+    for (int line = 1; line <= 25; ++line)
+        many.lines.append({line, {QStringLiteral("QTY")}});
+    const QString text = SendRun::EmptyFiguresText({many});
+    EXPECT_TRUE(text.contains(QStringLiteral(u"รายการที่ 20 (ปริมาณตาม Invoice), และอีก 5 รายการ"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral(u"รายการที่ 21"))) << qPrintable(text);
 }
 
 TEST_F(SendRunTest, EachRunReadsTheProfileOfTheVanInUse)

@@ -519,14 +519,27 @@ TEST_F(ImportTest, FigureCellsThatAreNoNumbersAreToldAndLeftEmpty)
     EXPECT_TRUE(empty(l3, "FOB_VB"));
     EXPECT_DOUBLE_EQ(n(l3, "FOB_VF"), 10);
     EXPECT_DOUBLE_EQ(n(l3, "WEIGHT"), 25);
+    // Each figure left empty is named with its line: a send run holds the declaration until it is
+    // filled in.
+    const auto marks = [this] {
+        QStringList out;
+        for (platform::Recordset rs = own().Query(
+                 "select DECLINE,FIGURE from SHORT_UNREAD where TRANSNO='ABCD000000001' order by DECLINE,FIGURE");
+             !rs.IsEOF(); rs.MoveNext())
+            out << QStringLiteral("%1 %2").arg(rs.Field(0).toLongLong()).arg(rs.Field(1).toString());
+        return out;
+    };
+    EXPECT_EQ(marks(), (QStringList{"1 QTY", "2 FOB_VB", "2 FOB_VF", "2 NUM_PACK", "2 WEIGHT", "3 FOB_VB"}));
 
-    // A file whose figures all read tells nothing more than its completion.
+    // A file whose figures all read tells nothing more than its completion, and the figure it gives
+    // is no longer named.
     prompter->clear();
     const QString good = xlsx("good.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("QTY")}, {1, 100}});
     ImportLines::GetFile(ed, good);
     ASSERT_EQ(prompter->texts().size(), 1);
     EXPECT_TRUE(prompter->texts()[0].startsWith(kDone));
     EXPECT_DOUBLE_EQ(n(line("ABCD000000001", 1), "QTY"), 100);
+    EXPECT_EQ(marks(), (QStringList{"2 FOB_VB", "2 FOB_VF", "2 NUM_PACK", "2 WEIGHT", "3 FOB_VB"}));
     EXPECT_EQ(ImportLines::UnreadCellsText({}), QString());
 }
 
