@@ -738,8 +738,9 @@ TEST_P(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
     // them.
     EXPECT_GT(all.size(), 200);
     EXPECT_GT(n.held, 0);
-    if (kEveryNth == 1)
+    if (kEveryNth == 1) {
         EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
+    }
     std::printf("answer orders piece %d of %d: %lld declarations, %lld schedules (%lld with answers read between "
                 "hand-overs), %lld readings (%lld held, %lld an answer read later moves, in %lld schedules), %lld "
                 "readings of other stamps, %lld settled from answers at rest; %lld schedules hold an answer for the "

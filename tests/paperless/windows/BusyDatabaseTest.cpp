@@ -145,10 +145,11 @@ protected:
                     EXPECT_TRUE(status == QLatin1String("W") || status == QLatin1String("A")) << status.toStdString();
                 else
                     EXPECT_EQ(status, QStringLiteral("O")) << refNo.toStdString();
-                if (notSent)
+                if (notSent) {
                     for (const QString& file : inOut)
                         EXPECT_FALSE(file.contains(refNo) && !file.endsWith(QLatin1String(".part")))
                             << file.toStdString();
+                }
             }
         }
         const QString kind = lines.at(1).section(QStringLiteral(" : "), 0, 0);
