@@ -46,6 +46,18 @@ QString ListOf(int lines)
     return numbers.join(u',');
 }
 
+// The list as the memo rows of every page carry it, heading and all.
+QString MemoList(const platform::PageDocument& doc)
+{
+    static const QRegularExpression row(QStringLiteral(u"^(รายการ Short : รายการที่ )?[0-9,]+$"));
+    QString memo;
+    for (int p = 1; p <= doc.pageCount(); ++p)
+        for (const PageText& t : PageTexts(doc, p))
+            if (t.text.contains(u',') && row.match(t.text).hasMatch())
+                memo += t.text;
+    return memo;
+}
+
 TEST_F(ShortListPlacementTest, TheListStaysInsideItsPlaceOrGoesToTheLastPageInEveryLayout)
 {
     struct Case {
@@ -105,17 +117,12 @@ TEST_F(ShortListPlacementTest, TheListStaysInsideItsPlaceOrGoesToTheLastPageInEv
             }
             if (!c.onPageOne) {
                 // The whole list in the memo rows after the items, under its heading.
-                static const QRegularExpression row(QStringLiteral(u"^(รายการ Short : รายการที่ )?[0-9,]+$"));
-                QString memo;
-                for (int p = 1; p <= doc.pageCount(); ++p)
-                    for (const PageText& t : PageTexts(doc, p))
-                        if (t.text.contains(u',') && row.match(t.text).hasMatch())
-                            memo += t.text;
-                EXPECT_EQ(memo, QStringLiteral(u"รายการ Short : ") + list);
+                EXPECT_EQ(MemoList(doc), QStringLiteral(u"รายการ Short : ") + list);
             }
-            if (c.lines == 20)
+            if (c.lines == 20) {
                 for (int p = 1; p <= doc.pageCount(); ++p)
                     EXPECT_TRUE(SmokePng(doc, p, QStringLiteral("short-list-%1-%2").arg(paper).arg(c.lines)));
+            }
         }
     }
 }
@@ -223,13 +230,7 @@ TEST_P(ShortListBesideChargesTest, TheListStaysClearOfTheChargesLineInEveryLayou
             }
             if (!onPage) {
                 // The whole list in the memo rows, under its heading.
-                static const QRegularExpression row(QStringLiteral(u"^(รายการ Short : รายการที่ )?[0-9,]+$"));
-                QString memo;
-                for (int p = 1; p <= doc.pageCount(); ++p)
-                    for (const PageText& t : PageTexts(doc, p))
-                        if (t.text.contains(u',') && row.match(t.text).hasMatch())
-                            memo += t.text;
-                EXPECT_EQ(memo, QStringLiteral(u"รายการ Short : ") + list);
+                EXPECT_EQ(MemoList(doc), QStringLiteral(u"รายการ Short : ") + list);
             }
             if (lines != 999) {
                 EXPECT_TRUE(SmokePng(doc, 1, QStringLiteral("short-charges-") + name));

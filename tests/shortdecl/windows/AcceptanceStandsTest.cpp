@@ -201,12 +201,8 @@ protected:
     void SetUp() override
     {
         AcceptanceStands::SetUp();
-        core::state().bSendDcla = true;
-        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
         xmlFolder = demo + QStringLiteral("/xmlcopy");
-        ASSERT_TRUE(QDir().mkpath(xmlFolder));
-        core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
-                                           {QDir::toNativeSeparators(xmlFolder)});
+        customerTakesCopies(xmlFolder);
     }
     qsizetype pdfs()
     {

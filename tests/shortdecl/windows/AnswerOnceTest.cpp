@@ -202,11 +202,7 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         return;
     // The customer takes the amended declaration's PDF and the XML copy.
     const QString xmlFolder = demo + QStringLiteral("/xmlcopy");
-    ASSERT_TRUE(QDir().mkpath(xmlFolder));
-    core::state().bSendDcla = true;
-    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
-    core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
-                                       {QDir::toNativeSeparators(xmlFolder)});
+    customerTakesCopies(xmlFolder);
     if (!listReadBefore) {
         // The next document goes an hour after the first answer was made.
         platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));

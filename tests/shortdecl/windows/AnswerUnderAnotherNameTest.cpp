@@ -26,12 +26,8 @@ protected:
     {
         AnswersOnTheDemo::SetUp();
         core::state().bZODProj = true;
-        core::state().bSendDcla = true;
-        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
         xmlFolder = demo + QStringLiteral("/xmlcopy");
-        ASSERT_TRUE(QDir().mkpath(xmlFolder));
-        core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
-                                           {QDir::toNativeSeparators(xmlFolder)});
+        customerTakesCopies(xmlFolder);
     }
     void weighs(double weight)
     {

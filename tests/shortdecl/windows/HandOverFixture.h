@@ -232,6 +232,15 @@ protected:
     {
         return own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
     }
+    // The customer takes the amended declaration's PDF and the XML copy, written into `folder`.
+    void customerTakesCopies(const QString& folder)
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        core::state().bSendDcla = true;
+        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+        core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
+                                           {QDir::toNativeSeparators(folder)});
+    }
     void arrives(const QString& name, const QByteArray& content)
     {
         QFile f(demo + QStringLiteral("/van/in/") + name);
