@@ -36,10 +36,15 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGrid1->setWordWrap(true);
+    // A figure text breaks only where it says (a line each); Thai wrapped by the view measures rows
+    // many lines too high.
+    TDBGrid1->setWordWrap(false);
     TDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    TDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Each row as high as its figures need at the width the window gives them, measured again
+    // whenever that width changes (a row measured before the window took its width stays too high).
+    connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionResized, TDBGrid1,
+            [this] { TDBGrid1->resizeRowsToContents(); });
     TDBGrid1->setMinimumHeight(kListHeight / 2);
     for (int r = 0; r < choices.size(); ++r) {
         const OutboxRows::Choice& c = choices.at(r);
@@ -47,7 +52,9 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
         if (held.againOf != 0 && c.doc.seq == held.againOf)
             went += QStringLiteral(u" (ผลเดิมที่ได้รับซ้ำ)");
         TDBGrid1->setItem(r, 0, new QTableWidgetItem(went));
-        TDBGrid1->setItem(r, 1, new QTableWidgetItem(c.figures));
+        auto* figures = new QTableWidgetItem(c.figures);
+        figures->setToolTip(c.figures);
+        TDBGrid1->setItem(r, 1, figures);
     }
 
     lblFollows = new QLabel(this);
