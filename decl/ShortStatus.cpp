@@ -1,5 +1,8 @@
 #include "decl/ShortStatus.h"
 
+#include "core/MyFuncSql.h"
+#include "platform/Db.h"
+
 namespace shortdecl {
 namespace {
 
@@ -37,6 +40,12 @@ std::optional<Status> FromLetter(const QString& text)
         if (letterOf(s) == c)
             return s;
     return std::nullopt;
+}
+
+QString StoredLetter(platform::Connection& own, const QString& transno)
+{
+    const platform::Recordset rs = own.Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {transno});
+    return rs.IsEOF() ? QString() : MyFunc::dfStr(rs.Field(0)).trimmed();
 }
 
 }  // namespace shortdecl

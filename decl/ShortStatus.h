@@ -5,6 +5,10 @@
 #include <QString>
 #include <optional>
 
+namespace platform {
+class Connection;
+}
+
 namespace shortdecl {
 
 enum class Status {
@@ -27,5 +31,8 @@ QString SqlLetter(Status status);
 std::optional<Status> FromLetter(const QString& text);
 // True when a stored text stands for the status.
 inline bool IsStatus(const QString& text, Status status) { return FromLetter(text) == status; }
+// The letter a declaration's row stores now, trimmed (empty when the row is gone or holds none).
+// Throws platform::Error.
+QString StoredLetter(platform::Connection& own, const QString& transno);
 
 }  // namespace shortdecl

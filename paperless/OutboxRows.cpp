@@ -3,6 +3,7 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "decl/Module4.h"
+#include "decl/ShortStatus.h"
 #include "paperless/AnswerApply.h"
 #include "paperless/ResponseDue.h"
 
@@ -262,10 +263,7 @@ QStringList WordFollows(platform::Connection& own, const QString& transno, const
 {
     const SentDocuments::Settlement w = SentDocuments::Supposed(own, transno, shown, to);
     QStringList lines;
-    const platform::Recordset hdr =
-        own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {transno});
-    const std::optional<shortdecl::Status> now =
-        shortdecl::FromLetter(hdr.IsEOF() ? QString() : MyFunc::dfStr(hdr.Field(0)).trimmed());
+    const std::optional<shortdecl::Status> now = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
     // The status: that of the answer that gives it after the word, where the word tells one.
     const SentDocuments::Evidence* status = w.statusAnswer();
     const bool acceptanceStands = status && status->msgType == QLatin1String("SDCA") && w.assignment.figuresDoc != 0

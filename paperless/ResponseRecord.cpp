@@ -358,9 +358,7 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
             held.awaiting << s.doc(seq);
         held.againOf = SentDocuments::AgainOfDocument(s, cur);
         // The status as the reading leaves it (this unit's own write included).
-        const platform::Recordset hdr =
-            own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {refNo});
-        const QString status = hdr.IsEOF() ? QString() : MyFunc::dfStr(hdr.Field(0));
+        const QString status = shortdecl::StoredLetter(own, refNo);
         const QString notice = held.againOf != 0 ? AgainOrAnswerNotice(refNo, held, accepted, stamp, status)
                                                  : HeldNotice(refNo, held, accepted, stamp, status);
         (AwaitingCarryStoredFigures(own, refNo, held) ? heldNotices : notices) << notice;

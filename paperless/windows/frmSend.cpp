@@ -7,6 +7,7 @@
 #include "decl/ShortRecord.h"
 #include "paperless/SendReceive.h"
 #include "paperless/SendTexts.h"
+#include "decl/ShortStatus.h"
 #include "paperless/windows/PdfWarningsWindow.h"
 #include "paperless/windows/XmlTreeWidget.h"
 #include "paperless/windows/frmHeldAnswer.h"
@@ -525,11 +526,8 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
             if (r.transno == row.transno)
                 statusNow = r.status;
     if (statusNow.isEmpty())
-        Step(Proc("placeHeld"), kLineStatus, [&] {
-            const platform::Recordset hdr =
-                core::OwnConn().Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {row.transno});
-            statusNow = hdr.IsEOF() ? QString() : hdr.Field(0).toString().trimmed();
-        });
+        Step(Proc("placeHeld"), kLineStatus,
+             [&] { statusNow = shortdecl::StoredLetter(core::OwnConn(), row.transno); });
     for (const SentDocuments::Document& doc : awaiting)
         if (doc.seq == to)
             platform::MsgBox(
