@@ -5,7 +5,9 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTimeZone>
 #include <QVector>
@@ -1132,6 +1134,75 @@ bool SameFigures(platform::Recordset& a, platform::Recordset& b)
     a.MoveFirst();
     b.MoveFirst();
     return true;
+}
+
+QVector<Apart> FiguresApart(platform::Connection& own, const QString& transno, const QVector<int>& seqs)
+{
+    // The names of the columns of Lines (the line's number and the declaration's number unnamed).
+    static const char16_t* const kNames[] = {u"",          u"มูลค่า FOB (บาท)", u"มูลค่า FOB (เงินตรา)", u"จำนวนหีบห่อ",
+                                             u"หน่วยหีบห่อ",  u"น้ำหนักสุทธิ",       u"หน่วยน้ำหนัก",         u"ปริมาณ",
+                                             u"หน่วยปริมาณ", u"ปริมาณที่สำแดง",    u"หน่วยปริมาณที่สำแดง",   u"น้ำหนักรวม",
+                                             u"",          u"น้ำหนักรวม",       u"น้ำหนักสุทธิรวม",       u"จำนวนหีบห่อรวม"};
+    constexpr int kLineColumns = 12;  // DECLINE .. GROSSD_WGT
+    constexpr int kTotals = 13;       // GROSSWGT, TOTNETW, TOTNUMPACK
+    constexpr int kColumns = 16;
+    struct Figures {
+        QMap<int, QStringList> lines;  // by line number: its columns up to kLineColumns
+        QStringList totals;
+    };
+    QVector<Figures> docs;
+    for (const int seq : seqs) {
+        Figures f;
+        if (seq >= 0) {
+            platform::Recordset rs = seq == StoredNow ? CurrentLines(own, transno) : Lines(own, transno, seq);
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                QStringList values;
+                for (int c = 0; c < kColumns; ++c)
+                    values << Figure(rs.Field(c));
+                f.totals = values.mid(kTotals);
+                f.lines.insert(rs.Field(0).toInt(), values.mid(0, kLineColumns));
+            }
+        }
+        docs << f;
+    }
+    // Whether any other document with figures differs from `f` in what `of` picks.
+    const auto differs = [&docs](const Figures& f, const auto& of) {
+        return std::any_of(docs.cbegin(), docs.cend(),
+                           [&](const Figures& other) { return !other.totals.isEmpty() && of(other) != of(f); });
+    };
+    QVector<Apart> shown;
+    for (const Figures& f : std::as_const(docs)) {
+        Apart apart;
+        if (f.totals.isEmpty()) {
+            shown << apart;
+            continue;
+        }
+        QSet<int> lacking;
+        for (const Figures& other : std::as_const(docs))
+            for (auto line = other.lines.cbegin(); line != other.lines.cend(); ++line)
+                if (!f.lines.contains(line.key()))
+                    lacking.insert(line.key());
+        QList<int> numbers(lacking.cbegin(), lacking.cend());
+        std::sort(numbers.begin(), numbers.end());
+        for (auto line = f.lines.cbegin(); line != f.lines.cend(); ++line)
+            for (int c = 1; c < kLineColumns; ++c)
+                if (differs(f, [&](const Figures& d) { return d.lines.value(line.key()).value(c); }))
+                    apart.differing << QStringLiteral(u"รายการที่ %1 %2 %3")
+                                           .arg(QString::number(line.key()), QString::fromUtf16(kNames[c]),
+                                                FigureShown(line.value().at(c), c));
+        for (const int number : std::as_const(numbers))
+            apart.differing << QStringLiteral(u"ไม่มีรายการที่ %1").arg(number);
+        QStringList shared;
+        for (int c = kTotals; c < kColumns; ++c) {
+            const QString text =
+                QString::fromUtf16(kNames[c]) + QLatin1Char(' ') + FigureShown(f.totals.value(c - kTotals), c);
+            (differs(f, [&](const Figures& d) { return d.totals.value(c - kTotals); }) ? apart.differing : shared)
+                << text;
+        }
+        apart.shared = shared.join(QStringLiteral(", "));
+        shown << apart;
+    }
+    return shown;
 }
 
 }  // namespace SentDocuments

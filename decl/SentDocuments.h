@@ -223,5 +223,18 @@ QString Figure(const QVariant& v);
 QString FigureShown(const QString& figure, int column);
 // True when two such line sets hold the same figures.
 bool SameFigures(platform::Recordset& a, platform::Recordset& b);
+// Documents of the declaration (their SEQ; StoredNow: the declaration as stored now) side by side,
+// as the windows show them: for each, the figures in which they differ, one text each (a line's
+// figure "รายการที่ 2 น้ำหนักสุทธิ 6,000.000", a line the others have and it has not, a total
+// "น้ำหนักสุทธิรวม 6,000.000"), and the totals all of them share, in one text. A document whose
+// figures were not kept (no SEQ of a kept document) shows nothing and is compared with none.
+constexpr int StoredNow = 0;
+struct Apart {
+    QStringList differing;
+    QString shared;
+    // The differing figures first, then the shared totals: one text a line.
+    QStringList lines() const { return shared.isEmpty() ? differing : differing + QStringList{shared}; }
+};
+QVector<Apart> FiguresApart(platform::Connection& own, const QString& transno, const QVector<int>& seqs);
 
 }  // namespace SentDocuments

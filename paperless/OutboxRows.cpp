@@ -313,49 +313,16 @@ QVector<Choice> Choices(platform::Connection& own, const Row& row)
     QVector<Choice> choices;
     if (!row.held)
         return choices;
-    // Each document's lines: a figure shown where the documents differ.
-    static const char16_t* const kNames[] = {u"",          u"มูลค่า FOB (บาท)", u"มูลค่า FOB (เงินตรา)", u"จำนวนหีบห่อ",
-                                             u"หน่วยหีบห่อ",  u"น้ำหนักสุทธิ",       u"หน่วยน้ำหนัก",         u"ปริมาณ",
-                                             u"หน่วยปริมาณ", u"ปริมาณที่สำแดง",    u"หน่วยปริมาณที่สำแดง",   u"น้ำหนักรวม"};
-    constexpr int kLineColumns = 12;
-    QVector<QMap<int, QStringList>> lines;
-    QVector<QStringList> totals;
-    for (const SentDocuments::Document& doc : row.held->awaiting) {
-        QMap<int, QStringList> of;
-        QStringList total;
-        for (platform::Recordset rs = SentDocuments::Lines(own, row.transno, doc.seq); !rs.IsEOF(); rs.MoveNext()) {
-            QStringList values;
-            for (int c = 0; c < 16; ++c)
-                values << SentDocuments::Figure(rs.Field(c));
-            total = values.mid(13);
-            of.insert(rs.Field(0).toInt(), values.mid(0, kLineColumns));
-        }
-        lines << of;
-        totals << total;
-    }
+    QVector<int> seqs;
+    for (const SentDocuments::Document& doc : row.held->awaiting)
+        seqs << (doc.unkept ? -1 : doc.seq);
+    const QVector<SentDocuments::Apart> figures = SentDocuments::FiguresApart(own, row.transno, seqs);
     for (int i = 0; i < row.held->awaiting.size(); ++i) {
         Choice choice;
         choice.doc = row.held->awaiting.at(i);
-        QStringList figures;
-        if (choice.doc.unkept || totals.at(i).isEmpty()) {
-            figures << QStringLiteral(u"ไม่ได้เก็บตัวเลขไว้");
-        } else {
-            figures << QStringLiteral(u"น้ำหนักรวม %1, น้ำหนักสุทธิรวม %2, จำนวนหีบห่อรวม %3")
-                           .arg(SentDocuments::FigureShown(totals.at(i).value(0), 13),
-                                SentDocuments::FigureShown(totals.at(i).value(1), 14),
-                                SentDocuments::FigureShown(totals.at(i).value(2), 15));
-            for (auto line = lines.at(i).cbegin(); line != lines.at(i).cend(); ++line)
-                for (int c = 1; c < kLineColumns; ++c) {
-                    bool differs = false;
-                    for (int j = 0; j < lines.size(); ++j)
-                        differs = differs || lines.at(j).value(line.key()).value(c) != line.value().at(c);
-                    if (differs)
-                        figures << QStringLiteral(u"รายการที่ %1 %2 %3")
-                                       .arg(QString::number(line.key()), QString::fromUtf16(kNames[c]),
-                                            SentDocuments::FigureShown(line.value().at(c), c));
-                }
-        }
-        choice.figures = figures.join(QStringLiteral(", "));
+        choice.figures = figures.at(i).lines();
+        if (choice.figures.isEmpty())
+            choice.figures << QStringLiteral(u"ไม่ได้เก็บตัวเลขไว้");
         choice.follows = WordFollows(own, row.transno, *row.held, choice.doc.seq);
         choices << choice;
     }

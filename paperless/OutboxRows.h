@@ -110,10 +110,11 @@ Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const 
 // nothing is sent by it (SentDocuments::Supposed; reads only).
 QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to);
 // One document a held answer may be of, as the choice among them shows it: when it went, its
-// figures (the totals, and each line's figure where the documents differ), what choosing it does.
+// figures (SentDocuments::FiguresApart: those in which the documents differ first, one a text, then
+// the totals they share), what choosing it does.
 struct Choice {
     SentDocuments::Document doc;
-    QString figures;
+    QStringList figures;
     QStringList follows;
 };
 QVector<Choice> Choices(platform::Connection& own, const Row& row);

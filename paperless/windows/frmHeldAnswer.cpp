@@ -7,14 +7,22 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-// The most a row shows of its figures before it wraps; the window stays within 1024x768.
+// The window's width: as wide as its widest figure needs, between these, so that it stays within a
+// 1024x768 screen with its frame.
 constexpr int kWidth = 900;
-constexpr int kListHeight = 260;
+constexpr int kMostWidth = 1000;
+constexpr int kLeastListHeight = 130;
+// The most the list takes of the window's height before it scrolls: the window stays within 680
+// pixels beside the question, what a choice does and the buttons.
+constexpr int kMostListHeight = 380;
 
 }  // namespace
 
@@ -36,27 +44,33 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    // A figure text breaks only where it says (a line each); Thai wrapped by the view measures rows
-    // many lines too high.
     TDBGrid1->setWordWrap(false);
     TDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    // Each row as high as its figures need at the width the window gives them, measured again
-    // whenever that width changes (a row measured before the window took its width stays too high).
+    // Each row as high as its figures' lines (a row measured before the window took its width is
+    // measured again).
     connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionResized, TDBGrid1,
             [this] { TDBGrid1->resizeRowsToContents(); });
-    TDBGrid1->setMinimumHeight(kListHeight / 2);
+    int widest = 0;
     for (int r = 0; r < choices.size(); ++r) {
         const OutboxRows::Choice& c = choices.at(r);
         QString went = SentDocuments::Described(c.doc);
         if (held.againOf != 0 && c.doc.seq == held.againOf)
             went += QStringLiteral(u" (ผลเดิมที่ได้รับซ้ำ)");
         TDBGrid1->setItem(r, 0, new QTableWidgetItem(went));
-        auto* figures = new QTableWidgetItem(c.figures);
-        figures->setToolTip(c.figures);
-        TDBGrid1->setItem(r, 1, figures);
+        // The figures, one a line, drawn whole by a label of their own (a view's cell cuts a line
+        // it cannot hold short); the row is chosen through it.
+        auto* cell = new QTableWidgetItem;
+        cell->setToolTip(c.figures.join(QLatin1Char('\n')));
+        TDBGrid1->setItem(r, 1, cell);
+        auto* figures = new QLabel(c.figures.join(QLatin1Char('\n')));
+        figures->setObjectName(QStringLiteral("lblFigures"));
+        figures->setTextFormat(Qt::PlainText);
+        figures->setContentsMargins(4, 2, 4, 2);
+        figures->setAttribute(Qt::WA_TransparentForMouseEvents);
+        TDBGrid1->setCellWidget(r, 1, figures);
+        widest = std::max(widest, figures->sizeHint().width());
     }
-
     lblFollows = new QLabel(this);
     lblFollows->setObjectName(QStringLiteral("lblFollows"));
     lblFollows->setWordWrap(true);
@@ -79,7 +93,18 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
     layout->addWidget(TDBGrid1, 1);
     layout->addWidget(lblFollows);
     layout->addLayout(buttons);
-    resize(kWidth, sizeHint().height());
+    // High enough for every row's figures (up to a limit), wide enough for the widest figure beside
+    // when each document went.
+    TDBGrid1->resizeRowsToContents();
+    int rowsHeight = TDBGrid1->horizontalHeader()->sizeHint().height() + 2 * TDBGrid1->frameWidth();
+    for (int r = 0; r < TDBGrid1->rowCount(); ++r)
+        rowsHeight += TDBGrid1->rowHeight(r);
+    TDBGrid1->setMinimumHeight(std::clamp(rowsHeight, kLeastListHeight, kMostListHeight));
+    TDBGrid1->resizeColumnToContents(0);
+    const int needed = widest + TDBGrid1->columnWidth(0) + TDBGrid1->verticalHeader()->sizeHint().width()
+                       + TDBGrid1->verticalScrollBar()->sizeHint().width() + 2 * TDBGrid1->frameWidth()
+                       + layout->contentsMargins().left() + layout->contentsMargins().right() + 8;
+    resize(std::clamp(needed, kWidth, kMostWidth), sizeHint().height());
 
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this] { TDBGrid1_RowColChange(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
@@ -110,13 +135,29 @@ void frmHeldAnswer::TDBGrid1_RowColChange()
 {
     const int r = TDBGrid1->currentRow();
     if (r < 0 || r >= mChoices.size()) {
+        showChosen();
         lblFollows->setText(QStringLiteral(u"เลือกข้อมูลในรายการเพื่อดูว่าการเลือกนั้นจะทำอะไร"));
         OKButton->setEnabled(false);
         return;
     }
+    showChosen();
     lblFollows->setText(QStringLiteral(u"เมื่อเลือก%1 :").arg(SentDocuments::Described(mChoices.at(r).doc))
                         + QStringLiteral("\n- ") + mChoices.at(r).follows.join(QStringLiteral("\n- ")));
     OKButton->setEnabled(true);
+}
+
+void frmHeldAnswer::showChosen()
+{
+    // The figures of the row chosen in the colours of the choice drawn under them.
+    for (int r = 0; r < TDBGrid1->rowCount(); ++r)
+        if (QWidget* figures = TDBGrid1->cellWidget(r, 1))
+            figures->setForegroundRole(r == TDBGrid1->currentRow() ? QPalette::HighlightedText : QPalette::Text);
+}
+
+QString frmHeldAnswer::FiguresShown(int row) const
+{
+    const auto* figures = qobject_cast<QLabel*>(TDBGrid1->cellWidget(row, 1));
+    return figures ? figures->text() : QString();
 }
 
 void frmHeldAnswer::OKButton_Click()

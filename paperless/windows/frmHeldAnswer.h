@@ -31,7 +31,7 @@ public:
     static QString Question(const QString& transno, const SentDocuments::Answer& held);
 
     QLabel* lblQuestion = nullptr;
-    QTableWidget* TDBGrid1 = nullptr;  // one row a document: when it went, its figures
+    QTableWidget* TDBGrid1 = nullptr;  // one row a document: when it went, its figures (a label "lblFigures")
     QLabel* lblFollows = nullptr;      // what choosing the current row does
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -40,8 +40,11 @@ public:
     void TDBGrid1_RowColChange();
     void OKButton_Click();
     void CancelButton_Click();
+    // The figures row `row` shows, one a line.
+    QString FiguresShown(int row) const;
 
 private:
+    void showChosen();
     QVector<OutboxRows::Choice> mChoices;
     int mChosen = 0;
 };

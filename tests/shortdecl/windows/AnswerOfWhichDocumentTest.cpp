@@ -272,11 +272,16 @@ TEST_P(HeldNoticeHeading, IsOtherFiguresOnlyWhereTheyDiffer)
 // the Outbox offers one window that lists them.
 class ThreeDocumentsAwait : public AnswerOfWhichDocument {
 protected:
-    void threeSentAndAccepted()
+    // Sent three times, then accepted; `weights`: line 2's net weight in the second and third
+    // documents (none: each as first sent).
+    void threeSentAndAccepted(const QList<double>& weights = {})
     {
         sendReceive();
         ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
         for (int again = 0; again < 2; ++again) {
+            if (!weights.isEmpty())
+                own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                              {weights.value(again), kX, kEditedLine});
             platform::Clock::set(platform::Clock::now().addSecs(60));  // each document its own moment
             ASSERT_TRUE(
                 shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
@@ -337,6 +342,45 @@ TEST_F(ThreeDocumentsAwait, OneWindowListsTheDocumentsAndCancelChoosesNothing)
         << choiceFollows.toStdString();
     EXPECT_EQ(status(), QStringLiteral("A"));
     EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
+}
+
+// Three documents apart only in line 2's net weight: the window, drawn as a 1024x768 screen holds
+// it, shows in every row first that weight, whole, and after it the totals the documents share.
+TEST_F(ThreeDocumentsAwait, EveryRowShowsFirstAndWholeTheFigureTheDocumentsDifferIn)
+{
+    ASSERT_NO_FATAL_FAILURE(threeSentAndAccepted({kEditedWeight, kEditedWeight + 111}));
+    QStringList unseen;
+    onChoice = [&](frmHeldAnswer& window) {
+        for (int r = 0; r < window.TDBGrid1->rowCount(); ++r) {
+            auto* figures = qobject_cast<QLabel*>(window.TDBGrid1->cellWidget(r, 1));
+            if (!figures) {
+                unseen << QStringLiteral("row %1: no figures drawn whole").arg(r);
+                continue;
+            }
+            // Every line of its figures within the label, and the label within the list.
+            const QFontMetrics fm(figures->font());
+            for (const QString& line : figures->text().split(QLatin1Char('\n')))
+                if (fm.horizontalAdvance(line) > figures->contentsRect().width())
+                    unseen << QStringLiteral("row %1 cut: ").arg(r) + line;
+            if (figures->height() < figures->sizeHint().height()
+                || !window.TDBGrid1->viewport()->rect().contains(figures->geometry()) || !figures->isVisible())
+                unseen << QStringLiteral("row %1 not all in view").arg(r);
+        }
+    };
+    const QStringList texts = place({mb::No, mb::No, mb::No});
+    ASSERT_EQ(choiceRows.size(), 3) << texts.join(u'|').toStdString();
+    EXPECT_LE(choiceSize.width(), 1000);
+    EXPECT_LE(choiceSize.height(), 680);
+    EXPECT_TRUE(unseen.isEmpty()) << unseen.join(u'|').toStdString();
+    const double weights[] = {sentWeight, kEditedWeight, kEditedWeight + 111};
+    for (int seq = 1; seq <= 3; ++seq) {
+        const QStringList shown = choiceRows.at(seq - 1).section(u'|', 1).split(u'\n');
+        ASSERT_GE(shown.size(), 2) << choiceRows.at(seq - 1).toStdString();
+        EXPECT_EQ(shown.first(), QStringLiteral(u"รายการที่ 2 น้ำหนักสุทธิ ")
+                                     + SentDocuments::FigureShown(QString::number(weights[seq - 1], 'g', 15), 5));
+        EXPECT_TRUE(shown.last().startsWith(QStringLiteral(u"น้ำหนักรวม "))) << shown.last().toStdString();
+        EXPECT_TRUE(shown.last().contains(QStringLiteral(u"จำนวนหีบห่อรวม "))) << shown.last().toStdString();
+    }
 }
 
 // The user says customs received only the second document; customs' rejection two minutes later

@@ -16,6 +16,7 @@
 #include "support/TestDatabases.h"
 #include "ui/ModalDialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace handover_test {
@@ -273,10 +275,15 @@ protected:
                 return int(QDialog::Rejected);
             prompter->clear();  // the answers were the window's
             choiceRows.clear();
+            // Drawn as the user sees it.
+            window->show();
+            QApplication::processEvents();
+            window->grab();
             choiceSize = window->size().expandedTo(window->minimumSizeHint());
             for (int r = 0; r < window->TDBGrid1->rowCount(); ++r)
-                choiceRows << window->TDBGrid1->item(r, 0)->text() + QLatin1Char('|')
-                                  + window->TDBGrid1->item(r, 1)->text();
+                choiceRows << window->TDBGrid1->item(r, 0)->text() + QLatin1Char('|') + window->FiguresShown(r);
+            if (onChoice)
+                onChoice(*window);
             const int pick = int(answers.indexOf(platform::mb::Yes));
             if (pick < 0 || pick >= window->TDBGrid1->rowCount()) {
                 window->CancelButton_Click();
@@ -288,7 +295,9 @@ protected:
             return window->result();
         });
     }
-    QStringList choiceRows;
+    QStringList choiceRows;  // when each document went, "|", its figures as shown (a line each)
+    // Called with the window drawn, before the choice is made.
+    std::function<void(frmHeldAnswer&)> onChoice;
     QString choiceFollows;
     QSize choiceSize;
     // The user's word on an answer held among X's documents, given on its row of the Outbox with
