@@ -22,9 +22,12 @@
 // A document the VAN program took whose result no day log tells yet stays handed over: a send run
 // marks it "T" (found taken, and the log may still come: the site's own program writes it when it
 // likes) and "U" once every day log the program may have used was read without a word about it
-// (after the configured program ended, or by a run after the one that found it taken). A "U"
-// document may never be told by any log (a log deleted or rotated, a VAN clock days off): the user
-// may release it (ReleaseTaken), after being told that customs may already have it.
+// (after the configured program ended, or by a run after the one that found it taken). So is one
+// a run found taken as it took it back from the out folder (the site's own program took it again
+// after its log told a failure): the judgement stays with its mark, and no later run frees it for
+// a failure its logs tell. A "U" document may never be told by any log (a log deleted or rotated,
+// a VAN clock days off): the user may release it (ReleaseTaken), after being told that customs may
+// already have it.
 //
 // Without a VAN program the run leaves each document waiting in the out folder for the program the
 // site runs by itself (the mark's STATE "W"): the declaration stays the user's. A change withdraws

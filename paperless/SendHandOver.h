@@ -62,10 +62,13 @@ void Untake(UnitOfWork& unit, const Pending& mark);
 // document's name relative to the out folder (each workstation finds it by its own out folder,
 // shortdecl::HandOver::DocumentPath).
 void LeaveWaiting(UnitOfWork& unit, const QString& refNo, const QString& name);
-// A document the VAN program took and no day log names (judged Unknown): marked "T" while its log
-// may still come, "U" once `logsRead` (every day log the program may have used was read after it
-// had ended, or after an earlier run had found the document taken: shortdecl::HandOver), when the
-// user may release it. A "U" mark stays "U".
+// A document the VAN program took and no day log names (judged Unknown), or one a run found taken
+// as it took it back from the out folder: marked "T" while its log may still come, "U" once
+// `logsRead` (every day log the program may have used was read after it had ended, or after an
+// earlier run had found the document taken: shortdecl::HandOver), when the user may release it. A
+// "U" mark stays "U". The judgement stays with the mark: a later run settles such a document only by
+// its send in a log, customs' answer or the user's release, never by a failure its logs tell while
+// it is not in the out folder (WrittenDoc::taken).
 void Unheard(UnitOfWork& unit, const QString& refNo, bool logsRead);
 // A waiting document the run hands to the VAN program itself: the mark becomes the run's hold
 // again, unless a window withdraws it at this moment. True when it did.

@@ -15,8 +15,10 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace SendRun {
 namespace detail {
@@ -126,8 +128,28 @@ void Runner::judge(bool launched)
                              + mNoLogRefs.join(QStringLiteral(", ")),
                          kStop);
     }
-    if (!failures.isEmpty())
-        AddFailure(mFailures, failures);
+    // What the logs tell of failures is told before what the judging below adds; a document the
+    // judging finds taken (a VAN program took it as the run took it back) is not told as failed:
+    // that failure is of before it was taken.
+    const QString earlier = std::exchange(mFailures, QString());
+    QSet<QString> takenNow;
+    const auto tellFailures = [&] {
+        QString logged = failures;
+        if (!failures.isEmpty() && !takenNow.isEmpty()) {
+            QVector<WrittenDoc> docs = mDocs;
+            for (WrittenDoc& doc : docs)
+                doc.taken = doc.taken || takenNow.contains(doc.refNo);
+            logged = JudgeLog(lines, docs);
+        }
+        const QString judging = std::exchange(mFailures, earlier);
+        for (const QString& text : {logged, judging})
+            if (!text.isEmpty())
+                AddFailure(mFailures, text);
+    };
+    const struct AtEnd {
+        const std::function<void()> tell;
+        ~AtEnd() { tell(); }
+    } atEnd{tellFailures};
     const QHash<QString, int> logRows = SendFileLineCounts(lines, mDocs);
     QVector<const WrittenDoc*> sent;
     // One look at the out folder for every document; one the VAN program takes after it is found
@@ -177,6 +199,8 @@ void Runner::judge(bool launched)
             freeDocument({doc.refNo, doc.fileName, {}, {}, {}, {}, doc.fileName}, doc.path, inOutFolder, kept);
         if (freed == Freed::Yes || freed == Freed::Told)
             note(!launched ? mNotStarted : doc.failed ? mLogFailed : mNotLogged, doc.refNo);
+        if (freed == Freed::Taken)
+            takenNow.insert(doc.refNo);
         switch (freed) {
         case Freed::Yes:
             // The archive copy goes under the run's proof of the lock, as its document did.

@@ -51,7 +51,7 @@ QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs)
                     text = QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ") + doc.refNo + QStringLiteral(u" อีกครั้ง");
                 else if (step.startsWith(QLatin1String("SendFile")) && success)
                     doc.sent = true;
-                if (!text.isEmpty()) {
+                if (!text.isEmpty() && !doc.taken) {
                     doc.failed = true;
                     AddFailure(failures, text);
                 }

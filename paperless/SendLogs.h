@@ -15,7 +15,8 @@ namespace SendRun {
 // "ebxml", it holds the document's file name (case-sensitive); the step is read from character 12
 // ("Sign file", "Compressed", "SendFile") and the result from the line's end. "SendFile" ending in
 // "Success" marks the document sent; a step ending in "Failed" marks it failed and adds its failure
-// text (one line per failing log line, CR LF between them). Returns the failure text.
+// text (one line per failing log line, CR LF between them); not of a document judged taken
+// (WrittenDoc::taken), whose failures are of before it was taken. Returns the failure text.
 QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs);
 
 // For each written document (by its file name in lower case), the number of log lines that hold

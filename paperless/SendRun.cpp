@@ -323,6 +323,19 @@ QString Runner::busyLeft() const
     QStringList queued = mOutbox + mHeldBack + mUnchecked;
     for (const EmptyFigures& h : mEmptyFigures)
         queued << h.refNo;
+    // A whole document of a queued declaration this run has not judged yet lies in the out folder
+    // all the same (one an earlier run handed over, or its partial document this run put in place):
+    // it is there for the VAN program, never told as not sent. The folder as it is now, by name.
+    if (const QString folder = nativePath(mVan.outPath.trimmed()); !folder.isEmpty()) {
+        const QStringList files = SendHandOver::DocumentFiles(folder, QLatin1String(".xml"));
+        for (const QString& refNo : std::as_const(queued)) {
+            const QString prefix = QStringLiteral("ebxml_SHORTDCL_%1_").arg(refNo.trimmed());
+            if (!taken(refNo) && std::any_of(files.cbegin(), files.cend(), [&](const QString& file) {
+                    return file.startsWith(prefix, Qt::CaseInsensitive);
+                }))
+                note(handed, refNo);
+        }
+    }
     return BusyLeftText(queued, handed, mSentRefs, withdrawn);
 }
 

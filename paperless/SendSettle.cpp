@@ -133,8 +133,10 @@ Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QStr
                 if (seen) {
                     // In place when the run looked, gone now: a VAN program (the site's own) took it
                     // meanwhile. Customs may have it: it stays handed over with its kept figures, and
-                    // waits for its log.
+                    // waits for its log. The judgement stays with its mark ("T"): a failure its logs
+                    // told before is not of this taking, in this run or a later one.
                     SendHandOver::LeaveWaiting(u, mark.refNo, name);
+                    SendHandOver::Unheard(u, mark.refNo, false);
                     freed = Freed::Taken;
                     return;
                 }
@@ -149,8 +151,12 @@ Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QStr
     if (!begun)
         return freed;
     ho::Withdrawal withdrawal;
-    const bool done = withdrawalUnit(
-        mark, path, [&](SendHandOver::UnitOfWork& u) { withdrawal = ho::Withdraw(u.conn(), mark.refNo, kept); });
+    const bool done = withdrawalUnit(mark, path, [&](SendHandOver::UnitOfWork& u) {
+        withdrawal = ho::Withdraw(u.conn(), mark.refNo, kept);
+        // Gone before it was put aside: taken, judged as above.
+        if (withdrawal.outcome == ho::Withdrawal::Outcome::Taken)
+            SendHandOver::Unheard(u, mark.refNo, false);
+    });
     if (stageHook())
         stageHook()(QStringLiteral("withdrawn"));
     if (!done)
@@ -230,12 +236,17 @@ bool Runner::settlePending()
                 return false;
             continue;
         }
+        const bool inOutFolder = QFileInfo(nativePath(path)).isFile();
         QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
+        // Judged taken by an earlier run and not back in place: it stays taken until its send is
+        // logged, customs answers it or the user releases it; a failure its logs tell is of before.
+        one.first().taken = !inOutFolder
+                            && (mark.state == shortdecl::HandOver::TakenUnheardLetter()
+                                || mark.state == shortdecl::HandOver::LogsReadLetter());
         // The VAN program may take and log the document on any day after it was handed over:
         // every day log from that day to today is read.
         const QStringList lines = logsSince(QDate::fromString(mark.logDay, QStringLiteral("yyyyMMdd")));
         const QString failures = JudgeLog(lines, one);
-        const bool inOutFolder = QFileInfo(nativePath(path)).isFile();
         SendHandOver::Outcome outcome = SendHandOver::Judge(one.first().sent, one.first().failed, inOutFolder, checkLog,
                                                             program, SendHandOver::NeverLeft(nativePath(path)));
         // Taken and not yet logged, but answered meanwhile (the response reader moved its status on):

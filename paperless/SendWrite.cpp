@@ -143,7 +143,7 @@ void Runner::writeDocuments()
         if (!ran)
             unsent(refNo);
         if (!ran && busyNow)
-            break;  // what was stored goes in place below; the run stops after it
+            break;  // the run stops: what was stored stays under its marks (below)
         if (!ran || !taken)
             continue;
         if (r.outcome != ShortDocument::Result::Written)
@@ -156,6 +156,11 @@ void Runner::writeDocuments()
             AddFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
     }
     store();
+    // A database that stayed busy stopped the run, and the box that told the user said what it
+    // leaves: nothing more goes in place. What it stored stays under its marks as partial documents,
+    // which the next run puts in place and hands over (a run that stopped).
+    if (busy())
+        return;
     // The stored documents reach the disk outside every unit, before they go in place: the disk
     // takes as long as it takes, and meanwhile the run's heartbeat and other workstations write.
     if (const QString why = FlushDocuments(written); !why.isEmpty()) {

@@ -1140,70 +1140,127 @@ TEST_F(SendHandOverTest, AMarkNeitherWaitingNorLoggedStaysHandedOver)
     EXPECT_EQ(own().Query(QStringLiteral("select STATE from SEND_PENDING")).Field(0).toString(), QStringLiteral("U"));
 }
 
-// The day log shows that the client failed to send the document of a run that stopped: the
-// declaration is free again and the failure is told; it is sent again by the next press.
 // A document the run saw in place, which the site's own VAN program takes between the run's look and
-// the first unit of its withdrawal, was taken: customs may have it. It keeps its mark and its kept
-// figures (answers are weighed against them) and no second document is written unasked. Each road
-// that takes a document back: this run's own document its program did not take, and one an earlier
-// run left whose day log says the program could not send it.
-TEST_F(SendHandOverTest, AFileTakenBetweenTheLookAndTheWithdrawalStaysHandedOver)
+// the first unit of its withdrawal, was taken: customs may have it. The judgement stays with it
+// across runs: it keeps its mark and its kept figures (answers are weighed against them), no run
+// after it frees it or writes a second document, however its day log told a failure from before
+// the taking, and no box tells the user to send it again; its send, once logged, settles it. Each
+// road that takes a document back: this run's own document its program did not take (logged as
+// failed or not), and one an earlier run left whose day log says the program could not send it,
+// with the configured program and with the site's own.
+TEST_F(SendHandOverTest, AFileTakenBetweenTheLookAndTheWithdrawalStaysTakenAcrossRuns)
 {
+    struct Case {
+        const char* what;
+        bool earlierRun;    // handed over by an earlier run; this run only settles it
+        bool loggedFailed;  // the day log tells the document failed before it was taken
+        bool sitesProgram;  // no configured VAN program: the site runs its own
+    };
+    const Case cases[] = {
+        {"this run's own, not logged", false, false, false},
+        {"this run's own, logged as failed", false, true, false},
+        {"an earlier run's, logged as failed, the configured program", true, true, false},
+        {"an earlier run's, logged as failed, the site's own program", true, true, true},
+    };
     const QString ref = QStringLiteral("ABCD000000001");
+    const QString logName = QStringLiteral("van/log/20261212.log");
+    const QStringList sendAgain{
+        QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. %1 อีกครั้ง").arg(ref),
+        QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. %1 อีกครั้ง").arg(ref),
+        QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. %1 อีกครั้ง").arg(ref),
+    };
+    const auto toldToSendAgain = [&] {
+        for (const QString& text : prompter->texts())
+            for (const QString& again : sendAgain)
+                if (text.contains(again))
+                    return true;
+        return false;
+    };
+    const auto count = [&](const char* table) {
+        return own()
+            .Query(QStringLiteral("select count(*) from %1 where TRANSNO=?").arg(QLatin1String(table)), {ref})
+            .Field(0)
+            .toInt();
+    };
+    const auto mark = [&] {
+        const platform::Recordset rs =
+            own().Query(QStringLiteral("select STATE from SEND_PENDING where TRANSNO=?"), {ref});
+        return rs.IsEOF() ? QStringLiteral("<none>") : rs.Field(0).toString();
+    };
     makeDir(QStringLiteral("van/elsewhere"));
     makeDir(QStringLiteral("van/sent"));
-    // The program of the runs takes nothing (it reads another folder).
-    setClient({QStringLiteral("OUT_PATH=") + path(QStringLiteral("van/elsewhere"))});
-    for (const bool earlierRun : {false, true}) {
-        SCOPED_TRACE(earlierRun ? "left by an earlier run, its log failed" : "this run's own");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         for (const char* table : {"SEND_PENDING", "SENT_DOC", "SENT_DOC_DET", "tblLogSent"})
             own().Execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
-        for (const char* sub : {"van/sent", "van/log"})
+        for (const char* sub : {"van/sent", "van/log", "van/out"})
             for (const QString& name : filesIn(QLatin1String(sub)))
                 QFile::remove(path(QLatin1String(sub)) + QLatin1Char('/') + name);
-        if (earlierRun) {
+        // The program of the runs takes nothing (it reads another folder).
+        setClient({QStringLiteral("OUT_PATH=") + path(QStringLiteral("van/elsewhere"))});
+        own().Execute(QStringLiteral("update vorna set SEND_RCV=? where rec_no=1"),
+                      {c.sitesProgram ? QVariant() : QVariant(mClient)});
+        if (c.earlierRun) {
             addMark(ref, kEarlier);
             SentDocuments::Keep(own(), ref, kEarlier, QDateTime(QDate(2026, 12, 11), QTime(9, 30)));
             writeFile(QStringLiteral("van/out/") + kEarlier, QByteArray("<ShortDeclaration/>"));
             writeFile(QStringLiteral("van/log/20261211.log"),
                       (line("SendFile", kEarlier, "Failed") + QStringLiteral("\r\n")).toUtf8());
         }
+        // Run 1: the site's own program takes the document from the out folder as the run begins to
+        // take it back; this run's own is logged as failed (when the case says so) once it is there.
         int taken = 0;
         SendRun::SetStageHook([&](const QString& stage) {
+            if (stage == QLatin1String("placed") && c.loggedFailed && !c.earlierRun)
+                for (const QString& name : filesIn(QStringLiteral("van/out"), QStringLiteral("*.xml")))
+                    writeFile(logName, (line("SendFile", name, "Failed") + QStringLiteral("\r\n")).toUtf8());
             if (stage != QLatin1String("withdrawing"))
                 return;
-            // The site's own program takes it from the out folder.
             for (const QString& name : filesIn(QStringLiteral("van/out"), QStringLiteral("*.xml")))
                 taken +=
                     QFile::rename(path(QStringLiteral("van/out/")) + name, path(QStringLiteral("van/sent/")) + name)
                         ? 1
                         : 0;
         });
+        prompter->clear();
         run({ref});
         SendRun::SetStageHook({});
         ASSERT_EQ(taken, 1) << prompter->texts().join(u'|').toStdString();
-        EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {ref}).Field(0).toInt(),
-                  1)
-            << "its kept figures stay";
-        EXPECT_FALSE(own().Query(QStringLiteral("select * from SEND_PENDING where TRANSNO=?"), {ref}).IsEOF())
-            << "it stays handed over";
-        EXPECT_EQ(documents("van/sent").size(), 1);
-        if (earlierRun)
-            continue;  // its log tells the next run it failed: that run frees it, not sends it
+        const QStringList handed = documents("van/sent");
+        ASSERT_EQ(handed.size(), 1);
+        EXPECT_FALSE(toldToSendAgain()) << "run 1: " << prompter->texts().join(u'|').toStdString();
+        EXPECT_EQ(mark(), QStringLiteral("T")) << "run 1";
 
-        // The next run writes no second document.
-        int written = 0;
-        SendRun::SetStageHook([&](const QString& stage) { written += stage == QLatin1String("written") ? 1 : 0; });
+        // Runs 2 and 3: the log still tells the failure (when it did) and the file is not in place.
+        for (const int n : {2, 3}) {
+            SCOPED_TRACE(n);
+            int written = 0;
+            SendRun::SetStageHook([&](const QString& stage) { written += stage == QLatin1String("written") ? 1 : 0; });
+            prompter->clear();
+            run({ref});
+            SendRun::SetStageHook({});
+            EXPECT_EQ(written, 0);
+            EXPECT_EQ(documents("van/sent"), handed) << "handed over once";
+            EXPECT_TRUE(documents("van/out").isEmpty());
+            EXPECT_EQ(count("SENT_DOC"), 1) << "its kept figures stay";
+            EXPECT_EQ(mark(), QStringLiteral("U")) << "taken, every day log read: the user may release it";
+            EXPECT_EQ(status(ref), QStringLiteral("O"));
+            EXPECT_FALSE(toldToSendAgain()) << prompter->texts().join(u'|').toStdString();
+        }
+
+        // Its send, logged at last, settles it.
+        writeFile(logName, (c.loggedFailed && !c.earlierRun ? readFile(logName) : QByteArray())
+                               + (line("SendFile", handed.first(), "Success") + QStringLiteral("\r\n")).toUtf8());
         run({ref});
-        SendRun::SetStageHook({});
-        EXPECT_EQ(written, 0);
-        EXPECT_TRUE(documents("van/out").isEmpty());
-        EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {ref}).Field(0).toInt(),
-                  1);
+        EXPECT_EQ(status(ref), QStringLiteral("W"));
+        EXPECT_EQ(mark(), QStringLiteral("<none>"));
+        EXPECT_EQ(documents("van/sent"), handed);
     }
 }
 
+// The day log shows that the client failed to send the document of a run that stopped: the
+// declaration is free again and the failure is told; it is sent again by the next press.
 TEST_F(SendHandOverTest, AMarkTheDayLogShowsFailedIsToldAndFreed)
 {
     addMark(QStringLiteral("ABCD000000001"), kEarlier);

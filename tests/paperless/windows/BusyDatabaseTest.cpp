@@ -5,6 +5,10 @@
 // Send/Receive sends and records every declaration.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
+#include "decl/SentDocuments.h"
+#include "paperless/SendHandOver.h"
+#include "paperless/SendRunTestKnobs.h"
+#include "paperless/ShortDocument.h"
 #include "paperless/windows/frmSend.h"
 #include "platform/Clock.h"
 #include "support/BusyHolder.h"
@@ -18,6 +22,7 @@
 #include <QTableWidget>
 #include <cstdio>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -171,6 +176,8 @@ protected:
         return raw;
     }
 
+    // What an earlier run left before each Send/Receive held at a moment (nothing when not set).
+    std::function<void()> leftBefore;
     std::unique_ptr<testing_support::BusyHolder> other;  // the other workstation
     int moment = 0;
     int holdAt = -1;
@@ -187,6 +194,8 @@ protected:
 
 void BusyDatabaseTest::everyMoment()
 {
+    if (leftBefore)
+        leftBefore();
     window = open();
     moment = 0;
     window->SSCommand2_Click();
@@ -199,6 +208,8 @@ void BusyDatabaseTest::everyMoment()
     for (int at = 0; at < moments; ++at) {
         SCOPED_TRACE(at);
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        if (leftBefore)
+            leftBefore();
         window->SetData();
         prompter->clear();
         moment = 0;
@@ -288,6 +299,57 @@ TEST_F(BusyDatabaseTest, AtEachStatementInsideAUnitAndAtItsCommitNothingIsHalfDo
 {
     inside = true;
     everyMoment();
+}
+
+// A loaded machine cuts batches short by their time: each document is a batch of its own and goes in
+// place in a unit of its own, and so do the documents a stopped run stored, which the next run puts
+// in place. At every moment, outside units and inside them, a stopped run tells as not sent only
+// declarations of which no whole document lies in the out folder (one it stored stays a partial
+// document under its mark, which the next run puts in place and hands over).
+TEST_F(BusyDatabaseTest, WithADocumentToABatchAStoppedRunTellsNoDocumentInTheOutFolderAsNotSent)
+{
+    struct OneToABatch {
+        OneToABatch() { SendRun::SetMostPerBatch(1); }
+        ~OneToABatch() { SendRun::SetMostPerBatch(0); }
+    } oneToABatch;
+    struct Case {
+        const char* what;
+        bool inUnits;
+        bool stored;  // a run that stopped stored both documents beside their names, under their marks
+    };
+    const Case cases[] = {
+        {"outside units", false, false},
+        {"inside units", true, false},
+        {"outside units, documents a stopped run stored", false, true},
+        {"inside units, documents a stopped run stored", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        inside = c.inUnits;
+        leftBefore = {};
+        if (c.stored)
+            leftBefore = [this] {
+                own().Execute(QStringLiteral("delete from SEND_PENDING"));
+                for (const QString& name : filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*")))
+                    QFile::remove(path(QStringLiteral("van/out/")) + name);
+                // A minute on: a name of its own, none a run before used.
+                platform::Clock::set(platform::Clock::now().addSecs(60));
+                const QDateTime stamp = platform::Clock::now();
+                for (int i = 1; i <= kDeclarations; ++i) {
+                    const ShortDocument::Result written = ShortDocument::Write(
+                        own(), path(QStringLiteral("van/out")), refOf(i), std::nullopt, false, stamp, false);
+                    ASSERT_EQ(written.outcome, ShortDocument::Result::Written);
+                    SendHandOver::AddPending(own(),
+                                             {refOf(i), written.fileName, QDateTime(stamp.date(), QTime(0, 0)),
+                                              stamp.toString(QStringLiteral("hh:mm:ss")),
+                                              stamp.toString(QStringLiteral("yyyyMMdd")), QString(), written.fileName});
+                    SentDocuments::Keep(own(), refOf(i), written.fileName, stamp);
+                }
+            };
+        everyMoment();
+    }
+    leftBefore = {};
 }
 
 // The lists are read again before anything goes: a database the other workstation keeps too long
