@@ -58,6 +58,12 @@ struct ProgramState {
     QString mCustVariantZAR;     // "ZAR"
     bool bSkipSchemaCheck = false;
 
+    // Set where the work databases are opened: the structure version the own database stores
+    // (consedi.version; 0 when it cannot be read) and the one this program was built for. A
+    // database a later program updated is only read and printed (core/NewerStructure.h).
+    double mStructureDatabase = 0;
+    double mStructureProgram = 0;
+
     // Set elsewhere.
     platform::ConnectionPtr mConnGoodsJet;
     bool bUpdScript = false;  // the structure upgrade writes a script

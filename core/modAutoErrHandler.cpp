@@ -91,6 +91,11 @@ void ProjectErrorHandler(const QString& procText, const platform::Error& e, int 
         core::TellBusy();
         return;
     }
+    // A write refused on a database a later program updated: told as it is, in Thai, not as a fault.
+    if (e.number() == platform::err::NewerStructure) {
+        platform::MsgBox(e.description(), platform::mb::OKOnly | platform::mb::Exclamation);
+        return;
+    }
     ProjectErrorHandler(procText, e.number(), e.description(), line);
 }
 

@@ -2,6 +2,7 @@
 #include "decl/RefNoAllocator.h"
 
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "decl/VanSettings.h"
 #include "decl/ShortRecord.h"
@@ -61,6 +62,7 @@ CopyOutcome CopyRecord(platform::Connection& own, const QString& source)
     const bool sqlServer = core::dialect().is(platform::DbKind::MsSql);
     std::optional<platform::Transaction> tx;
     try {
+        core::ThrowIfNewerStructure();
         tx.emplace(own);
         int recNo = VanSettings::VanRecNo(VanSettings::CurrentVan(own));
         if (recNo == 0)

@@ -2,6 +2,7 @@
 
 #include "core/BusyDatabase.h"
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/RunningProcess.h"
 #include "core/mdINIBas.h"
 #include "decl/SentDocuments.h"
@@ -437,12 +438,14 @@ Withdrawal withdraw(platform::Connection& own, const QString& transno, Kept kept
 
 bool BeginWithdrawal(platform::Connection& own, const QString& transno)
 {
+    core::ThrowIfNewerStructure();
     Progress progress;
     return beginWithdrawal(own, transno, progress);
 }
 
 Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept)
 {
+    core::ThrowIfNewerStructure();
     Progress progress;
     // Inside a caller's transaction a refused statement is the caller's to take back and tell.
     if (own.InTransaction())
@@ -555,6 +558,7 @@ void logged(platform::Connection& own, const QString& transno, const QString& wh
 
 Release ReleaseTaken(platform::Connection& own, const QString& transno, const QString& fileName, const QString& user)
 {
+    core::ThrowIfNewerStructure();
     Release release;
     const QDateTime at = LockClock(own);
     platform::Transaction t(own);
@@ -619,6 +623,7 @@ QString ReleaseText(const QString& transno, const Release& release)
 bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
                      const QString& user)
 {
+    core::ThrowIfNewerStructure();
     const QDateTime at = LockClock(own);
     const bool accepted = shown.doc.answer == QLatin1String("SDCA");
     if (!SentDocuments::Place(own, transno, shown, to))
@@ -768,6 +773,7 @@ Change trySetStatus(platform::Connection& own, const QString& transno, const QSt
 
 Change SetStatus(platform::Connection& own, const QString& transno, const QString& shownStatus, Status to)
 {
+    core::ThrowIfNewerStructure();
     Change change;
     change.withdrawal = Withdraw(own, transno);
     if (change.withdrawal.outcome == Withdrawal::Outcome::Taken

@@ -6,6 +6,7 @@
 #include "decl/VanSettings.h"
 
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "platform/Prompter.h"
 
@@ -50,6 +51,8 @@ QString NormaliseRefNo(const QString& refNo) { return refNo.left(4) + NineDigits
 QString CopyRefNo(const QString& target, const QString& current, bool automatic)
 {
     if (target == QLatin1String("New"))
+        return QString();
+    if (core::RefuseNewerStructure())
         return QString();
 
     platform::Connection& conn = core::OwnConn();

@@ -4,6 +4,7 @@
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncFormat.h"
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/ExportWriteBack.h"
@@ -324,6 +325,7 @@ void insertNumbered(Connection& own, Numbering& n, const RecordRow& values, int&
 // Numbering, header, lines and net total in one transaction. `line` follows the step under way.
 Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
 {
+    core::ThrowIfNewerStructure();
     Written w;
     w.transno = rec.mTransno;
     Connection& own = core::OwnConn();
@@ -416,6 +418,9 @@ QString PendingFilingsSql()
 
 int CompletePendingFilings(const ReportNames& names)
 {
+    // Left for a program that knows the structure a later program updated the database to.
+    if (core::NewerStructure())
+        return 0;
     QStringList pending;
     if (!Step(names.save, kLineCompletion, [&] {
             for (platform::Recordset rs = core::OwnConn().Query(PendingFilingsSql()); !rs.IsEOF(); rs.MoveNext())
@@ -483,6 +488,11 @@ SaveResult Save(ShortRecord& rec, const ReportNames& names, const SaveContext& c
     result.transno = rec.mTransno;
     if (rec.mLocked)
         return result;
+    // Nothing is checked or stored on a database a later program updated: the user is told so.
+    if (core::RefuseNewerStructure()) {
+        result.messages << core::NewerStructureRefusal();
+        return result;
+    }
     const SaveValidation::ValidationResult checks = SaveValidation::CheckRecord(rec, names.save);
     if (!checks.ok()) {
         result.messages << (checks.mMsgCritical.isEmpty() ? checks.mMsgExclaim : checks.mMsgCritical);

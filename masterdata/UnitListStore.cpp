@@ -1,5 +1,6 @@
 #include "masterdata/UnitListStore.h"
 
+#include "core/NewerStructure.h"
 #include <QDateTime>
 
 namespace UnitListStore {
@@ -52,6 +53,7 @@ QVector<masterdata::GridRow> LoadRows(platform::Connection& conn, const ListKind
 
 void StoreRow(platform::Connection& conn, const ListKind& kind, masterdata::GridRow& row)
 {
+    core::ThrowIfNewerStructure();
     const QStringList names = ColumnNames(kind);
     QVariantList values = row.values;
     while (values.size() < names.size())
@@ -80,6 +82,7 @@ void StoreRow(platform::Connection& conn, const ListKind& kind, masterdata::Grid
 
 void DeleteRow(platform::Connection& conn, const ListKind& kind, const QVariant& key)
 {
+    core::ThrowIfNewerStructure();
     conn.Execute(QStringLiteral("delete from ") + kind.table + QStringLiteral(" where G_UNITC=?"), {key});
 }
 

@@ -2,6 +2,7 @@
 
 #include "masterdata/frmCompanyStore.h"
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 
 namespace ProviderStore {
 std::optional<ProviderRow> FindProvider(platform::Connection& conn, const QString& code)
@@ -22,6 +23,7 @@ std::optional<ProviderRow> FindProvider(platform::Connection& conn, const QStrin
 
 int StoreProvider(platform::Connection& conn, ProviderRow& row, const QString& userName, const QDate& today)
 {
+    core::ThrowIfNewerStructure();
     const QVariantList values = {row.name, platform::NullIfEmpty(row.taxId), platform::NullIfEmpty(row.branch),
                                  userName, today};
     int touched = 0;
@@ -44,6 +46,7 @@ int StoreProvider(platform::Connection& conn, ProviderRow& row, const QString& u
 
 int DeleteProvider(platform::Connection& conn, const QString& code)
 {
+    core::ThrowIfNewerStructure();
     return conn.Execute(QStringLiteral("delete from M3PL where M3PL_CODE=?"), {code});
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 
 #include <QSet>
 
@@ -222,6 +223,7 @@ void CleanRecord(CompanyRecord& record)
 void StoreCompany(platform::Connection& conn, CompanyRecord& record, const std::optional<QStringList>& links,
                   const QString& userName, const QDate& today)
 {
+    core::ThrowIfNewerStructure();
     const QString code = MyFunc::dfStr(record.value(QStringLiteral("CMCODE")));
     platform::Transaction tx(conn);
     if (record.stored) {
@@ -263,6 +265,7 @@ void StoreCompany(platform::Connection& conn, CompanyRecord& record, const std::
 
 void DeleteCompany(platform::Connection& conn, const QString& code, bool with3PL)
 {
+    core::ThrowIfNewerStructure();
     platform::Transaction tx(conn);
     conn.Execute(QStringLiteral("delete from company where cmcode=?"), {code});
     if (with3PL)

@@ -1,6 +1,7 @@
 #include "paperless/EdiSetup.h"
 
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "decl/Module4.h"
 #include "decl/VanSettings.h"
@@ -23,7 +24,9 @@ QString ColumnOf(VanField f)
 
 Settings Load(platform::Connection& own)
 {
-    VanSettings::CreateMissingVanRows();
+    // The rows a later program's structure may hold otherwise are not added on its database.
+    if (!core::NewerStructure())
+        VanSettings::CreateMissingVanRows();
     Settings s;
     for (int i = 0; i < 3; ++i) {
         const platform::Recordset rs = own.Query(QStringLiteral("select * from vorna where rec_no=%1").arg(i + 1));
@@ -72,6 +75,7 @@ std::optional<Refusal> CheckOk(const QString& vanText, Settings& settings)
 
 void Save(platform::Connection& own, const Settings& settings, const QString& vanText)
 {
+    core::ThrowIfNewerStructure();
     const int chosen = VanSettings::VanRecNo(vanText);
     QString sets;
     for (int f = 0; f < VanFieldCount; ++f)

@@ -1,6 +1,7 @@
 #include "paperless/OutboxRows.h"
 
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "decl/Module4.h"
 #include "decl/ShortStatus.h"
@@ -223,6 +224,7 @@ Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const 
     Placed placed;
     if (!row.held || row.held->awaiting.isEmpty())
         return placed;
+    core::ThrowIfNewerStructure();
     // An export part a busy database or a stop left due is written first: the word's own follows it.
     for (const ResponseDue::Due& due : ResponseDue::Read(own))
         if (due.kind == ResponseDue::Kind::Export && due.refNo.compare(row.transno, Qt::CaseInsensitive) == 0)

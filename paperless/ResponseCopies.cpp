@@ -5,6 +5,7 @@
 
 #include "paperless/AnswerApply.h"
 
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "paperless/AmendedDeclarationPdf.h"
@@ -138,6 +139,8 @@ void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, Resp
 void ResponseReader::WriteDues(const QString& refNo, ResponseReport& host)
 {
     using namespace ResponseReading;
+    if (core::RefuseNewerStructure())
+        return;
     QVector<ResponseDue::Due> dues;
     if (!Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); }))
         return;

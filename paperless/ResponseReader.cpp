@@ -4,6 +4,7 @@
 #include "paperless/ResponseReader.h"
 
 #include "core/BusyDatabase.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/Module4.h"
@@ -19,6 +20,7 @@ using namespace ResponseReading;
 
 void ResponseReading::BeginUnit(std::optional<SendHandOver::UnitOfWork>& unit, SendHandOver::RunHold* hold)
 {
+    core::ThrowIfNewerStructure();
     if (hold)
         unit.emplace(*hold);
     else
@@ -70,6 +72,9 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     Answered.clear();
     Moved.clear();
     Unrecorded.clear();
+    // Answers are left in their folder for a program that knows the database's structure.
+    if (core::RefuseNewerStructure())
+        return;
     if (!mAgain) {
         mToldWaiting.clear();
         mToldSchema.clear();

@@ -4,6 +4,7 @@
 #include "paperless/SendChecks.h"
 
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/modAutoErrHandler.h"
 #include "paperless/SendRunner.h"
 #include "paperless/ShortDocument.h"
@@ -95,6 +96,9 @@ VanChoice ChoiceOf(const QString& vanName)
 bool Runner::check()
 {
     m3pl = core::state().bSendControl;  // as the session opener read it
+    // Nothing is sent or read on a database a later program updated: the user is told so.
+    if (core::RefuseNewerStructure())
+        return false;
 
     bool stop = false;
     QString vanName;  // the VAN in use

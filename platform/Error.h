@@ -65,6 +65,8 @@ constexpr long UnguardedWrite = 31001;
 // A piece of work taken back as a whole because a part of it failed, on a database kind that cannot
 // take back a part alone (platform::Transaction).
 constexpr long WorkTakenBack = 31003;
+// A write refused because a later program updated the database's structure (core/NewerStructure.h).
+constexpr long NewerStructure = 31004;
 }  // namespace err
 
 }  // namespace platform

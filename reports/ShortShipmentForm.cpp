@@ -3,6 +3,7 @@
 #include "reports/FieldWarnings.h"
 
 #include "core/MyFunc.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/ShortStatus.h"
@@ -377,6 +378,9 @@ void ShortShipmentForm::refreshTransport()
         // The stored row changes only while the declaration is not yet sent.
         const QString status = Trim(hdr(QStringLiteral("status")));
         if (!status.isEmpty() && !shortdecl::IsStatus(status, shortdecl::Status::NotSent))
+            return;
+        // The form prints the refreshed values; a database a later program updated keeps its row.
+        if (core::NewerStructure())
             return;
         platform::Transaction tx(Own());
         Own().Execute(QStringLiteral("update short_hdr set conttype=?, contno=?, contcode=?, TRANTYPE=?, flightno=?, "

@@ -1,6 +1,7 @@
 #include "schema/UpgradeRun.h"
 
 #include "core/MyFunc.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/RunningProcess.h"
 #include "core/mdINIBas.h"
@@ -38,7 +39,6 @@ constexpr int kLineIndexes = 10035;
 
 const QString kAskScript = QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?");
 const QString kLocked = QStringLiteral("ยังไม่สามารถทำการ Update database ได้ มีอีกเครื่องกำลังทำ Update database อยู่แล้ว");
-const QString kDone = QStringLiteral("Update database structure OK.");
 const QString kDoneScript = QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว");
 const QString kFailed = QStringLiteral("Update database structure มีปัญหายังไม่เสร็จสมบูรณ์");
 
@@ -321,7 +321,7 @@ void run(const WindowHooks& hooks, double programVersion)
         if (st.bUpdScript)
             platform::MsgBox(kDoneScript, mb::OKOnly);
         else
-            platform::MsgBox(kDone, mb::OKOnly | mb::Information);
+            platform::MsgBox(DoneText(programVersion), mb::OKOnly | mb::Information);
         st.bUpdScript = false;
     }
 
@@ -333,6 +333,15 @@ void run(const WindowHooks& hooks, double programVersion)
 }
 
 }  // namespace
+
+QString DoneText(double programVersion)
+{
+    return QStringLiteral("Update database structure OK.\n\n")
+           + QStringLiteral(u"โครงสร้างฐานข้อมูลเป็นรุ่น %1 แล้ว เครื่องอื่นที่ยังใช้โปรแกรมรุ่นก่อนหน้า ต้อง Update โปรแกรม"
+                            u"ให้เป็นรุ่นเดียวกับเครื่องนี้ก่อนส่ง/รับข้อมูล หรือบันทึกและแก้ไขใบขน "
+                            u"(โปรแกรมรุ่นก่อนหน้าไม่รู้จักข้อมูลที่โครงสร้างรุ่นนี้เก็บ จึงอาจส่งหรือบันทึกข้อมูลไม่ครบ)")
+                 .arg(FormatVersion(programVersion));
+}
 
 QString UpgradeLockUserName() { return QStringLiteral("YSYIHRFD"); }
 
@@ -394,14 +403,12 @@ std::optional<QString> NewerStructureText(const QVariant& storedVersion, bool me
     const double stored = MyFunc::SRound(storedVersion.toDouble(&ok), 3);
     if (!ok || UpgradeSteps::VersionMilli(stored) <= UpgradeSteps::VersionMilli(programVersion))
         return std::nullopt;
-    const QString versions = QStringLiteral(u"โครงสร้างฐานข้อมูลเป็นรุ่น %1 ซึ่งใหม่กว่ารุ่น %2 ที่โปรแกรมในเครื่องนี้ใช้ "
-                                            u"(ฐานข้อมูลถูก Update โดยโปรแกรมรุ่นที่ใหม่กว่าจากเครื่องอื่นแล้ว)")
-                                 .arg(FormatVersion(stored), FormatVersion(programVersion));
-    const QString update = QStringLiteral(u"กรุณา Update โปรแกรมในเครื่องนี้ให้เป็นรุ่นเดียวกับเครื่องที่ Update ฐานข้อมูล");
+    const QString versions = core::NewerStructureWhy(stored, programVersion);
+    const QString update = core::NewerStructureUpdate();
     if (menu)
         return QStringLiteral(u"ไม่ได้ Update database structure : ") + versions
                + QStringLiteral(u" โปรแกรมไม่ลดรุ่นโครงสร้างฐานข้อมูล จึงไม่ได้เปลี่ยนแปลงฐานข้อมูลใด ๆ\n\n") + update;
-    return versions + QStringLiteral(u"\n\n") + update;
+    return versions + QStringLiteral(u" ") + core::NewerStructureReadOnly() + QStringLiteral(u"\n\n") + update;
 }
 
 bool NeedsUpgrade(const QVariant& storedVersion, double programVersion)
@@ -451,15 +458,7 @@ std::optional<QString> OlderStructureText(const QString& window, double programV
            + scriptWay() + QStringLiteral(u" แล้วเปิดหน้าจอนี้ใหม่");
 }
 
-QString FormatVersion(double version)
-{
-    QString text = QString::number(version, 'f', 3);
-    if (text.startsWith(QLatin1String("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("-0.")))
-        text.remove(1, 1);
-    return text;
-}
+QString FormatVersion(double version) { return core::StructureVersionText(version); }
 
 void ShowADOError(long currentNumber, const QString& currentDescription)
 {

@@ -22,6 +22,11 @@ struct WindowHooks {
     std::function<void()> closeGeneralRecordset;  // the main window's general-purpose recordset
 };
 
+// What the run tells when its steps are done: the update, and that workstations still running an
+// earlier program must update it before they send or save (an earlier program does not know what
+// the new structure stores).
+QString DoneText(double programVersion = UpgradeSteps::kStructureVersion);
+
 // The user name of the lock row in the own database's username table, present while a run
 // works. The login refuses this name whatever password is typed.
 QString UpgradeLockUserName();

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "platform/Db.h"
 #include "platform/Error.h"
+#include "schema/UpgradeSteps.h"
 #include "shell/StartupSettings.h"
 
 #include <QDir>
@@ -17,6 +18,20 @@ platform::ConnectionPtr opened(const QString& connStr)
     auto conn = std::make_shared<platform::Connection>();
     conn->Open(connStr);
     return conn;
+}
+
+// The structure version the own database stores (consedi.version); 0 when it cannot be read.
+double storedStructure(platform::Connection& own)
+{
+    try {
+        bool ok = false;
+        const double version = own.Query(QStringLiteral("select version from consedi"))
+                                   .Field(QStringLiteral("version"))
+                                   .toDouble(&ok);
+        return ok ? version : 0;
+    } catch (const platform::Error&) {
+        return 0;
+    }
 }
 
 }  // namespace
@@ -40,6 +55,8 @@ void OpenWorkDatabases(const QString& iniPath)
     if (!s.mDatabaseContainer.isEmpty())
         s.mConnGoods = opened(MyFunc::GetConnStr5());
     s.bSendControl = MyFunc::GetSendControl(*s.mConnExport) != 0;
+    s.mStructureProgram = UpgradeSteps::kStructureVersion;
+    s.mStructureDatabase = s.mConnOwn ? storedStructure(*s.mConnOwn) : 0;
 }
 
 void OpenSession(const SessionStart& start)

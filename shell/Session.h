@@ -19,7 +19,9 @@ void OpenOwnDatabase(const QString& connStr);
 // The main window's part. Reads [EXPORT], [E_CON] and [WEXIL] (LoadMainSettings) from iniPath and
 // opens the export database (the RU2000 form when USEEXPORTRU2000 is "Y"), the customs reference
 // database and, when a container database is named, the goods-control-list database, then sets the
-// 3PL switch bSendControl from SENDCONTROL of the export database's consedi. Throws
+// 3PL switch bSendControl from SENDCONTROL of the export database's consedi, and remembers the
+// structure version the own database stores beside this program's (mStructureDatabase,
+// mStructureProgram: a database a later program updated is only read and printed). Throws
 // platform::Error when a value does not fit or a database does not open.
 void OpenWorkDatabases(const QString& iniPath);
 

@@ -1,5 +1,6 @@
 #include "shell/UserMaintenance.h"
 
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "schema/UpgradeRun.h"
 
@@ -32,6 +33,7 @@ std::optional<UserRow> FindUser(platform::Connection& conn, const QString& code)
 
 int StoreUser(platform::Connection& conn, const UserRow& row)
 {
+    core::ThrowIfNewerStructure();
     const QVariant password = platform::NullIfEmpty(row.password);
     const QVariant level = platform::NullIfEmpty(row.ulevel);
     if (row.stored)
@@ -43,6 +45,7 @@ int StoreUser(platform::Connection& conn, const UserRow& row)
 
 int DeleteUser(platform::Connection& conn, const QString& code)
 {
+    core::ThrowIfNewerStructure();
     return conn.Execute(QStringLiteral("delete from username where uname=?"), {code});
 }
 

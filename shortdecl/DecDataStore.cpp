@@ -1,6 +1,7 @@
 #include "shortdecl/DecDataStore.h"
 
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
@@ -232,6 +233,8 @@ std::optional<QVariant> NumberFromText(const QString& text)
 
 SaveResult Save(platform::Connection& exportDb, Sheet& sheet, const QString& proc)
 {
+    if (core::RefuseNewerStructure())
+        return SaveResult::Stopped;
     if (sheet.refText.isEmpty()) {
         platform::MsgBox(NoRefText(), platform::mb::OKOnly);
         return SaveResult::Stopped;

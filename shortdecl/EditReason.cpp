@@ -1,6 +1,7 @@
 #include "shortdecl/EditReason.h"
 
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Clock.h"
@@ -79,6 +80,8 @@ int NextItem(const QString& transno)
 
 bool RecordReason(const QString& transno, const QString& reason, const QString& proc)
 {
+    if (core::RefuseNewerStructure())
+        return false;
     Moment moment;
     try {
         moment = TakeMoment();

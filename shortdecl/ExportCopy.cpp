@@ -2,6 +2,7 @@
 
 #include "core/MyFuncFormat.h"
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/ShortStatus.h"
@@ -290,6 +291,7 @@ QVector<CopiedLine> LinesOf(platform::Connection& exportDb, const QString& refno
 int CopyLines(platform::Connection& exportDb, platform::Connection& own, const QString& refno, const QString& transno)
 {
     using namespace shortdecl;
+    core::ThrowIfNewerStructure();
     const QVector<CopiedLine> lines = LinesOf(exportDb, refno);
     QSet<qint64> stored;
     for (platform::Recordset rs = own.Query(QStringLiteral("select DECLINE from short_det where TRANSNO=?"), {transno});

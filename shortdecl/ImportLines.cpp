@@ -3,6 +3,7 @@
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncFormat.h"
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
@@ -660,6 +661,8 @@ void ComputeShipped(LineValues& v)
 QString GetFile(Editor& ed, const QString& path)
 {
     if (path.isEmpty())
+        return QString();
+    if (core::RefuseNewerStructure())
         return QString();
     ed.SetBusy(true);
     Progress progress;

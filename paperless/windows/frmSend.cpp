@@ -1,6 +1,7 @@
 #include "paperless/windows/frmSend.h"
 
 #include "core/BusyDatabase.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/Module4.h"
@@ -650,6 +651,9 @@ void frmSend::SSCommand2_Click()
         platform::MsgBox(*older, mb::OKOnly | mb::Exclamation);
         return;
     }
+    // Nor on a structure a later program updated the database to.
+    if (core::RefuseNewerStructure())
+        return;
     // The window and its messages stay in front of the program's other windows until this ends.
     mKeepFront = true;
     keepInFront();  // drawn above another window raised before the button was pressed

@@ -1,5 +1,6 @@
 #include "refdownload/windows/frmGetRef.h"
 
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
 #include "core/modAutoErrHandler.h"
@@ -440,6 +441,10 @@ void frmGetRef::SSCommand1_Click()
         SSCommand1->setEnabled(true);
         Text1->setEnabled(true);
     };
+    if (core::RefuseNewerStructure()) {
+        ready();
+        return;
+    }
     if (mRefDir.isEmpty()) {
         MsgBox(QStringLiteral("โปรดใส่ชื่อ directory ที่เก็บข้อมูล text file ด้วย"), mb::OKOnly | mb::Critical);
         ready();

@@ -6,6 +6,7 @@
 #include "shortdecl/windows/EditorOpeners.h"
 
 #include "core/MyFuncSql.h"
+#include "core/NewerStructure.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/Module4.h"
 #include "platform/Db.h"
@@ -186,6 +187,8 @@ void frmShort::SSCommand6_Click()
 void frmShort::SSCommand7_Click()
 {
     if (LABEL1->text() == kNewCaption || mTransno == QLatin1String("New"))
+        return;
+    if (core::RefuseNewerStructure())
         return;
     if (platform::MsgBox(EditorCopy::ConfirmCopyText(), mb::YesNo | mb::Question) != mb::Yes)
         return;

@@ -101,7 +101,7 @@ TEST_F(IndexTest, UpgradeOfAnOldFileEndsWithTheIndexes)
     prompter->answer(mb::Yes);
     prompter->answer(mb::OK);
     UpgradeRun::mnuUpdDB_Click(hooks);
-    EXPECT_TRUE(prompter->texts().contains(QStringLiteral("Update database structure OK.")))
+    EXPECT_TRUE(prompter->texts().contains(UpgradeRun::DoneText()))
         << prompter->texts().join(" / ").toStdString();
     EXPECT_TRUE(indexNames(own()).contains(QStringLiteral("ix_short_hdr_decno")))
         << prompter->texts().join(" / ").toStdString();

@@ -192,7 +192,7 @@ TEST_P(UpgradeLandedTest, UpgradedEqualsNew)
     const QString current = UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion);
     EXPECT_EQ(prompter->texts(),
               QStringList({QStringLiteral("Update database structure version %1 to %2?").arg(landed.version, current),
-                           QStringLiteral("Update database structure OK.")}));
+                           UpgradeRun::DoneText()}));
     EXPECT_EQ(UpgradeRun::FormatVersion(storedVersion().toDouble()), current);
     const QString fresh = path(QStringLiteral("fresh"));
     QDir().mkpath(fresh);

@@ -214,7 +214,7 @@ TEST_F(UpgradeRunTest, LockRowLivesWhileTheStepsRun)
     EXPECT_EQ(lockSeen, 1);
     EXPECT_EQ(passwordSeen, "KBRM");
     EXPECT_EQ(lockRows(), 0);
-    EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
+    EXPECT_EQ(prompter->lastText(), UpgradeRun::DoneText());
     EXPECT_EQ(prompter->prompts.last().style, mb::OKOnly | mb::Information);
     // Disabled with the wait window shown, the recordset closed before the steps and at step 3.067,
     // the wait window gone before the message, then enabled with the focus.
@@ -237,7 +237,7 @@ TEST_F(UpgradeRunTest, AtCurrentVersionYesTakesAndReleasesTheLockOnly)
     const QStringList columnsBefore = own().Columns("short_hdr");
     prompter->answer(mb::Yes);
     UpgradeRun::mnuUpdDB_Click(hooks);
-    EXPECT_EQ(prompter->texts(), QStringList({UpgradeQuestion(CurrentVersionText()), "Update database structure OK."}));
+    EXPECT_EQ(prompter->texts(), QStringList({UpgradeQuestion(CurrentVersionText()), UpgradeRun::DoneText()}));
     EXPECT_EQ(own().Columns("short_hdr"), columnsBefore);
     EXPECT_EQ(lockRows(), 0);
     EXPECT_EQ(events, QStringList({"disable", "wait", "closeRs", "unwait", "enable", "focus"}));
@@ -457,7 +457,7 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
                              "โปรแกรมได้ปลด lock นั้นแล้ว และจะทำ Update database ต่อ")
                   .arg(stoppedPid));
     EXPECT_EQ(prompter->prompts[1].style, mb::OKOnly | mb::Information);
-    EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
+    EXPECT_EQ(prompter->lastText(), UpgradeRun::DoneText());
     EXPECT_EQ(lockRows(), 0);
     EXPECT_TRUE(own().Query("select * from SEND_LOCK where LOCKNAME='UPGRADE'").IsEOF());
 }
@@ -469,7 +469,7 @@ TEST_F(UpgradeRunTest, NoReaderSeesTheLockRowWithoutTheWorkstationBesideIt)
 {
     prompter->answer(mb::Yes);
     UpgradeRun::mnuUpdDB_Click(hooks);  // to this version: the database has the send lock's table now
-    ASSERT_EQ(prompter->lastText(), "Update database structure OK.");
+    ASSERT_EQ(prompter->lastText(), UpgradeRun::DoneText());
     const qint64 stoppedPid = 0x7ffffffe;
     own().Execute("insert into username (uname, Password, ulevel, UserColor) values ('YSYIHRFD', 'OTHR', ?, ?)",
                   {UpgradeRun::UpgradeLockWorkstation(), stoppedPid});
@@ -500,7 +500,7 @@ TEST_F(UpgradeRunTest, NoReaderSeesTheLockRowWithoutTheWorkstationBesideIt)
     sqlite3_update_hook(handle, nullptr, nullptr);
 
     ASSERT_EQ(prompter->prompts.size(), 3) << prompter->texts().join(u" | ").toStdString();
-    EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
+    EXPECT_EQ(prompter->lastText(), UpgradeRun::DoneText());
     EXPECT_EQ(lockRows(), 0);
     // Removed (2 writes), taken (2), released (2).
     EXPECT_EQ(seen.size(), 6) << seen.join(u" | ").toStdString();

@@ -65,7 +65,7 @@ TEST_F(UpgradeSqliteTest, OldDatabaseGetsEveryColumnAndTableOfTheSteps)
 
     runYes();
 
-    EXPECT_EQ(prompter->texts(), QStringList({UpgradeQuestion("3.000"), "Update database structure OK."}));
+    EXPECT_EQ(prompter->texts(), QStringList({UpgradeQuestion("3.000"), UpgradeRun::DoneText()}));
     EXPECT_DOUBLE_EQ(storedVersion().toDouble(), UpgradeSteps::kStructureVersion);
     EXPECT_EQ(lockRows(), 0);
     // The columns have the types of a new embedded database.
@@ -117,7 +117,7 @@ TEST_F(UpgradeSqliteTest, RepeatedRunPassesOverWhatIsThere)
     own().Execute("update consedi set VANCODE='VORNA/NETBAY'");
     prompter->clear();
     runYes();
-    EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
+    EXPECT_EQ(prompter->lastText(), UpgradeRun::DoneText());
     EXPECT_DOUBLE_EQ(storedVersion().toDouble(), UpgradeSteps::kStructureVersion);
     EXPECT_EQ(own().Query("select VANCODE from consedi").Field(0).toString(), "VORNA/NETBAY");
 }
@@ -224,7 +224,7 @@ TEST_F(UpgradeSqliteTest, DeclarationsInFlightWithoutKeptFiguresGetTheirDocument
     }
     prompter->clear();
     runYes();
-    ASSERT_EQ(prompter->lastText(), "Update database structure OK.");
+    ASSERT_EQ(prompter->lastText(), UpgradeRun::DoneText());
     for (const Row& r : rows) {
         SCOPED_TRACE(r.transno);
         EXPECT_EQ(own().Query("select count(*) from SENT_DOC where TRANSNO=?", {r.transno}).Field(0).toInt(),

@@ -252,7 +252,7 @@ protected:
         prompter->clear();
         prompter->answer(mb::Yes);
         UpgradeRun::mnuUpdDB_Click();
-        ASSERT_EQ(prompter->lastText(), QStringLiteral("Update database structure OK.")) << told().toStdString();
+        ASSERT_EQ(prompter->lastText(), UpgradeRun::DoneText()) << told().toStdString();
         const platform::Recordset carried =
             own().Query(QStringLiteral("select ITEM from SENT_ANSWER where TRANSNO=?"), {kX});
         ASSERT_FALSE(carried.IsEOF());

@@ -67,7 +67,7 @@ protected:
         prompter->clear();
         prompter->answer(mb::Yes);
         UpgradeRun::mnuUpdDB_Click();
-        ASSERT_EQ(prompter->lastText(), QStringLiteral("Update database structure OK.")) << told().toStdString();
+        ASSERT_EQ(prompter->lastText(), UpgradeRun::DoneText()) << told().toStdString();
     }
 };
 
