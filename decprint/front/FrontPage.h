@@ -62,8 +62,9 @@ struct ColumnFit {
     double points = 0;
     double inkFoot = 0;
 };
+// With `closePoints` above 0: at that size, as close as their ink allows.
 ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
-                          const TotalsFoot& foot);
+                          const TotalsFoot& foot, double closePoints = 0);
 // How far a caption of the weights' column drawn at `points` moves down to stand on the baseline
 // of the canvas's size; sets the canvas's size to `points`.
 double ColumnCaptionDrop(const PageContext& w, double points);
@@ -116,7 +117,8 @@ struct TotalsPlace {
 };
 // Where they stand: the weights' column fitted over the caption of the carried totals, the
 // charges line under every total (the whole width, or narrower left of the signer's name on A4),
-// else beside the weights' column under the quantities.
+// else beside the weights' column under the quantities; where the charges do not fit so, the
+// weights' column as close as its ink allows and then smaller, to make room for them.
 struct TotalsPlan {
     ColumnFit column;
     ChargesFit charges;

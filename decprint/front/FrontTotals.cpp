@@ -599,19 +599,21 @@ double LinesInkFoot(const PageContext& w, const QStringList& lines, double y)
 }
 
 ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
-                          const TotalsFoot& foot)
+                          const TotalsFoot& foot, double closePoints)
 {
     ColumnFit fit;
     const double full = w.vp->fontSize();
     fit.points = full;
     const double limit = carriedInkTop(w, foot) - kInkClearCm;
     const qsizetype n = lines.size();
-    for (const double points : platform::StepSizes(full, std::min(full, kFitFloorPt))) {
+    const QVector<double> sizes =
+        closePoints > 0 ? QVector<double>{closePoints} : platform::StepSizes(full, std::min(full, kFitFloorPt));
+    for (const double points : sizes) {
         const platform::TextMeasurer::Ink ink = linesInk(w, lines + captions, points);
         fit.points = points;
         // as close as their ink allows
         fit.pitch = std::min(kTotalsPitchCm, ink.height() + kInkClearCm);
-        if (n > 1)
+        if (n > 1 && closePoints <= 0)
             fit.pitch = std::max(fit.pitch, std::min(kTotalsPitchCm, (limit - firstY - ink.foot) / double(n - 1)));
         fit.inkFoot = firstY + fit.pitch * double(std::max<qsizetype>(n - 1, 0)) + ink.foot;
         if (fit.inkFoot <= limit + 1e-9)
@@ -684,23 +686,35 @@ ChargesFit FitCharges(const PageContext& w, const QStringList& entries, const QV
 
 TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPlace& at)
 {
-    TotalsPlan plan;
     const QStringList column = t.weights + t.invQty;
     const qsizetype lines = column.size();
-    plan.column = FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot);
-    const double columnEnd = at.columnTop + plan.column.pitch * double(lines);
     const double qtyEnd = at.qtyTop + kTotalsPitchCm * double(t.qty.size());
     const double qtyInkFoot = std::max(LinesInkFoot(w, {t.qtyCaption}, at.qtyTop),
                                        t.qty.isEmpty() ? 0.0 : LinesInkFoot(w, t.qty, qtyEnd - kTotalsPitchCm));
-    const double under = std::max(qtyEnd, columnEnd);
-    const double underInkFoot = std::max(qtyInkFoot, lines > 0 ? plan.column.inkFoot : 0.0);
-    QVector<ChargesRoom> rooms{{under, underInkFoot, 8}};
-    if (at.foot.signerNameY > 0)
-        rooms.push_back({under, underInkFoot, kSignNameLeftA4Cm - kClearOfRuleCm - kChargesX});
-    if (under > qtyEnd + 1e-9)
-        rooms.push_back({qtyEnd, qtyInkFoot, at.columnCaptionX - kClearOfRuleCm - kChargesX});
-    plan.charges = FitCharges(w, t.charges, rooms, at.foot);
-    return plan;
+    const auto planWith = [&](const ColumnFit& c) {
+        TotalsPlan plan;
+        plan.column = c;
+        const double columnEnd = at.columnTop + c.pitch * double(lines);
+        const double under = std::max(qtyEnd, columnEnd);
+        const double underInkFoot = std::max(qtyInkFoot, lines > 0 ? c.inkFoot : 0.0);
+        QVector<ChargesRoom> rooms{{under, underInkFoot, 8}};
+        if (at.foot.signerNameY > 0)
+            rooms.push_back({under, underInkFoot, kSignNameLeftA4Cm - kClearOfRuleCm - kChargesX});
+        if (under > qtyEnd + 1e-9)
+            rooms.push_back({qtyEnd, qtyInkFoot, at.columnCaptionX - kClearOfRuleCm - kChargesX});
+        plan.charges = FitCharges(w, t.charges, rooms, at.foot);
+        return plan;
+    };
+    const TotalsPlan first = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot));
+    if (first.charges.fits || lines < 2)
+        return first;
+    // The weights' column as close as its ink allows, then smaller, to make room for the charges.
+    for (const double points : platform::StepSizes(first.column.points, std::min(first.column.points, kFitFloorPt))) {
+        const TotalsPlan plan = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points));
+        if (plan.charges.fits)
+            return plan;
+    }
+    return first;
 }
 
 QStringList ChargesEntries(const PageContext& w, int item, QVector<ComposeIssue>& issues)
