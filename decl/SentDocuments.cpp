@@ -2,6 +2,7 @@
 
 #include "core/GroupedNumber.h"
 #include "core/MyFuncSql.h"
+#include "decl/ShortStatus.h"
 
 #include <QHash>
 #include <QMutex>
@@ -812,9 +813,15 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
         return false;
     // A held answer leaves its declaration's answers not at rest: the reading that held it kept no
     // rest of them (Store), so the word has none to drop. Answers with a word are weighed whole.
+    // Each keeps the last answer read when it was given, the status and the figures written back
+    // before it: the word can be taken back while none was read since.
+    const QVariant lastRead =
+        own.Query(QStringLiteral("select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?"), {transno}).Field(0);
+    const QVariant statusBefore = platform::NullIfEmpty(shortdecl::StoredLetter(own, transno));
     for (const int a : group.answers)
-        own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=? where TRANSNO=? and ANSWERNO=?"),
-                    {to, transno, s.answers.at(a).no});
+        own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=? where "
+                                   "TRANSNO=? and ANSWERNO=?"),
+                    {to, lastRead, statusBefore, s.written, transno, s.answers.at(a).no});
     // An answer that may be another delivered again says nothing of the documents' going.
     if (s.ruleAnswers.at(group.standing).again >= 0)
         return true;

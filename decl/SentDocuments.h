@@ -165,7 +165,8 @@ Answer HeldAnswer(platform::Connection& own, const QString& transno);
 // The user's word on a held answer: customs received only the document `to` of those it may answer;
 // the others never reached customs (until the answers say otherwise). Only while the held answer is
 // the one shown (message type and stamp) and `to` is among the documents it may answer; inside the
-// caller's transaction. False when nothing changed.
+// caller's transaction. The word keeps the last answer read, the status and the figures written back
+// before it (WordTakeBack takes it back while no answer was read since). False when nothing changed.
 bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to);
 
 // The settlement as the user's word that customs received only the document `to` would leave it
