@@ -236,8 +236,11 @@ TEST_P(UpgradeLandedTest, UpgradedEqualsNew)
                                    .Field(0);
             return platform::IsNull(n) ? -1 : n.toInt();
         };
-        EXPECT_EQ(lines("KEPT00000001"), 2);
-        EXPECT_EQ(lines("KEPT00000002"), 1);
+        // Counted by the step that added the count (a structure after it keeps it with each document).
+        if (QLatin1String(landed.version) < QLatin1String("4.052")) {
+            EXPECT_EQ(lines("KEPT00000001"), 2);
+            EXPECT_EQ(lines("KEPT00000002"), 1);
+        }
         if (landed.keepsAnswers)
             return;
         EXPECT_EQ(evidence("KEPT00000001"), QStringList{QStringLiteral("1,SDCA,1,0,1,1")});
