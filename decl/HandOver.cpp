@@ -632,6 +632,20 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
     return true;
 }
 
+bool TakeBackWord(platform::Connection& own, const QString& transno, const WordTakeBack::Word& shown,
+                  const QString& user, QString* refusal)
+{
+    const QDateTime at = LockClock(own);
+    if (!WordTakeBack::Clear(own, transno, shown, refusal))
+        return false;
+    logged(own, transno,
+           QStringLiteral(u"ยกเลิกการเลือกผล%1ของกรมศุลฯ ลงเวลา %2 (เครื่อง %3)")
+               .arg(shown.msgType == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                    StampShown(shown.stamp), Workstation()),
+           user, at);
+    return true;
+}
+
 QString StampShown(const QString& stamp)
 {
     const QDate date = SentDocuments::StampDate(stamp);

@@ -3,9 +3,12 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "decl/Module4.h"
+#include "decl/ShortRecord.h"
 #include "decl/ShortStatus.h"
 #include "paperless/AnswerApply.h"
 #include "paperless/ResponseDue.h"
+
+#include <QFileInfo>
 
 #include <QMap>
 #include <QSet>
@@ -83,6 +86,24 @@ QVector<Row> Queued(platform::Connection& own)
         answered.held = held;
         InsertSorted(rows, answered);
     }
+    // The declarations whose last word can be taken back: no answer read since it was given.
+    for (const Row& row : rowsOf(
+             own, QStringLiteral("exists (select * from SENT_ANSWER a where a.TRANSNO=short_hdr.TRANSNO and "
+                                 "a.USERWORD>0 and a.WORDREAD is not null and not exists (select * from SENT_ANSWER b "
+                                 "where b.TRANSNO=a.TRANSNO and b.ANSWERNO>a.WORDREAD))"))) {
+        std::optional<WordTakeBack::Word> word = WordTakeBack::LastWord(own, row.transno);
+        if (!word)
+            continue;
+        const auto listed =
+            std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.transno == row.transno; });
+        if (listed != rows.end()) {
+            listed->word = word;
+            continue;
+        }
+        Row worded = row;
+        worded.word = word;
+        InsertSorted(rows, worded);
+    }
     // The declarations a send run holds (a mark without a waiting state): one look at the lock
     // tells the run of them all.
     QSet<QString> held;
@@ -145,7 +166,7 @@ QStringList SendList(const QVector<Row>& shown, const QVector<Row>& queued)
     QStringList list;
     for (const QVector<Row>* rows : {&queued, &shown})
         for (const Row& row : *rows)
-            if (!row.held)
+            if (!row.held && (!row.word || row.status == shortdecl::ToLetter(shortdecl::Status::Outbox)))
                 list << row.transno;
     list.sort();
     list.removeDuplicates();
@@ -362,7 +383,11 @@ QVector<Choice> Choices(platform::Connection& own, const Row& row)
     return choices;
 }
 
-QString FinalText() { return QStringLiteral(u"การเลือกนี้ยกเลิกภายหลังไม่ได้"); }
+QString FinalText()
+{
+    return QStringLiteral(u"การเลือกนี้ยกเลิกได้ด้วยปุ่ม \"%1\" ในรายการนี้ จนกว่าจะได้รับผลถัดไปของกรมศุลฯ")
+        .arg(WordTakeBack::Caption());
+}
 
 QString PlaceQuestion(platform::Connection& own, const Row& row)
 {
@@ -375,6 +400,131 @@ QString PlaceQuestion(platform::Connection& own, const Row& row)
     return question + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด Yes : ") + follows(row.held->awaiting.last())
            + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด No : ") + follows(row.held->awaiting.first())
            + QStringLiteral("\r\n") + FinalText();
+}
+
+namespace {
+
+// The files made for the acceptance the word told, and whether the files of the figures that go back
+// are there still (the amended declaration's PDF, the customer's copy).
+struct WordFiles {
+    QStringList remove;
+    bool pdfThere = false;
+    bool copyThere = false;
+};
+
+WordFiles wordFiles(platform::Connection& own, const QString& transno, int written, int back)
+{
+    WordFiles files;
+    if (written == back)
+        return files;
+    for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno)) {
+        if (f.seq == written)
+            files.remove << f.path;
+        if (f.seq == back && back != 0 && QFileInfo::exists(f.path)) {
+            if (f.path.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive))
+                files.pdfThere = true;
+            else
+                files.copyThere = true;
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+QStringList TakeBackFollows(platform::Connection& own, const Row& row)
+{
+    QStringList lines;
+    if (!row.word)
+        return lines;
+    const WordTakeBack::Word& word = *row.word;
+    lines << QStringLiteral(u"ผลของกรมศุลฯ ที่เลือกไว้กลับมารอการเลือกในรายการนี้อีกครั้ง");
+    const std::optional<shortdecl::Status> before = shortdecl::FromLetter(word.statusBefore);
+    if (before && shortdecl::ToLetter(*before) != row.status)
+        lines << QStringLiteral(u"สถานะกลับเป็น %1 ตามก่อนการเลือก").arg(shortdecl::StatusCaption(word.statusBefore));
+    const SentDocuments::Settlement s = SentDocuments::Settle(own, row.transno);
+    const int written = s.written;
+    if (written == word.figuresBefore) {
+        lines << QStringLiteral(u"ใบขนขาออกไม่เปลี่ยน");
+    } else {
+        if (word.figuresBefore == 0)
+            lines << QStringLiteral(u"ใบขนขาออกกลับเป็นตัวเลขที่สำแดงไว้ก่อนถูกปรับ");
+        else
+            lines << QStringLiteral(u"ใบขนขาออกถูกปรับกลับตามตัวเลขของ%1 ที่กรมศุลฯ รับ")
+                         .arg(SentDocuments::Described(s.doc(word.figuresBefore)));
+        if (!wordFiles(own, row.transno, written, word.figuresBefore).remove.isEmpty())
+            lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่ทำตามการเลือกนี้ (ตามตัวเลขของ%1) ถูกลบ")
+                         .arg(SentDocuments::Described(s.doc(written)));
+    }
+    lines << QStringLiteral(u"ไม่มีการส่งข้อมูลใดไปกรมศุลฯ จากการยกเลิกนี้");
+    return lines;
+}
+
+TakenBack TakeBackWord(platform::Connection& own, const Row& row, const QString& user)
+{
+    TakenBack taken;
+    if (!row.word)
+        return taken;
+    const WordTakeBack::Word& word = *row.word;
+    // An export part a busy database or a stop left due is written first: the take-back's follows it.
+    for (const ResponseDue::Due& due : ResponseDue::Read(own))
+        if (due.kind == ResponseDue::Kind::Export && due.refNo.compare(row.transno, Qt::CaseInsensitive) == 0)
+            AnswerApply::SettleExport(due, nullptr);
+    // The files are looked at before the unit: no unit waits on the disk.
+    const int written = SentDocuments::WrittenDoc(own, row.transno);
+    const WordFiles files = wordFiles(own, row.transno, written, word.figuresBefore);
+    std::optional<ResponseDue::Due> due;
+    {
+        platform::Transaction t(own);
+        if (!shortdecl::HandOver::TakeBackWord(own, row.transno, word, user, &taken.refusal))
+            return taken;
+        // The figures applied before the word stand again (Clear): a figures' move meanwhile refuses.
+        SentDocuments::Settlement settled = SentDocuments::Settle(own, row.transno);
+        if (SentDocuments::WrittenDoc(own, row.transno) != word.figuresBefore) {
+            taken.refusal = WordTakeBack::Refusal(own, row.transno, word);
+            return taken;
+        }
+        AnswerApply::Own(own, row.transno, settled);
+        due = AnswerApply::AddDues(own, row.transno, settled);
+        if (written != word.figuresBefore) {
+            due = AnswerApply::AddFiguresBack(own, row.transno, word.figuresBefore, written);
+            if (word.figuresBefore != 0 && !(files.pdfThere && files.copyThere))
+                AnswerApply::AddFileDues(
+                    own, row.transno,
+                    [&] {
+                        return AnswerApply::StandingDecNo(own, row.transno, settled, word.figuresBefore)
+                            .value_or(QString());
+                    },
+                    !files.pdfThere, !files.copyThere);
+            // The files of the acceptance the word told go with it: due for removal, as the files
+            // of an acceptance are due for writing.
+            for (const QString& path : files.remove) {
+                WordTakeBack::ForgetFile(own, row.transno, path);
+                ResponseDue::Add(own, {row.transno, ResponseDue::Kind::Removal, path, QString(), QString(), {}});
+            }
+        }
+        t.Commit();
+    }
+    taken.taken = true;
+    taken.filesDue = files.remove;
+    if (!due)
+        return taken;
+    try {
+        AnswerApply::SettleExport(*due, nullptr);
+    } catch (const platform::Error&) {
+        // Left due: the next Send/Receive writes it.
+        taken.exportLeft = true;
+    }
+    return taken;
+}
+
+QString TakenBackText(const QString& transno, const WordTakeBack::Word& word)
+{
+    return QStringLiteral(u"ยกเลิกการเลือกผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 แล้ว")
+               .arg(word.msgType == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                    shortdecl::HandOver::StampShown(word.stamp), transno)
+           + QStringLiteral("\r\n")
+           + QStringLiteral(u"ผลนี้กลับมารอการเลือกในรายการนี้ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ แล้วเลือกข้อมูลที่ถูกต้อง");
 }
 
 QString ExportLeftText(const QString& transno)

@@ -7,6 +7,7 @@
 #include "platform/Db.h"
 #include "decl/HandOver.h"
 #include "decl/ShortStatus.h"
+#include "decl/WordTakeBack.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,9 @@ struct Row {
     // An answer held among documents of the declaration (SentDocuments::HeldAnswer): not to send; the
     // user may say which document customs received (PlaceHeldAnswer).
     std::optional<SentDocuments::Answer> held;
+    // The user's last word on the declaration's answers, while no answer was read since: the user may
+    // take it back (TakeBackWord). A declaration listed for it alone (not queued) is not sent.
+    std::optional<WordTakeBack::Word> word;
 };
 
 // Status O, in Ref. No. order (those whose document the VAN program took marked as such, and those
@@ -117,11 +121,33 @@ struct Choice {
     QStringList follows;
 };
 QVector<Choice> Choices(platform::Connection& own, const Row& row);
-// What the question says of the choice once made: it cannot be taken back.
+// What the question says of the choice once made: it can be taken back until the next answer is read.
 QString FinalText();
 // The question of a held answer among two documents (Yes: the later, No: the earlier), with what
 // each answer does.
 QString PlaceQuestion(platform::Connection& own, const Row& row);
+
+// The user's last word on a row (Row::word) taken back: refused unless every answer it is on still
+// carries it as shown and no answer of the declaration was read since. In one unit of the own
+// database with the log of it: the word, the status the declaration stood in before it, the standing
+// answers settled again (the answer held again), and where the figures written back move, the export
+// database's part recorded as due: the figures of the document written back before the word (with
+// its amended declaration's PDF and the customer's copy where those are not there any more), or the
+// export declaration's declared figures where none were; and the files made for the acceptance the
+// word told (recorded in SENT_FILE) due for removal. Then, outside the unit, the export part is
+// written (or left to the next Send/Receive: `exportLeft`); the files are written and removed as
+// after a word (SendReceive::WriteDues, or the next Send/Receive). Throws platform::Error.
+struct TakenBack {
+    bool taken = false;
+    QString refusal;  // why nothing was taken back
+    bool exportLeft = false;
+    QStringList filesDue;  // the files due for removal
+};
+TakenBack TakeBackWord(platform::Connection& own, const Row& row, const QString& user);
+// What taking back the word on a row does, in Thai, one line each (reads only).
+QStringList TakeBackFollows(platform::Connection& own, const Row& row);
+// What the user is told once the word was taken back.
+QString TakenBackText(const QString& transno, const WordTakeBack::Word& word);
 
 // What the user is told when the export database's part was left for the next Send/Receive.
 QString ExportLeftText(const QString& transno);
