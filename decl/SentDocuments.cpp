@@ -2,6 +2,7 @@
 
 #include "core/GroupedNumber.h"
 #include "core/MyFuncSql.h"
+#include "decl/ShortStatus.h"
 
 #include <QHash>
 #include <QMutex>
@@ -814,11 +815,26 @@ int shownGroup(const Settlement& s, const Answer& shown)
     return -1;
 }
 
-// The user's word that the answer `answerNo` is of the document `seq`: what it writes, in one place.
-void writeWord(platform::Connection& own, const QString& transno, int answerNo, int seq)
+// What a word keeps of the declaration before it: the last answer read when it was given, the status
+// and the figures written back before it (the word can be taken back while none was read since).
+struct WordBefore {
+    QVariant lastRead;
+    QVariant status;
+    int figures = 0;
+};
+
+WordBefore wordBefore(platform::Connection& own, const QString& transno, const Settlement& s)
 {
-    own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=? where TRANSNO=? and ANSWERNO=?"),
-                {seq, transno, answerNo});
+    return {own.Query(QStringLiteral("select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?"), {transno}).Field(0),
+            platform::NullIfEmpty(shortdecl::StoredLetter(own, transno)), s.written};
+}
+
+// The user's word that the answer `answerNo` is of the document `seq`: what it writes, in one place.
+void writeWord(platform::Connection& own, const QString& transno, int answerNo, int seq, const WordBefore& before)
+{
+    own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=? where "
+                               "TRANSNO=? and ANSWERNO=?"),
+                {seq, before.lastRead, before.status, before.figures, transno, answerNo});
 }
 
 }  // namespace
@@ -851,8 +867,9 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
     // customs had follows from all the answers and words (AnswerRule). A held answer leaves its
     // declaration's answers not at rest: the reading that held it kept no rest of them (Store), so
     // the word has none to drop. Answers with a word are weighed whole.
+    const WordBefore before = wordBefore(own, transno, s);
     for (const int a : s.assignment.groups.at(k).answers)
-        writeWord(own, transno, s.answers.at(a).no, to);
+        writeWord(own, transno, s.answers.at(a).no, to, before);
     return true;
 }
 

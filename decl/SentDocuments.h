@@ -166,8 +166,9 @@ Answer HeldAnswer(platform::Connection& own, const QString& transno);
 // The user's word on a held answer: it is of the document `to` of those it may answer. It says
 // nothing of the other documents (customs may have had them too): which of them customs had follows
 // from all the answers and words. Only while the answer shown (message type and stamp) is held and
-// `to` is among the documents it may answer; inside the caller's transaction. False when nothing
-// changed.
+// `to` is among the documents it may answer; inside the caller's transaction. The word keeps the last
+// answer read, the status and the figures written back before it (so that it can be taken back while no
+// answer was read since). False when nothing changed.
 bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to);
 
 // A document as the user knows it: "ข้อมูลที่ส่งไปเมื่อ" and the moment it was handed over.
