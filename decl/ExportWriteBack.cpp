@@ -183,6 +183,15 @@ QString WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFl
     }
 
     line = kLineSums;
+    WriteTotals(exp, refno, bFlag, line);
+    return refno;
+}
+
+}  // namespace
+
+// The header's FOB totals recomputed from all its items (hdec.useshort set to 1 unless bFlag).
+void WriteTotals(platform::Connection& exp, const QString& refno, bool bFlag, int& line)
+{
     QVariant sumVb, sumVf;
     int currencies = 0;
     if (exp.Kind() == platform::DbKind::Sqlite) {
@@ -217,10 +226,7 @@ QString WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFl
     exp.Execute(bFlag ? QStringLiteral("update hdec set fob_vf=?,fob_vb=? where refno=?")
                       : QStringLiteral("update hdec set fob_vf=?,fob_vb=? ,useshort=1 where refno=?"),
                 {totals.fobVf, totals.fobVb, refno});
-    return refno;
 }
-
-}  // namespace
 
 bool UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
 {
@@ -261,6 +267,34 @@ WrittenBack WriteBackLines(platform::Connection& exp, platform::Recordset& lines
     int line = kLineBegin;
     done.refno = WriteAll(exp, lines, bFlag, line);
     return done;
+}
+
+QString RestoreDeclared(platform::Connection& exp, const QString& decNo)
+{
+    const platform::Recordset hdec =
+        exp.Query(QStringLiteral("select refno from hdec where dec_no=?"), {QString(decNo).remove(QChar(u'\0'))});
+    if (hdec.IsEOF())
+        return QString();
+    const QString refno = MyFunc::dfStr(hdec.Field(0));
+    // Each figure the write-back changed takes its declared value again where one was kept.
+    const auto restore = [&](const char* table, const char* column, const char* declared) {
+        exp.Execute(QStringLiteral("update %1 set %2=%3 where refno=? and %3 is not null")
+                        .arg(QLatin1String(table), QLatin1String(column), QLatin1String(declared)),
+                    {refno});
+    };
+    restore("hdec", "GROSSWGT", "grosswgt1");
+    restore("inv_hdr", "totnetw", "totnetw1");
+    restore("inv_hdr", "TOTPACK", "TOTPACK1");
+    static const char* const kItemPairs[][2] = {
+        {"fob_vb", "fob_vb1"}, {"fob_vf", "fob_vf1"},     {"num_pack", "num_pack1"}, {"unit_pack", "unit_pack1"},
+        {"Weight", "Weight1"}, {"weight_u", "WEIGHT_U1"}, {"invqty", "INVQTY1"},     {"invqty_u", "invqty_u1"},
+        {"qty", "QTY1"},       {"qty_u", "qty_u1"}};
+    for (const auto& pair : kItemPairs)
+        restore("ddec", pair[0], pair[1]);
+    restore("inv_det", "gross_wgt", "gross_wgt1");
+    int line = kLineSums;
+    WriteTotals(exp, refno, true, line);
+    return refno;
 }
 
 }  // namespace ExportWriteBack

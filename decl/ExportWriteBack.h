@@ -34,6 +34,16 @@ WrittenBack WriteBackInTransaction(platform::Connection& own, platform::Connecti
 // SentDocuments::Lines (the figures a document carried, kept when it was handed over).
 WrittenBack WriteBackLines(platform::Connection& exp, platform::Recordset& lines, bool bFlag);
 
+// The export declaration of a declaration number (hdec.dec_no) as it was before any write-back, inside
+// the caller's export transaction: every figure the write-back changes takes again the declared value
+// kept in its column ending in "1" (where one was kept), and the header's FOB totals are recomputed
+// from its items. The refno of the export declaration ("" when hdec holds none). Throws
+// platform::Error.
+QString RestoreDeclared(platform::Connection& exp, const QString& decNo);
+// The header's FOB totals recomputed from all its items and written into hdec (hdec.useshort set to
+// 1 unless bFlag); `line` follows the step being run.
+void WriteTotals(platform::Connection& exp, const QString& refno, bool bFlag, int& line);
+
 // ---- the arithmetic ------------------------------------------------------------------------
 
 // The value rounded to `decimals` places, an exact half (taken at 15 significant digits) to the

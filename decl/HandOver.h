@@ -39,6 +39,7 @@
 // caller tells the user what happened (ChangeText).
 #include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
+#include "decl/WordTakeBack.h"
 #include "platform/Db.h"
 
 #include <QDateTime>
@@ -243,13 +244,18 @@ QString ReleaseQuestion(const QString& transno, const QString& fileName);
 QString ReleaseText(const QString& transno, const Release& release);
 
 // The user's word on an answer held among documents of a declaration (SentDocuments::HeldAnswer,
-// `shown` as the window showed it): customs received only the document `to`. The word is kept with
-// the answer (the others never reached customs, until customs' answers say otherwise) and recorded
+// `shown` as the window showed it): it is the answer of the document `to`, and no more. The word is
+// kept with the answer (SentDocuments::Place) and recorded
 // (LOG1: the workstation and the user), inside the caller's transaction; applying what it changes is
 // the caller's. Only while the held answer is the one shown. Throws platform::Error when a
 // statement fails.
 bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
                      const QString& user);
+// Takes back the user's last word on the declaration's answers as shown (WordTakeBack::Clear) and
+// records it in the declaration's log (LOG1), inside the caller's transaction; applying what it
+// changes is the caller's. False, with the refusal in `refusal`, when nothing was taken back.
+bool TakeBackWord(platform::Connection& own, const QString& transno, const WordTakeBack::Word& shown,
+                  const QString& user, QString* refusal);
 // A customs time stamp as the program writes moments: "dd/MM/yyyy hh:mm:ss", its date and time of
 // day as written (its offset from UTC passed over); the stamp as it is when it names no date.
 QString StampShown(const QString& stamp);

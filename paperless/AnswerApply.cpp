@@ -13,12 +13,16 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
+
 #include <algorithm>
 
 namespace AnswerApply {
 namespace {
 
 const QString kAccepted = QStringLiteral("SDCA");
+// The export part of a due that writes the declared figures back (a taken-back word's).
+const QString kDeclaredAgain = QStringLiteral("R");
 
 QString letterOf(bool accepted)
 {
@@ -446,34 +450,77 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
     ResponseDue::Add(own, due);
     // An acceptance of a document whose figures were never kept, or told while the latest acceptance
     // is held, writes nothing back: no amended declaration's PDF or copy claims otherwise.
-    if (!AcceptanceOwed(settlement) || !core::state().bSendDcla)
+    if (!AcceptanceOwed(settlement))
         return due;
     // As after an acceptance read: the customer's XML copy and the amended declaration's PDF.
+    const FilesDue files =
+        AddFileDues(own, transno, [&] { return AcceptanceDecNo(own, transno, settlement).value_or(QString()); });
+    // Made for the figures of another document than those made before: the customer is to take the new files.
+    if (filesNotice && (files.copy || files.pdf) && !AcceptanceTold(settlement) && settlement.written != 0)
+        *filesNotice = FilesFollowNotice(transno, settlement.doc(settlement.written),
+                                         settlement.doc(settlement.assignment.figuresDoc), files.pdf, files.copy);
+    return due;
+}
+
+FilesDue AddFileDues(platform::Connection& own, const QString& transno, const std::function<QString()>& decNo,
+                     bool pdfWanted, bool copyWanted)
+{
+    FilesDue files;
+    if (!core::state().bSendDcla)
+        return files;
     const platform::Recordset hdr =
         own.Query(QStringLiteral("select CMCODE from short_hdr where transno=?"), {transno});
     if (hdr.IsEOF())
-        return due;
+        return files;
     const QString cmcode = MyFunc::dfStr(hdr.Field(0));
     const platform::Recordset company = core::ExportConn().Query(
         QStringLiteral("select senddecl,pathxml,sendpdf from company where cmcode=?"), {cmcode});
     if (company.IsEOF())
-        return due;
+        return files;
     const auto flag = [&](const char* name) {
         return MyFunc::dfNumber(company.Field(QLatin1String(name))).toDouble() != 0;
     };
     const QDateTime now = ServerClock::ServerNow(own);
     const QString folder = MyFunc::dfStr(company.Field(QStringLiteral("pathxml"))).trimmed();
-    const bool copy = flag("senddecl") && !folder.isEmpty();
-    const bool pdf = flag("sendpdf");
-    if (copy)
+    files.copy = copyWanted && flag("senddecl") && !folder.isEmpty();
+    files.pdf = pdfWanted && flag("sendpdf");
+    if (files.copy)
         ResponseDue::Add(own, {transno, ResponseDue::Kind::XmlCopy, folder, QString(), QString(), now});
-    if (pdf)
-        ResponseDue::Add(own, {transno, ResponseDue::Kind::Pdf, QString(),
-                               AcceptanceDecNo(own, transno, settlement).value_or(QString()), cmcode, now});
-    // Made for the figures of another document than those made before: the customer is to take the new files.
-    if (filesNotice && (copy || pdf) && !AcceptanceTold(settlement) && settlement.written != 0)
-        *filesNotice = FilesFollowNotice(transno, settlement.doc(settlement.written),
-                                         settlement.doc(settlement.assignment.figuresDoc), pdf, copy);
+    if (files.pdf)
+        ResponseDue::Add(own, {transno, ResponseDue::Kind::Pdf, QString(), decNo(), cmcode, now});
+    return files;
+}
+
+std::optional<QString> StandingDecNo(platform::Connection& own, const QString& transno,
+                                     const SentDocuments::Settlement& settlement, int seq)
+{
+    // The latest acceptance standing on the document.
+    const QVector<AnswerRule::Group>& groups = settlement.assignment.groups;
+    for (auto g = groups.crbegin(); g != groups.crend(); ++g) {
+        const SentDocuments::Evidence& answer = settlement.answers.at(g->standing);
+        if (g->doc() != seq || answer.msgType != kAccepted)
+            continue;
+        const int item = ResponseItem(own, transno, answer);
+        if (item == 0)
+            return QString();
+        const platform::Recordset response =
+            own.Query(QStringLiteral("select DECNO from response where REFNO=? and ITEM=?"), {transno, item});
+        return response.IsEOF() ? QString() : MyFunc::dfStr(response.Field(0)).trimmed();
+    }
+    return std::nullopt;
+}
+
+std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const QString& transno, int seq, int from)
+{
+    // Keyed like the export part of an answer; a document's figures written back again, or the
+    // declared figures (kDeclaredAgain with the document whose figures stand now).
+    const ResponseDue::Due due{transno,
+                               ResponseDue::Kind::Export,
+                               QUuid::createUuid().toString(QUuid::WithoutBraces),
+                               seq != 0 ? QString::number(seq) : kDeclaredAgain + QString::number(from),
+                               QString(),
+                               {}};
+    ResponseDue::Add(own, due);
     return due;
 }
 
@@ -491,10 +538,23 @@ void SettleExport(const ResponseDue::Due& due, SendHandOver::RunHold* hold)
             QVector<int> tell;
             for (const QString& no : due.cmcode.split(QLatin1Char(','), Qt::SkipEmptyParts))
                 tell << no.toInt();
-            // The figures the answers applied by now have written back: a later reading may have
-            // written another document's since this was due.
-            Export(own, exp, due.refNo, due.decNo.toInt() != 0 ? SentDocuments::WrittenDoc(own, due.refNo) : 0, tell,
-                   writeBackFlag);
+            if (due.decNo.startsWith(kDeclaredAgain)) {
+                // The export declaration as declared: the figures of the document named were written
+                // back (its number, or the declaration's where it kept none).
+                const platform::Recordset doc =
+                    own.Query(QStringLiteral("select DECNO from SENT_DOC where TRANSNO=? and SEQ=?"),
+                              {due.refNo, due.decNo.mid(kDeclaredAgain.size()).toInt()});
+                QString decNo = doc.IsEOF() ? QString() : MyFunc::dfStr(doc.Field(0)).trimmed();
+                if (decNo.isEmpty())
+                    decNo = MyFunc::dfStr(
+                        own.Query(QStringLiteral("select DECNO from short_hdr where transno=?"), {due.refNo}).Field(0));
+                ExportWriteBack::RestoreDeclared(exp, decNo);
+            } else {
+                // The figures the answers applied by now have written back: a later reading may have
+                // written another document's since this was due.
+                Export(own, exp, due.refNo, due.decNo.toInt() != 0 ? SentDocuments::WrittenDoc(own, due.refNo) : 0,
+                       tell, writeBackFlag);
+            }
             if (marks)
                 ResponseJournal::Add(exp, {mark});
             t.Commit();

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace AnswerApply {
@@ -118,6 +119,25 @@ bool AcceptanceOwed(const SentDocuments::Settlement& settlement);
 // (FilesFollowNotice).
 std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
                                         const SentDocuments::Settlement& settlement, QString* filesNotice = nullptr);
+
+// The customer's XML copy and the amended declaration's PDF of the declaration number `decNo` (read
+// only where a PDF is due) recorded as due, inside the caller's own-database transaction, as the
+// customer is set to take them (and as wanted); which were.
+struct FilesDue {
+    bool pdf = false;
+    bool copy = false;
+};
+FilesDue AddFileDues(platform::Connection& own, const QString& transno, const std::function<QString()>& decNo,
+                     bool pdfWanted = true, bool copyWanted = true);
+// The declaration number of the latest acceptance standing on the document `seq` in a settlement, as
+// its response row holds it; nullopt when none stands on it.
+std::optional<QString> StandingDecNo(platform::Connection& own, const QString& transno,
+                                     const SentDocuments::Settlement& settlement, int seq);
+// Records as due, inside the caller's own-database transaction, the export part that writes back again
+// the figures of the document `seq` (the one SentDocuments::WrittenDoc names by then), or where `seq`
+// is 0 the export declaration's declared figures in place of those of the document `from`
+// (ExportWriteBack::RestoreDeclared). Settled as any export part (SettleExport).
+std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const QString& transno, int seq, int from);
 
 // The notice of an acceptance found to be of `now` while the figures written back before were those
 // of `before`: the amended declaration's PDF (`pdf`) and the customer's XML copy (`copy`) made before

@@ -4,9 +4,12 @@
 #include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "decl/Module4.h"
+#include "decl/ShortRecord.h"
 #include "decl/ShortStatus.h"
 #include "paperless/AnswerApply.h"
 #include "paperless/ResponseDue.h"
+
+#include <QFileInfo>
 
 #include <QMap>
 #include <QSet>
@@ -84,6 +87,24 @@ QVector<Row> Queued(platform::Connection& own)
         answered.held = held;
         InsertSorted(rows, answered);
     }
+    // The declarations whose last word can be taken back: no answer read since it was given.
+    for (const Row& row : rowsOf(
+             own, QStringLiteral("exists (select * from SENT_ANSWER a where a.TRANSNO=short_hdr.TRANSNO and "
+                                 "a.USERWORD>0 and a.WORDREAD is not null and not exists (select * from SENT_ANSWER b "
+                                 "where b.TRANSNO=a.TRANSNO and b.ANSWERNO>a.WORDREAD))"))) {
+        std::optional<WordTakeBack::Word> word = WordTakeBack::LastWord(own, row.transno);
+        if (!word)
+            continue;
+        const auto listed =
+            std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.transno == row.transno; });
+        if (listed != rows.end()) {
+            listed->word = word;
+            continue;
+        }
+        Row worded = row;
+        worded.word = word;
+        InsertSorted(rows, worded);
+    }
     // The declarations a send run holds (a mark without a waiting state): one look at the lock
     // tells the run of them all.
     QSet<QString> held;
@@ -146,7 +167,7 @@ QStringList SendList(const QVector<Row>& shown, const QVector<Row>& queued)
     QStringList list;
     for (const QVector<Row>* rows : {&queued, &shown})
         for (const Row& row : *rows)
-            if (!row.held)
+            if (!row.held && (!row.word || row.status == shortdecl::ToLetter(shortdecl::Status::Outbox)))
                 list << row.transno;
     list.sort();
     list.removeDuplicates();
@@ -219,6 +240,46 @@ QString HeldTip(const QString& status)
                             u"กดเพื่อเลือกข้อมูลนั้น");
 }
 
+namespace {
+
+// What the user's word leaves in the own database, read inside the unit that applied it.
+struct WordApplied {
+    std::optional<ResponseDue::Due> due;
+    QString filesNotice;
+    std::optional<shortdecl::Status> status;  // the status after it
+    bool told = false;                        // an answer told, or an acceptance found, moved the status
+    int written = 0;                          // the document whose figures stand written back (0: none)
+    bool filesAnew = false;                   // the amended declaration's PDF and the copy are made anew
+    QVector<int> answered;                    // the documents that hold an answer after it
+    bool stillHeld = false;                   // an answer is still held among documents
+};
+
+// The user's word and what it changes in the own database (the export database's part recorded as
+// due), inside the caller's transaction: the one road of the word, whether it is given or only shown
+// (WordFollows, which takes it back). Nothing when the held answer is no longer the one shown.
+std::optional<WordApplied> applyWord(platform::Connection& own, const QString& transno,
+                                     const SentDocuments::Answer& shown, int to, const QString& user)
+{
+    if (!shortdecl::HandOver::PlaceHeldAnswer(own, transno, shown, to, user))
+        return std::nullopt;
+    WordApplied applied;
+    SentDocuments::Settlement settled = SentDocuments::Settle(own, transno);
+    AnswerApply::Own(own, transno, settled);
+    applied.told = settled.changes.accepted.has_value();
+    applied.filesAnew = AnswerApply::AcceptanceOwed(settled);
+    applied.due = AnswerApply::AddDues(own, transno, settled, &applied.filesNotice);
+    applied.status = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
+    applied.written = SentDocuments::WrittenDoc(own, transno);
+    const SentDocuments::Settlement after = SentDocuments::Settle(own, transno);
+    for (const SentDocuments::Document& doc : after.docs)
+        if (after.assignment.standingOn(doc.seq) >= 0)
+            applied.answered << doc.seq;
+    applied.stillHeld = after.assignment.heldGroup >= 0;
+    return applied;
+}
+
+}  // namespace
+
 Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const QString& user)
 {
     Placed placed;
@@ -235,11 +296,11 @@ Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const 
     QString filesNotice;
     {
         platform::Transaction t(own);
-        if (!shortdecl::HandOver::PlaceHeldAnswer(own, row.transno, *row.held, to, user))
+        const std::optional<WordApplied> applied = applyWord(own, row.transno, *row.held, to, user);
+        if (!applied)
             return placed;
-        SentDocuments::Settlement settled = SentDocuments::Settle(own, row.transno);
-        AnswerApply::Own(own, row.transno, settled);
-        due = AnswerApply::AddDues(own, row.transno, settled, &filesNotice);
+        due = applied->due;
+        filesNotice = applied->filesNotice;
         t.Commit();
     }
     placed.placed = true;
@@ -263,48 +324,60 @@ QString statusNamed(bool accepted) { return accepted ? QStringLiteral(u"ตอ�
 
 QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to)
 {
-    const SentDocuments::Settlement w = SentDocuments::Supposed(own, transno, shown, to);
-    QStringList lines;
     const std::optional<shortdecl::Status> now = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
-    // The status: that of the answer that gives it after the word, where the word tells one.
-    const SentDocuments::Evidence* status = w.statusAnswer();
-    const bool acceptanceStands = status && status->msgType == QLatin1String("SDCA") && w.assignment.figuresDoc != 0
-                                  && w.assignment.groups.at(w.assignment.statusGroup).doc() == w.assignment.figuresDoc;
-    if (!status || w.assignment.statusUnknown || (!w.changes.accepted && !acceptanceStands)) {
-        lines << QStringLiteral(u"สถานะไม่เปลี่ยน");
-    } else {
-        const bool accepted = status->msgType == QLatin1String("SDCA");
-        const bool same = now == (accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
-        lines << (same ? QStringLiteral(u"สถานะยังเป็น%1").arg(statusNamed(accepted))
-                       : QStringLiteral(u"สถานะเปลี่ยนเป็น%1").arg(statusNamed(accepted)));
+    const int writtenBefore = SentDocuments::WrittenDoc(own, transno);
+    // The word applied as it would be, read, and taken back: what is told is what follows.
+    std::optional<WordApplied> w;
+    QVector<SentDocuments::Document> docs;
+    {
+        platform::Transaction t(own);
+        w = applyWord(own, transno, shown, to, QString());
+        docs = SentDocuments::Documents(own, transno);
     }
+    QStringList lines;
+    if (!w)
+        return lines;
+    const auto docOf = [&](int seq) {
+        for (const SentDocuments::Document& d : std::as_const(docs))
+            if (d.seq == seq)
+                return d;
+        return SentDocuments::Document{};
+    };
+    const bool accepted = w->status == shortdecl::Status::Finished;
+    const bool answered = accepted || w->status == shortdecl::Status::Error;
+    if (w->status == now && (!answered || !w->told))
+        lines << QStringLiteral(u"สถานะไม่เปลี่ยน");
+    else if (!answered)
+        lines
+            << (w->status == shortdecl::Status::Waiting
+                    ? QStringLiteral(u"สถานะเปลี่ยนเป็นรอผลจากกรมศุลฯ")
+                    : QStringLiteral(u"สถานะเปลี่ยนเป็น %1").arg(w->status ? shortdecl::ToLetter(*w->status) : QString()));
+    else if (w->status == now)
+        lines << QStringLiteral(u"สถานะยังเป็น%1").arg(statusNamed(accepted));
+    else
+        lines << QStringLiteral(u"สถานะเปลี่ยนเป็น%1").arg(statusNamed(accepted));
     // The figures written back, and the files that follow them.
-    const int figures = w.assignment.figuresDoc;
-    if (figures == 0 && w.written == 0) {
+    if (w->written == 0) {
         lines << QStringLiteral(u"ใบขนขาออกไม่ถูกปรับ");
-    } else if (figures == 0 || figures == w.written) {
+    } else if (w->written == writtenBefore && !w->filesAnew) {
         lines << QStringLiteral(u"ใบขนขาออกยังถือตามข้อมูลที่ปรับไว้แล้ว (%1) ไม่ทำ PDF และสำเนา XML ใหม่")
-                     .arg(SentDocuments::Described(w.doc(w.written)));
-    } else if (w.doc(figures).unkept) {
+                     .arg(SentDocuments::Described(docOf(w->written)));
+    } else if (docOf(w->written).unkept) {
         lines << QStringLiteral(u"ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้");
     } else {
         lines << QStringLiteral(u"ใบขนขาออกถูกปรับตามตัวเลขของ%1 และทำ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า "
                                 u"(ถ้ากำหนดไว้) ใหม่ตามตัวเลขนั้น")
-                     .arg(SentDocuments::Described(w.doc(figures)));
+                     .arg(SentDocuments::Described(docOf(w->written)));
     }
-    // The other documents the answer may be of.
+    // The other documents the answer may be of: each holds an answer of its own, or still awaits one.
     for (const SentDocuments::Document& doc : shown.awaiting) {
         if (doc.seq == to)
             continue;
-        if (shown.againOf != 0)
-            lines << (to == shown.againOf ? QStringLiteral(u"%1 ยังรอผลของตัวเองจากกรมศุลฯ")
-                                          : QStringLiteral(u"ผลเดิมของ%1 ยังคงเป็นผลของข้อมูลนั้น"))
-                         .arg(SentDocuments::Described(doc));
-        else
-            lines << QStringLiteral(u"%1 ถือว่าไม่ถึงกรมศุลฯ (จนกว่าผลของกรมศุลฯ จะแสดงว่าได้รับ)")
-                         .arg(SentDocuments::Described(doc));
+        lines << (w->answered.contains(doc.seq) ? QStringLiteral(u"ผลเดิมของ%1 ยังคงเป็นผลของข้อมูลนั้น")
+                                                : QStringLiteral(u"%1 ยังรอผลของตัวเองจากกรมศุลฯ"))
+                     .arg(SentDocuments::Described(doc));
     }
-    if (w.assignment.heldGroup >= 0)
+    if (w->stillHeld)
         lines << QStringLiteral(u"ยังมีผลของกรมศุลฯ ที่ไม่ทราบว่าเป็นของข้อมูลใด ให้เลือกต่อในรายการนี้");
     lines << QStringLiteral(u"ไม่มีการส่งข้อมูลใดไปกรมศุลฯ จากการเลือกนี้");
     return lines;
@@ -331,7 +404,11 @@ QVector<Choice> Choices(platform::Connection& own, const Row& row)
     return choices;
 }
 
-QString FinalText() { return QStringLiteral(u"การเลือกนี้ยกเลิกภายหลังไม่ได้"); }
+QString FinalText()
+{
+    return QStringLiteral(u"การเลือกนี้ยกเลิกได้ด้วยปุ่ม \"%1\" ในรายการนี้ จนกว่าจะได้รับผลถัดไปของกรมศุลฯ")
+        .arg(WordTakeBack::Caption());
+}
 
 QString PlaceQuestion(platform::Connection& own, const Row& row)
 {
@@ -344,6 +421,131 @@ QString PlaceQuestion(platform::Connection& own, const Row& row)
     return question + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด Yes : ") + follows(row.held->awaiting.last())
            + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด No : ") + follows(row.held->awaiting.first())
            + QStringLiteral("\r\n") + FinalText();
+}
+
+namespace {
+
+// The files made for the acceptance the word told, and whether the files of the figures that go back
+// are there still (the amended declaration's PDF, the customer's copy).
+struct WordFiles {
+    QStringList remove;
+    bool pdfThere = false;
+    bool copyThere = false;
+};
+
+WordFiles wordFiles(platform::Connection& own, const QString& transno, int written, int back)
+{
+    WordFiles files;
+    if (written == back)
+        return files;
+    for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno)) {
+        if (f.seq == written)
+            files.remove << f.path;
+        if (f.seq == back && back != 0 && QFileInfo::exists(f.path)) {
+            if (f.path.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive))
+                files.pdfThere = true;
+            else
+                files.copyThere = true;
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+QStringList TakeBackFollows(platform::Connection& own, const Row& row)
+{
+    QStringList lines;
+    if (!row.word)
+        return lines;
+    const WordTakeBack::Word& word = *row.word;
+    lines << QStringLiteral(u"ผลของกรมศุลฯ ที่เลือกไว้กลับมารอการเลือกในรายการนี้อีกครั้ง");
+    const std::optional<shortdecl::Status> before = shortdecl::FromLetter(word.statusBefore);
+    if (before && shortdecl::ToLetter(*before) != row.status)
+        lines << QStringLiteral(u"สถานะกลับเป็น %1 ตามก่อนการเลือก").arg(shortdecl::StatusCaption(word.statusBefore));
+    const SentDocuments::Settlement s = SentDocuments::Settle(own, row.transno);
+    const int written = s.written;
+    if (written == word.figuresBefore) {
+        lines << QStringLiteral(u"ใบขนขาออกไม่เปลี่ยน");
+    } else {
+        if (word.figuresBefore == 0)
+            lines << QStringLiteral(u"ใบขนขาออกกลับเป็นตัวเลขที่สำแดงไว้ก่อนถูกปรับ");
+        else
+            lines << QStringLiteral(u"ใบขนขาออกถูกปรับกลับตามตัวเลขของ%1 ที่กรมศุลฯ รับ")
+                         .arg(SentDocuments::Described(s.doc(word.figuresBefore)));
+        if (!wordFiles(own, row.transno, written, word.figuresBefore).remove.isEmpty())
+            lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่ทำตามการเลือกนี้ (ตามตัวเลขของ%1) ถูกลบ")
+                         .arg(SentDocuments::Described(s.doc(written)));
+    }
+    lines << QStringLiteral(u"ไม่มีการส่งข้อมูลใดไปกรมศุลฯ จากการยกเลิกนี้");
+    return lines;
+}
+
+TakenBack TakeBackWord(platform::Connection& own, const Row& row, const QString& user)
+{
+    TakenBack taken;
+    if (!row.word)
+        return taken;
+    const WordTakeBack::Word& word = *row.word;
+    // An export part a busy database or a stop left due is written first: the take-back's follows it.
+    for (const ResponseDue::Due& due : ResponseDue::Read(own))
+        if (due.kind == ResponseDue::Kind::Export && due.refNo.compare(row.transno, Qt::CaseInsensitive) == 0)
+            AnswerApply::SettleExport(due, nullptr);
+    // The files are looked at before the unit: no unit waits on the disk.
+    const int written = SentDocuments::WrittenDoc(own, row.transno);
+    const WordFiles files = wordFiles(own, row.transno, written, word.figuresBefore);
+    std::optional<ResponseDue::Due> due;
+    {
+        platform::Transaction t(own);
+        if (!shortdecl::HandOver::TakeBackWord(own, row.transno, word, user, &taken.refusal))
+            return taken;
+        // The figures applied before the word stand again (Clear): a figures' move meanwhile refuses.
+        SentDocuments::Settlement settled = SentDocuments::Settle(own, row.transno);
+        if (SentDocuments::WrittenDoc(own, row.transno) != word.figuresBefore) {
+            taken.refusal = WordTakeBack::Refusal(own, row.transno, word);
+            return taken;
+        }
+        AnswerApply::Own(own, row.transno, settled);
+        due = AnswerApply::AddDues(own, row.transno, settled);
+        if (written != word.figuresBefore) {
+            due = AnswerApply::AddFiguresBack(own, row.transno, word.figuresBefore, written);
+            if (word.figuresBefore != 0 && !(files.pdfThere && files.copyThere))
+                AnswerApply::AddFileDues(
+                    own, row.transno,
+                    [&] {
+                        return AnswerApply::StandingDecNo(own, row.transno, settled, word.figuresBefore)
+                            .value_or(QString());
+                    },
+                    !files.pdfThere, !files.copyThere);
+            // The files of the acceptance the word told go with it: due for removal, as the files
+            // of an acceptance are due for writing.
+            for (const QString& path : files.remove) {
+                WordTakeBack::ForgetFile(own, row.transno, path);
+                ResponseDue::Add(own, {row.transno, ResponseDue::Kind::Removal, path, QString(), QString(), {}});
+            }
+        }
+        t.Commit();
+    }
+    taken.taken = true;
+    taken.filesDue = files.remove;
+    if (!due)
+        return taken;
+    try {
+        AnswerApply::SettleExport(*due, nullptr);
+    } catch (const platform::Error&) {
+        // Left due: the next Send/Receive writes it.
+        taken.exportLeft = true;
+    }
+    return taken;
+}
+
+QString TakenBackText(const QString& transno, const WordTakeBack::Word& word)
+{
+    return QStringLiteral(u"ยกเลิกการเลือกผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 แล้ว")
+               .arg(word.msgType == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                    shortdecl::HandOver::StampShown(word.stamp), transno)
+           + QStringLiteral("\r\n")
+           + QStringLiteral(u"ผลนี้กลับมารอการเลือกในรายการนี้ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ แล้วเลือกข้อมูลที่ถูกต้อง");
 }
 
 QString ExportLeftText(const QString& transno)

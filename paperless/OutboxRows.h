@@ -7,6 +7,7 @@
 #include "platform/Db.h"
 #include "decl/HandOver.h"
 #include "decl/ShortStatus.h"
+#include "decl/WordTakeBack.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,9 @@ struct Row {
     // An answer held among documents of the declaration (SentDocuments::HeldAnswer): not to send; the
     // user may say which document customs received (PlaceHeldAnswer).
     std::optional<SentDocuments::Answer> held;
+    // The user's last word on the declaration's answers, while no answer was read since: the user may
+    // take it back (TakeBackWord). A declaration listed for it alone (not queued) is not sent.
+    std::optional<WordTakeBack::Word> word;
 };
 
 // Status O, in Ref. No. order (those whose document the VAN program took marked as such, and those
@@ -89,11 +93,10 @@ QString SendingTip(const QString& transno, const shortdecl::HandOver::Sender& se
 // the caption of its button and the row's tooltip (what the status `status` says meanwhile).
 QString HeldCaption();
 QString HeldTip(const QString& status);
-// The user's word on such a row: customs received only the document `to` of those the answer may
-// belong to. The word is recorded (shortdecl::HandOver::PlaceHeldAnswer) and what it changes is
-// applied as for an answer read (AnswerApply): the status in the unit that records the word, with
-// the export database's part (the figures written back, the activity rows) and the customer's files
-// recorded as due; the export part is then written at once, or by the next Send/Receive when the
+// The user's word on such a row: the answer is of the document `to` of those it may belong to. The word is recorded
+// (shortdecl::HandOver::PlaceHeldAnswer) and what it changes is applied as for an answer read (AnswerApply): the status
+// in the unit that records the word, with the export database's part (the figures written back, the activity rows) and
+// the customer's files recorded as due; the export part is then written at once, or by the next Send/Receive when the
 // export database is busy (`exportLeft`). Nothing placed when the row is no longer as shown. Throws
 // platform::Error.
 struct Placed {
@@ -104,10 +107,11 @@ struct Placed {
     QString filesNotice;
 };
 Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const QString& user);
-// What the user's word that customs answered the document `to` does, in Thai, one line each: the
+// What the user's word that the answer is of the document `to` does, in Thai, one line each: the
 // status it leaves, the figures the export declaration holds after it, the amended declaration's
-// PDF and the customer's copy made anew, the documents no longer awaited or still awaited, and that
-// nothing is sent by it (SentDocuments::Supposed; reads only).
+// PDF and the customer's copy made anew, what each other document holds or awaits, and that nothing
+// is sent by it. The word is applied as PlaceHeldAnswer applies it, the state it leaves read, and
+// taken back (outside any unit), so what is told is what follows.
 QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to);
 // One document a held answer may be of, as the choice among them shows it: when it went, its
 // figures (SentDocuments::FiguresApart: those in which the documents differ first, one a text, then
@@ -118,11 +122,33 @@ struct Choice {
     QStringList follows;
 };
 QVector<Choice> Choices(platform::Connection& own, const Row& row);
-// What the question says of the choice once made: it cannot be taken back.
+// What the question says of the choice once made: it can be taken back until the next answer is read.
 QString FinalText();
 // The question of a held answer among two documents (Yes: the later, No: the earlier), with what
 // each answer does.
 QString PlaceQuestion(platform::Connection& own, const Row& row);
+
+// The user's last word on a row (Row::word) taken back: refused unless every answer it is on still
+// carries it as shown and no answer of the declaration was read since. In one unit of the own
+// database with the log of it: the word, the status the declaration stood in before it, the standing
+// answers settled again (the answer held again), and where the figures written back move, the export
+// database's part recorded as due: the figures of the document written back before the word (with
+// its amended declaration's PDF and the customer's copy where those are not there any more), or the
+// export declaration's declared figures where none were; and the files made for the acceptance the
+// word told (recorded in SENT_FILE) due for removal. Then, outside the unit, the export part is
+// written (or left to the next Send/Receive: `exportLeft`); the files are written and removed as
+// after a word (SendReceive::WriteDues, or the next Send/Receive). Throws platform::Error.
+struct TakenBack {
+    bool taken = false;
+    QString refusal;  // why nothing was taken back
+    bool exportLeft = false;
+    QStringList filesDue;  // the files due for removal
+};
+TakenBack TakeBackWord(platform::Connection& own, const Row& row, const QString& user);
+// What taking back the word on a row does, in Thai, one line each (reads only).
+QStringList TakeBackFollows(platform::Connection& own, const Row& row);
+// What the user is told once the word was taken back.
+QString TakenBackText(const QString& transno, const WordTakeBack::Word& word);
 
 // What the user is told when the export database's part was left for the next Send/Receive.
 QString ExportLeftText(const QString& transno);

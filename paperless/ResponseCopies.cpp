@@ -8,9 +8,12 @@
 #include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decl/SentDocuments.h"
+#include "decl/WordTakeBack.h"
 #include "paperless/AmendedDeclarationPdf.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ServerClock.h"
+#include "paperless/ShortDocument.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
@@ -64,7 +67,8 @@ namespace {
 // The PDF of the export declaration an acceptance names, its name stamped `stamp` (the server's
 // time now when not valid); false when it could not be written (true when there is none to write),
 // which the host is told with the file and the reason.
-bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFolders& folders, ResponseReport& host)
+bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFolders& folders, ResponseReport& host,
+                QString* written)
 {
     if (folders.pdf.isEmpty())
         return true;
@@ -81,27 +85,34 @@ bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFold
         refno, folders.pdf, ResponseFiles::PdfFileName(refno, decNo, folders.taxId, at, Str(hdec, "status_code")),
         &file, &warnings, &failure);
     host.HidePdfProgress();
-    if (saved)
+    if (saved) {
         host.PdfSaved(file);
-    else
+        *written = file;
+    } else
         host.PdfFailed(file, failure);
     if (!warnings.isEmpty())
         host.PdfWarnings(warnings);
     return saved;
 }
 
-// Writes a due file; true when nothing more is due for it: the file was written, or the
-// customer's XML folder is missing (`missing` then gets what the user is told, which the caller
-// shows once no unit holds the database).
-bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host, QString& missing)
+// Writes a due file; true when nothing more is due for it: the file was written (its path in
+// `written`, where known), or the customer's XML folder is missing (`missing` then gets what the user
+// is told, which the caller shows once no unit holds the database).
+bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host, QString& missing,
+              QString& written)
 {
     if (due.kind == ResponseDue::Kind::Pdf)
-        return RequestPdf(due.decNo, due.stamp, folders ? *folders : FoldersOf(due.cmcode), host);
+        return RequestPdf(due.decNo, due.stamp, folders ? *folders : FoldersOf(due.cmcode), host, &written);
     if (!QFileInfo(due.folder).isDir()) {
         missing = QStringLiteral("Ref.no. ") + due.refNo + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + due.folder;
         return true;
     }
-    return host.SaveXMLFile(due.folder, due.refNo, due.stamp);
+    if (!host.SaveXMLFile(due.folder, due.refNo, due.stamp))
+        return false;
+    // Named by the stamp fixed with the due (a row of an earlier version has none: not known).
+    if (due.stamp.isValid())
+        written = ShortDocument::JoinPath(due.folder, ShortDocument::DocumentFileName(due.refNo, due.stamp));
+    return true;
 }
 
 }  // namespace
@@ -114,12 +125,33 @@ void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, Resp
         Step(kProc, kLineCommit, [&] { AnswerApply::SettleExport(due, hold); });
         return;
     }
+    if (due.kind == ResponseDue::Kind::Removal) {
+        // A file made for an acceptance taken back: removed outside every unit, then its record.
+        if (hold && hold->lost())
+            return;
+        if (!ResponseFiles::RemoveFiles({due.folder}).value(0) && QFileInfo::exists(due.folder)) {
+            MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(due.folder)
+                       + QStringLiteral(" ซึ่งทำตามผลตอบรับที่ยกเลิกการเลือกแล้ว จะลบอีกครั้งเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป"),
+                   mb::OKOnly | mb::Critical);
+            return;
+        }
+        Step(kProc, kLineCommit, [&] {
+            std::optional<SendHandOver::UnitOfWork> unit;
+            BeginUnit(unit, hold);
+            if (!unit->held())
+                return;
+            ResponseDue::Remove(unit->conn(), due);
+            unit->commit();
+        });
+        return;
+    }
     QString missing;
     Step(kProc, due.kind == ResponseDue::Kind::Pdf ? kLinePdf : kLineCommit, [&] {
         // The file is written outside every unit, then a unit stores what an XML copy carries
         // with it and removes the record: a stop between leaves the file due, written again
         // under the same name.
-        if ((hold && hold->lost()) || !WriteDue(due, folders, host, missing))
+        QString written;
+        if ((hold && hold->lost()) || !WriteDue(due, folders, host, missing, written))
             return;
         std::optional<SendHandOver::UnitOfWork> unit;
         BeginUnit(unit, hold);
@@ -127,6 +159,10 @@ void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, Resp
             return;
         if (due.kind == ResponseDue::Kind::XmlCopy && missing.isEmpty())
             host.XMLFileSaved(unit->conn(), due.refNo);
+        // Recorded with the document whose figures it carries: removed if the acceptance is taken back.
+        if (!written.isEmpty())
+            WordTakeBack::RecordFile(unit->conn(), due.refNo, written,
+                                     SentDocuments::WrittenDoc(unit->conn(), due.refNo));
         ResponseDue::Remove(unit->conn(), due.refNo, due.kind);
         unit->commit();
     });

@@ -13,7 +13,9 @@
 
 namespace ResponseDue {
 
-enum class Kind { XmlCopy, Pdf, Export };
+// Removal: a file made for an acceptance that no longer stands (a word taken back), to be removed;
+// FOLDER holds its path (one row a file).
+enum class Kind { XmlCopy, Pdf, Export, Removal };
 
 struct Due {
     QString refNo;  // the short declaration's Ref. No.
@@ -28,10 +30,11 @@ struct Due {
     QDateTime stamp;
 };
 
-// Records a due file (replacing an earlier one of the same Ref. No. and kind).
+// Records a due file (replacing an earlier one of the same Ref. No. and kind; a removal, one of the
+// same path).
 void Add(platform::Connection& own, const Due& due);
 void Remove(platform::Connection& own, const QString& refNo, Kind kind);
-// Removes a due export part (by its key).
+// Removes a due export part (by its key) or a due removal (by its path).
 void Remove(platform::Connection& own, const Due& due);
 // Every due file, in Ref. No. order, the export part before the XML copy and the PDF.
 QVector<Due> Read(platform::Connection& own);

@@ -378,6 +378,12 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
                        [this, row] { placeHeld(row); });
             continue;
         }
+        if (row.word && !row.taken && !row.sending) {
+            // The user's last word, no answer read since: the user may take it back.
+            buttonCell(r, WordTakeBack::Caption(), QStringLiteral("takeBack%1"), WordTakeBack::Tip(),
+                       [this, row] { takeBackWord(row); });
+            continue;
+        }
         if (row.taken && row.releasable && !row.releaseRefused.isEmpty()) {
             // Releasable, but a send run holds the lock: the release would be refused.
             auto* waits = new QTableWidgetItem(OutboxRows::NotReleasableCaption());
@@ -538,6 +544,34 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
                     + (placed.filesNotice.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + placed.filesNotice),
                 mb::OKOnly | mb::Information);
     if (placed.exportLeft)
+        platform::MsgBox(OutboxRows::ExportLeftText(row.transno), mb::OKOnly | mb::Exclamation);
+}
+
+void frmSend::takeBackWord(const OutboxRows::Row& row)
+{
+    const auto front = qScopeGuard([this] { bringToFront(); });
+    QString question;
+    if (!Step(Proc("takeBackWord"), kLineStatus, [&] {
+            question =
+                WordTakeBack::Question(row.transno, *row.word, OutboxRows::TakeBackFollows(core::OwnConn(), row));
+        }))
+        return;
+    if (platform::MsgBox(question, mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
+        return;
+    OutboxRows::TakenBack taken;
+    if (!Step(Proc("takeBackWord"), kLineStatus,
+              [&] { taken = OutboxRows::TakeBackWord(core::OwnConn(), row, core::state().mUserName); }))
+        return;
+    SetData();
+    if (!taken.taken) {
+        platform::MsgBox(taken.refusal, mb::OKOnly | mb::Exclamation);
+        return;
+    }
+    // The figures written back before the word, with their files where those are due.
+    if (!taken.exportLeft)
+        SendReceive::WriteDues(mRun, row.transno);
+    platform::MsgBox(OutboxRows::TakenBackText(row.transno, *row.word), mb::OKOnly | mb::Information);
+    if (taken.exportLeft)
         platform::MsgBox(OutboxRows::ExportLeftText(row.transno), mb::OKOnly | mb::Exclamation);
 }
 
@@ -725,6 +759,14 @@ QString frmSend::ReleasedText(const QString& transno)
 }
 
 QString frmSend::PlacedText(const QString& transno, const SentDocuments::Answer& held,
+                            const SentDocuments::Document& to, const QString& status)
+{
+    return placedWord(transno, held, to, status) + QStringLiteral("\r\n")
+           + QStringLiteral(u"หากเลือกผิด กดปุ่ม \"%1\" ในรายการนี้เพื่อยกเลิกได้ จนกว่าจะได้รับผลถัดไปของกรมศุลฯ")
+                 .arg(WordTakeBack::Caption());
+}
+
+QString frmSend::placedWord(const QString& transno, const SentDocuments::Answer& held,
                             const SentDocuments::Document& to, const QString& status)
 {
     const bool accepted = held.doc.answer == QLatin1String("SDCA");

@@ -87,7 +87,7 @@ public:
     static QString ReleasedText(const QString& transno);
     // What the window says once the user's word placed a held answer: the answer `held` is now the
     // document `to`'s, and the status the declaration stands in after it (its letter `status`; empty:
-    // the held answer's own).
+    // the held answer's own); and that the word can be taken back until the next answer is read.
     static QString PlacedText(const QString& transno, const SentDocuments::Answer& held,
                               const SentDocuments::Document& to, const QString& status = QString());
     // Whether the program may end now: while the window's send run works (perhaps waiting for the
@@ -123,6 +123,11 @@ private:
     void releaseTaken(const OutboxRows::Row& row);
     // Places an answer held while two documents of a row awaited theirs, after the user's answer.
     void placeHeld(const OutboxRows::Row& row);
+    // Takes back the user's last word on a row's answers, after the user's answer.
+    void takeBackWord(const OutboxRows::Row& row);
+    // PlacedText without what follows the word.
+    static QString placedWord(const QString& transno, const SentDocuments::Answer& held,
+                              const SentDocuments::Document& to, const QString& status);
     // Reads the lists when the window's frame comes to the front from another of the area's
     // windows; keeps the frame in front while a Send/Receive and its messages last.
     void watchArea(QMdiArea* area);
