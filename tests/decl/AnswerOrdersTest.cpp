@@ -273,11 +273,28 @@ bool outranked(const AnswerRule::Assignment& a, const QVector<Answer>& answers, 
     return false;
 }
 
+// The user's true words on a schedule read with them (readSchedule): the questions answered, by
+// the documents they offered (two: the question; more: the choice among them), and those asked while
+// an earlier answer left the declaration accepted, rejected.
+struct Words {
+    long long questions = 0, ofTwo = 0, ofMore = 0, underA = 0, underE = 0;
+    // Schedules that held more than one answer, each answered (at one reading or at several).
+    long long several = 0;
+    // A word given on an answer that stays held among documents (its first told).
+    long long stillHeld = 0;
+    std::string firstStillHeld;
+    // Schedules whose every answer is in and every question answered, left with the status unknown
+    // and no answer held, so no question to answer (their first told).
+    long long unknownUnasked = 0;
+    std::string firstUnknownUnasked;
+};
+
 // A schedule read: the deliveries in the order read, and the last document handed over at each
 // reading; a delivery is an answer of the declaration (its repeat the same file again). A step per
-// delivery.
+// delivery. With `words`, the user answers every question at once after each reading, truly: each
+// answer held among documents gets the word of its own document.
 QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, const QVector<int>& bounds,
-                           const QStringList& stamps)
+                           const QStringList& stamps, Words* words = nullptr)
 {
     QVector<Step> steps;
     Step now;
@@ -309,30 +326,63 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
             answers << Answer{type, r.minuteOnly ? QDateTime() : r.moment, bounds.at(k),
                               0,    r.moment.isValid() ? QDate() : r.date, r.minuteOnly ? r.moment : QDateTime()};
             now.last = AnswerRule::Assign(docs, answers);
-            const AnswerRule::Changes c = AnswerRule::Apply(now.last, answers, applied);
-            applied.told.resize(answers.size());
-            for (const int t : c.tell) {
-                applied.told[t] = true;
-                now.state.rows << now.read.at(t);
-                // (An acceptance told already as the one that stood is not told again.)
-                if (!outranked(now.last, answers, t) && !now.state.written.contains(now.read.at(t)))
-                    now.state.written << now.read.at(t);
-            }
-            // The acceptance that stands, told once even where its document was not the last that
-            // had gone when it was read.
-            const int standing = now.last.statusGroup < 0 ? -1 : now.last.groups.at(now.last.statusGroup).standing;
-            if (standing >= 0 && now.last.figuresDoc != 0 && !now.last.statusUnknown
-                && answers.at(standing).msgType == QLatin1String("SDCA")
-                && now.last.groups.at(now.last.statusGroup).doc() == now.last.figuresDoc
-                && !now.state.written.contains(now.read.at(standing)))
-                now.state.written << now.read.at(standing);
-            std::sort(now.state.rows.begin(), now.state.rows.end());
-            if (c.accepted)
-                now.state.status = *c.accepted ? QStringLiteral("A") : QStringLiteral("E");
-            if (c.writeBack != 0)
-                applied.figuresDoc = now.state.figures = c.writeBack;
-            if (quiet)
+            AnswerRule::Changes c = AnswerRule::Apply(now.last, answers, applied);
+            const auto applyNow = [&] {
+                applied.told.resize(answers.size());
+                for (const int t : c.tell) {
+                    applied.told[t] = true;
+                    now.state.rows << now.read.at(t);
+                    // (An acceptance told already as the one that stood is not told again.)
+                    if (!outranked(now.last, answers, t) && !now.state.written.contains(now.read.at(t)))
+                        now.state.written << now.read.at(t);
+                }
+                // The acceptance that stands, told once even where its document was not the last that
+                // had gone when it was read.
+                const int standing = now.last.statusGroup < 0 ? -1 : now.last.groups.at(now.last.statusGroup).standing;
+                if (standing >= 0 && now.last.figuresDoc != 0 && !now.last.statusUnknown
+                    && answers.at(standing).msgType == QLatin1String("SDCA")
+                    && now.last.groups.at(now.last.statusGroup).doc() == now.last.figuresDoc
+                    && !now.state.written.contains(now.read.at(standing)))
+                    now.state.written << now.read.at(standing);
+                std::sort(now.state.rows.begin(), now.state.rows.end());
+                if (c.accepted)
+                    now.state.status = *c.accepted ? QStringLiteral("A") : QStringLiteral("E");
+                if (c.writeBack != 0)
+                    applied.figuresDoc = now.state.figures = c.writeBack;
+            };
+            applyNow();
+            if (quiet && !words)
                 checkExtension(*quiet, docs, answers, before, now.last, c, applied);
+            // The questions, answered truly; each word as the program applies it: the whole rule
+            // again over the answers with it.
+            for (bool asked = words != nullptr; asked;) {
+                asked = false;
+                for (const AnswerRule::Group& g : std::as_const(now.last.groups)) {
+                    if (!g.held())
+                        continue;
+                    const int own = d.answers.at(now.read.at(g.standing)).doc;
+                    if (answers.at(g.standing).word == own) {
+                        if (words->stillHeld++ == 0)
+                            words->firstStillHeld = d.name() + ": answer " + std::to_string(now.read.at(g.standing) + 1)
+                                                    + " held with its word";
+                        continue;
+                    }
+                    ++words->questions;
+                    words->ofTwo += g.docs.size() == 2 ? 1 : 0;
+                    words->ofMore += g.docs.size() > 2 ? 1 : 0;
+                    words->underA += now.state.status == QLatin1String("A") ? 1 : 0;
+                    words->underE += now.state.status == QLatin1String("E") ? 1 : 0;
+                    for (const int a : g.answers)
+                        answers[a].word = d.answers.at(now.read.at(a)).doc;
+                    asked = true;
+                    break;
+                }
+                if (asked) {
+                    now.last = AnswerRule::Assign(docs, answers);
+                    c = AnswerRule::Apply(now.last, answers, applied);
+                    applyNow();
+                }
+            }
         }
         steps << now;
     }
@@ -594,6 +644,10 @@ struct Counts {
     long long heldSchedules = 0, lessSchedules = 0, lessHeldSchedules = 0;
     // Readings that hold an answer while an earlier one left the declaration accepted, rejected.
     long long heldUnderA = 0, heldUnderE = 0;
+    // The schedules that hold an answer at some reading read again with every question answered
+    // truly at once (all their stamps' forms), and the questions.
+    long long wordSchedules = 0;
+    Words words;
 };
 
 // The table is read in pieces, each a test of its own that needs a few seconds of processor time
@@ -601,7 +655,11 @@ struct Counts {
 // that remainder, so the pieces together read every declaration once (every `nth` of them).
 constexpr int kPieces = 16;
 
-Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool plainOnly = false,
+// `stamps`: every form (the pieces), the plain stamps alone, or the plain stamps and those of the day
+// alone (the whole-table tests).
+enum class Stamps { Every, Plain, PlainAndDay };
+
+Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, Stamps forms = Stamps::Every,
                  qsizetype nth = kEveryNth)
 {
     extensions() = {};
@@ -610,6 +668,8 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool pl
     long long movedLater = 0, movedLaterSchedules = 0, otherForms = 0, heldSchedules = 0;
     long long lessSchedules = 0, lessHeldSchedules = 0;  // schedules read with stamps naming less
     long long heldUnderA = 0, heldUnderE = 0;
+    long long wordSchedules = 0;
+    Words words;
     for (qsizetype at = piece * nth; at < all.size(); at += pieces * nth) {
         const Declaration& d = all.at(at);
         ++declarationsRead;
@@ -619,6 +679,9 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool pl
         // The stamps: plain; in each form naming the second alone, and mixed with the others; in each
         // form naming less, all of them.
         QVector<QStringList> naming, less;
+        // The stamps naming less read again with every question answered: each meaning once (all
+        // of the minute, all of the day, all naming nothing).
+        QVector<bool> lessWithWords;
         for (const Form f : kNamingTheSecond) {
             QStringList s;
             for (const Made& m : d.answers)
@@ -636,6 +699,7 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool pl
             for (const Made& m : d.answers)
                 s << stampOf(m.moment, f);
             less << s;
+            lessWithWords << (f == Form::NoSeconds || f == Form::Day || f == Form::Empty);
             // Each answer alone in a form naming less: of minutes only, and naming nothing.
             if (f != Form::NoSeconds && f != Form::Empty)
                 continue;
@@ -643,11 +707,20 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool pl
                 QStringList one = plain;
                 one[i] = stampOf(d.answers.at(i).moment, f);
                 less << one;
+                lessWithWords << false;
             }
         }
-        if (plainOnly) {
+        if (forms != Stamps::Every) {
             naming.clear();
             less.clear();
+            lessWithWords.clear();
+        }
+        if (forms == Stamps::PlainAndDay) {
+            QStringList day;
+            for (const Made& m : d.answers)
+                day << stampOf(m.moment, Form::Day);
+            less << day;
+            lessWithWords << true;
         }
         everySchedule(d, [&](const QVector<int>& arrival, const QVector<int>& bounds) {
             ++schedules;
@@ -660,7 +733,34 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool pl
                      + std::to_string(k + 1);
                 return s;
             };
+            // Read again with every question answered truly where an answer is held at some
+            // reading: once every answer is in and every question answered, nothing is held and the
+            // declaration is as customs' order gives.
+            const auto withWords = [&](const QStringList& stamps, const QVector<Step>& without) {
+                if (std::none_of(without.cbegin(), without.cend(),
+                                 [](const Step& step) { return step.last.heldGroup >= 0 || step.last.statusUnknown; }))
+                    return;
+                ++wordSchedules;
+                const long long questionsBefore = words.questions;
+                const QVector<Step> worded = readSchedule(d, arrival, bounds, stamps, &words);
+                words.several += words.questions - questionsBefore > 1 ? 1 : 0;
+                const Step& end = worded.last();
+                const State truth = stateOf(d, end, trueDocs(d, end));
+                const std::string told =
+                    where(stamps, int(worded.size()) - 1) + ", every question answered truly: " + describe(end.state)
+                    + (end.last.heldGroup >= 0 ? ", an answer held" : "")
+                    + (end.last.statusUnknown ? ", the status unknown" : "") + " against " + describe(truth);
+                // The status left unknown with nothing to ask: counted here, required of the whole
+                // table below.
+                if (end.last.statusUnknown && end.last.heldGroup < 0) {
+                    if (words.unknownUnasked++ == 0)
+                        words.firstUnknownUnasked = told;
+                } else if ((end.last.heldGroup >= 0 || !(end.state == truth)) && ++failures <= 20) {
+                    ADD_FAILURE() << told;
+                }
+            };
             const QVector<Step> got = readSchedule(d, arrival, bounds, plain);
+            withWords(plain, got);
             bool moved = false, anyHeld = false;
             for (int k = 0; k < got.size(); ++k) {
                 ++steps;
@@ -683,8 +783,11 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool pl
                         ADD_FAILURE() << where(stamps, k) << ": " << describe(other.at(k).state) << " against "
                                       << describe(got.at(k).state);
             }
-            for (const QStringList& stamps : std::as_const(less)) {
+            for (qsizetype l = 0; l < less.size(); ++l) {
+                const QStringList& stamps = less.at(l);
                 const QVector<Step> other = readSchedule(d, arrival, bounds, stamps);
+                if (lessWithWords.at(l))
+                    withWords(stamps, other);
                 bool lessHeld = false;
                 for (int k = 0; k < other.size(); ++k) {
                     ++otherForms;
@@ -714,6 +817,8 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, bool pl
     n.lessHeldSchedules = lessHeldSchedules;
     n.heldUnderA = heldUnderA;
     n.heldUnderE = heldUnderE;
+    n.wordSchedules = wordSchedules;
+    n.words = words;
     return n;
 }
 
@@ -738,15 +843,22 @@ TEST_P(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
     // them.
     EXPECT_GT(all.size(), 200);
     EXPECT_GT(n.held, 0);
+    EXPECT_GT(n.words.questions, 0);
+    EXPECT_EQ(n.words.stillHeld, 0) << "first: " << n.words.firstStillHeld;
     if (kEveryNth == 1) {
         EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
     }
     std::printf("answer orders piece %d of %d: %lld declarations, %lld schedules (%lld with answers read between "
                 "hand-overs), %lld readings (%lld held, %lld an answer read later moves, in %lld schedules), %lld "
                 "readings of other stamps, %lld settled from answers at rest; %lld schedules hold an answer for the "
-                "user at some reading; with stamps naming less, %lld of %lld\n",
+                "user at some reading; with stamps naming less, %lld of %lld; read with every question answered "
+                "truly, %lld schedules and %lld questions (%lld of two documents, %lld of more, %lld beside other "
+                "held answers, %lld under A, %lld under E), %lld schedules left with the status unknown and nothing "
+                "to ask\n",
                 GetParam() + 1, kPieces, n.declarations, n.schedules, n.betweenHandOvers, n.steps, n.held, n.movedLater,
-                n.movedLaterSchedules, n.otherForms, n.taken, n.heldSchedules, n.lessHeldSchedules, n.lessSchedules);
+                n.movedLaterSchedules, n.otherForms, n.taken, n.heldSchedules, n.lessHeldSchedules, n.lessSchedules,
+                n.wordSchedules, n.words.questions, n.words.ofTwo, n.words.ofMore, n.words.several, n.words.underA,
+                n.words.underE, n.words.unknownUnasked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AnswerOrders, testing::Range(0, kPieces));
@@ -758,7 +870,7 @@ TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
 {
     const ZoneRule zone;
     const QVector<Declaration> all = declarations();
-    const Counts n = readPiece(all, 0, 1, true, 1);
+    const Counts n = readPiece(all, 0, 1, Stamps::Plain, 1);
     EXPECT_EQ(n.failures, 0);
     EXPECT_EQ(extensions().differ, 0) << "first: " << extensions().first;
     EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
@@ -767,9 +879,44 @@ TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
     // The table holds answers while an earlier one left the declaration accepted, and rejected.
     EXPECT_GT(n.heldUnderA, 0);
     EXPECT_GT(n.heldUnderE, 0);
-    std::printf("%lld schedules, %lld readings: %lld an answer read later moves, in %lld schedules (%.2f %%)\n",
+    // Every question answered truly settles every declaration (above); the questions are of two
+    // documents and of more, and under A and under E.
+    EXPECT_EQ(n.words.stillHeld, 0) << "first: " << n.words.firstStillHeld;
+    EXPECT_EQ(n.words.unknownUnasked, 0) << "first: " << n.words.firstUnknownUnasked;
+    EXPECT_GT(n.words.ofTwo, 0);
+    EXPECT_GT(n.words.ofMore, 0);
+    EXPECT_GT(n.words.underA, 0);
+    EXPECT_GT(n.words.underE, 0);
+    std::printf("%lld schedules, %lld readings: %lld an answer read later moves, in %lld schedules (%.2f %%); read "
+                "with every question answered truly, %lld schedules and %lld questions (%lld of two documents, %lld "
+                "of more, %lld schedules holding several answers, %lld under A, %lld under E)\n",
                 n.schedules, n.steps, n.movedLater, n.movedLaterSchedules,
-                100.0 * double(n.movedLaterSchedules) / double(n.schedules));
+                100.0 * double(n.movedLaterSchedules) / double(n.schedules), n.wordSchedules, n.words.questions,
+                n.words.ofTwo, n.words.ofMore, n.words.several, n.words.underA, n.words.underE);
+}
+
+// Stamps of the day alone (customs' stamp without its time, file names without its 14 digits), every
+// third declaration of the table (a few seconds): with every question answered truly at once after each reading, a word
+// never leaves its answer held, and once every answer is in nothing is held, the status is known and
+// the declaration is as customs' order gives; schedules holding several answers among them.
+TEST(AnswerOrdersWhole, EveryQuestionAnsweredTrulySettlesEveryDeclarationOfTheDay)
+{
+    const ZoneRule zone;
+    const QVector<Declaration> all = declarations();
+    const Counts n = readPiece(all, 0, 1, Stamps::PlainAndDay, 3);
+    EXPECT_EQ(n.failures, 0);
+    EXPECT_EQ(n.words.stillHeld, 0) << "first: " << n.words.firstStillHeld;
+    EXPECT_EQ(n.words.unknownUnasked, 0) << "first: " << n.words.firstUnknownUnasked;
+    EXPECT_GT(n.words.several, 0);
+    EXPECT_GT(n.words.ofMore, 0);
+    EXPECT_GT(n.words.underA, 0);
+    EXPECT_GT(n.words.underE, 0);
+    std::printf(
+        "read with every question answered truly: %lld schedules and %lld questions (%lld of two documents, "
+        "%lld of more, %lld schedules holding several answers, %lld under A, %lld under E), %lld schedules left with "
+        "the status unknown and nothing to ask\n",
+        n.wordSchedules, n.words.questions, n.words.ofTwo, n.words.ofMore, n.words.several, n.words.underA,
+        n.words.underE, n.words.unknownUnasked);
 }
 
 // The same schedules played through the program's reading on a database: each delivery a response
@@ -784,10 +931,12 @@ TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
 // answers' rest is kept exactly where they are at rest, and the copy and the PDF are made only of
 // the figures written back for an acceptance told at that press.
 //
-// Each piece plays every kPlayEvery-th schedule of its declarations (every kPlayEvery * kEveryNth-th
-// under the sanitizers; which one of them: the declaration's place in the table);
-// WEXIL_ANSWER_READINGS_ALL=1 plays every schedule.
-constexpr int kReadingPieces = 24;
+// Every kPlayEvery-th schedule of the whole table is played (every kPlayEvery * kEveryNth-th under
+// the sanitizers; WEXIL_ANSWER_READINGS_ALL=1 plays every one), the schedules taken in the table's
+// order and dealt to the pieces in turn, so that each piece plays some of every part of the table
+// and needs a few seconds of processor time at most (under the sanitizers, fewer pieces of as many
+// schedules each).
+constexpr int kReadingPieces = 192 / kEveryNth;
 constexpr int kPlayEvery = 4;
 
 // A response file of customs: its type, stamp and message (each answer's own).
@@ -890,8 +1039,13 @@ struct MadeFiles : ResponseReport {
 struct ReadingCounts {
     long long declarations = 0, schedules = 0, presses = 0, fromRest = 0, copies = 0, pdfs = 0, rows = 0, failures = 0;
     // Presses that leave an answer held among documents, and of them those of a declaration an
-    // earlier answer left accepted or rejected meanwhile.
-    long long held = 0, heldUnderStatus = 0;
+    // earlier answer left accepted, rejected meanwhile.
+    long long held = 0, heldUnderA = 0, heldUnderE = 0;
+    // The schedules that hold an answer at some press played again with every question answered
+    // truly, and the questions.
+    long long wordSchedules = 0;
+    Words words;
+    long long declared = 0;  // the declarations made: one a schedule played
 };
 
 class AnswerReadings : public responses_test::ResponseDb, public testing::WithParamInterface<int> {
@@ -926,51 +1080,189 @@ protected:
     }
     long long mSettledFromRest = 0;
 
+    // The k-th delivery of a schedule: the documents handed over up to its bound (each with its
+    // figures), its response file put in the inbound folder and a press that reads it. False (told
+    // by `fail`) where the file could not be written or was not read.
+    bool press(const Declaration& d, const QVector<int>& arrival, const QVector<int>& bounds, const QStringList& stamps,
+               int k, const QString& ref, const QString& decNo, int& handed, MadeFiles& files, ReadingCounts& n,
+               const std::function<void(int, const std::string&)>& fail)
+    {
+        for (; handed < bounds.at(k); ++handed) {
+            own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=1"),
+                          {weightOf(handed + 1), ref});
+            SentDocuments::Keep(own(), ref, QStringLiteral("%1-%2.xml").arg(ref).arg(handed + 1),
+                                QDateTime(QDate(2026, 12, 12), QTime(9, 0).addSecs(60 * (handed + 1))));
+        }
+        const int made = arrival.at(k);
+        const Made& m = d.answers.at(made);
+        QFile file(ResponseFiles::JoinPath(inbound(), QStringLiteral("%1-%2.xml").arg(ref).arg(k + 1)));
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(responseFile(ref, decNo, m.accepted, stamps.at(made),
+                                       QStringLiteral("SHORT DECLARATION %1 %2")
+                                           .arg(m.accepted ? QStringLiteral("ACCEPTED") : QStringLiteral("REJECTED"))
+                                           .arg(made + 1)))
+                   < 0) {
+            fail(k, "the response file could not be written");
+            return false;
+        }
+        file.close();
+        const qsizetype wrongBefore = files.wrong.size();
+        const long long fromRestBefore = mSettledFromRest;
+        ResponseReader reader;
+        reader.RecvCusres_Short(1, QString(), files);
+        ++n.presses;
+        n.fromRest += mSettledFromRest - fromRestBefore;
+        for (const QString& why : files.wrong.mid(wrongBefore))
+            fail(k, why.toStdString());
+        if (QFileInfo::exists(file.fileName())) {
+            fail(k, "the response file was not read");
+            return false;
+        }
+        return true;
+    }
+
+    // A declaration of its own for the schedule numbered `serial`: its Ref. No., declaration number
+    // and export declaration.
+    struct Names {
+        QString ref, decNo, exportRef;
+    };
+    Names declarationFor(long long serial)
+    {
+        Names names{QStringLiteral("ORD%1").arg(serial, 10, 10, QLatin1Char('0')),
+                    QStringLiteral("B001169%1").arg(serial, 7, 10, QLatin1Char('0')),
+                    QStringLiteral("X%1").arg(serial)};
+        addDeclaration(names.ref, names.decNo, names.exportRef);
+        return names;
+    }
+
+    // Plays one schedule on a declaration of its own with every question answered truly after each
+    // press, through the send window's rows as the user answers them (each held answer's own
+    // document; OutboxRows::PlaceHeldAnswer): once every answer is in and every question answered,
+    // nothing is held and the declaration is as customs' order gives (its status and figures), the
+    // whole rule finding nothing pending.
+    void playWithWords(const Declaration& d, const QVector<int>& arrival, const QVector<int>& bounds,
+                       const QStringList& stamps, ReadingCounts& n,
+                       const std::function<void(int, const std::string&)>& fail)
+    {
+        const QVector<Step> want = readSchedule(d, arrival, bounds, stamps);
+        const Names names = declarationFor(++n.declared);
+        const QString& ref = names.ref;
+        ++n.wordSchedules;
+        MadeFiles files;
+        files.exportRef = names.exportRef;
+        int handed = 0;
+        long long questions = 0;
+        for (int k = 0; k < arrival.size(); ++k) {
+            if (!press(d, arrival, bounds, stamps, k, ref, names.decNo, handed, files, n, fail))
+                return;
+            // The questions, each answered once: a row asked again after its true word is told.
+            QVector<int> answered;
+            for (;;) {
+                const SentDocuments::Settlement now = SentDocuments::Settle(own(), ref);
+                const AnswerRule::Assignment& a = now.assignment;
+                if (a.heldGroup < 0)
+                    break;
+                const QVector<OutboxRows::Row> listed = OutboxRows::Queued(own());
+                const auto row = std::find_if(listed.cbegin(), listed.cend(),
+                                              [&](const OutboxRows::Row& r) { return r.transno == ref && r.held; });
+                if (row == listed.cend())
+                    return fail(k, "an answer is held and the send window offers no question");
+                // The answer asked of: the held one the row shows (its message type and stamp; the
+                // first such, as the word takes it), by its place among the answers kept (in the
+                // order read, as the rule read in memory takes them).
+                int standing = -1;
+                for (const AnswerRule::Group& g : a.groups)
+                    if (standing < 0 && g.held() && now.answers.at(g.standing).msgType == row->held->doc.answer
+                        && now.answers.at(g.standing).stamp == row->held->doc.answerStamp.trimmed())
+                        standing = g.standing;
+                if (standing < 0)
+                    return fail(k, "the send window offers an answer that is not held");
+                if (now.answers.size() != want.at(k).read.size())
+                    return fail(k, "it kept " + std::to_string(now.answers.size()) + " answers, the rule read "
+                                       + std::to_string(want.at(k).read.size()));
+                const int made = want.at(k).read.at(standing);
+                if (answered.contains(made))
+                    return fail(k, "answer " + std::to_string(made + 1) + " asked of again after its true word");
+                answered << made;
+                const int itsDoc = d.answers.at(made).doc;
+                if (std::none_of(row->held->awaiting.cbegin(), row->held->awaiting.cend(),
+                                 [&](const SentDocuments::Document& doc) { return doc.seq == itsDoc; }))
+                    return fail(k, "answer " + std::to_string(made + 1) + " is offered without its own document "
+                                       + std::to_string(itsDoc));
+                const QString status =
+                    responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+                        .toString()
+                        .trimmed();
+                ++n.words.questions;
+                ++questions;
+                n.words.ofTwo += row->held->awaiting.size() == 2 ? 1 : 0;
+                n.words.ofMore += row->held->awaiting.size() > 2 ? 1 : 0;
+                n.words.underA += status == QLatin1String("A") ? 1 : 0;
+                n.words.underE += status == QLatin1String("E") ? 1 : 0;
+                if (!OutboxRows::PlaceHeldAnswer(own(), *row, itsDoc, QStringLiteral("tester")).placed)
+                    return fail(k, "the true word on answer " + std::to_string(made + 1) + " was not taken");
+                // The copy and the PDF the word leaves due, written as the send window writes them
+                // after the word: of the figures the export declaration holds then.
+                const qsizetype copiesBefore = files.copies.size(), pdfsBefore = files.pdfs.size();
+                const qsizetype wrongBefore = files.wrong.size();
+                ResponseReader::WriteDues(ref, files);
+                for (const QString& why : files.wrong.mid(wrongBefore))
+                    fail(k, why.toStdString());
+                const int figures = docOfWeight(responses_test::Value(
+                    exportDb(), QStringLiteral("select Weight from ddec where refno=? and item=1"), {names.exportRef}));
+                for (const int doc : files.copies.mid(copiesBefore) + files.pdfs.mid(pdfsBefore))
+                    if (doc != figures)
+                        fail(k, "after the word on answer " + std::to_string(made + 1)
+                                    + ", a copy or PDF of the figures of " + std::to_string(doc)
+                                    + ", the export declaration holds " + std::to_string(figures));
+            }
+        }
+        n.words.several += questions > 1 ? 1 : 0;
+        const Step& end = want.last();
+        const State truth = stateOf(d, end, trueDocs(d, end));
+        const std::string rule = " (customs' order: " + describe(truth) + ")";
+        const SentDocuments::Settlement whole = SentDocuments::Settle(own(), ref);
+        // The status left unknown with nothing to ask: counted (the order table requires it of the
+        // whole table).
+        if (whole.assignment.statusUnknown && whole.assignment.heldGroup < 0) {
+            ++n.words.unknownUnasked;
+            return;
+        }
+        if (whole.assignment.heldGroup >= 0)
+            fail(int(arrival.size()) - 1, "every question answered truly, yet an answer is held" + rule);
+        if (!whole.changes.tell.isEmpty() || whole.changes.writeBack != 0)
+            fail(int(arrival.size()) - 1, "the whole rule finds answers untold or figures unwritten");
+        const QString status =
+            responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+                .toString()
+                .trimmed();
+        if ((status == QLatin1String("W") ? QString() : status) != truth.status)
+            fail(int(arrival.size()) - 1,
+                 "every question answered truly, status '" + status.toStdString() + "'" + rule);
+        const int figures = docOfWeight(responses_test::Value(
+            exportDb(), QStringLiteral("select Weight from ddec where refno=? and item=1"), {names.exportRef}));
+        if (figures != truth.figures)
+            fail(int(arrival.size()) - 1, "every question answered truly, the export declaration holds the figures of "
+                                              + std::to_string(figures) + rule);
+    }
+
     // Plays one schedule on a declaration of its own; what differs from the rule read in memory is
     // told by `fail`.
     void play(const Declaration& d, const QVector<int>& arrival, const QVector<int>& bounds, const QStringList& stamps,
               ReadingCounts& n, const std::function<void(int, const std::string&)>& fail)
     {
         const QVector<Step> want = readSchedule(d, arrival, bounds, stamps);
-        const int serial = int(++n.schedules);
-        const QString ref = QStringLiteral("ORD%1").arg(serial, 10, 10, QLatin1Char('0'));
-        const QString decNo = QStringLiteral("B001169%1").arg(serial, 7, 10, QLatin1Char('0'));
-        const QString exportRef = QStringLiteral("X%1").arg(serial);
-        addDeclaration(ref, decNo, exportRef);
+        const Names names = declarationFor(++n.declared);
+        ++n.schedules;
+        const QString &ref = names.ref, &decNo = names.decNo, &exportRef = names.exportRef;
         MadeFiles files;
         files.exportRef = exportRef;
         int handed = 0;
         qsizetype rowsBefore = 0;
         for (int k = 0; k < arrival.size(); ++k) {
-            for (; handed < bounds.at(k); ++handed) {
-                own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=1"),
-                              {weightOf(handed + 1), ref});
-                SentDocuments::Keep(own(), ref, QStringLiteral("%1-%2.xml").arg(ref).arg(handed + 1),
-                                    QDateTime(QDate(2026, 12, 12), QTime(9, 0).addSecs(60 * (handed + 1))));
-            }
-            const int made = arrival.at(k);
-            const Made& m = d.answers.at(made);
-            QFile file(ResponseFiles::JoinPath(inbound(), QStringLiteral("%1-%2.xml").arg(ref).arg(k + 1)));
-            if (!file.open(QIODevice::WriteOnly)
-                || file.write(
-                       responseFile(ref, decNo, m.accepted, stamps.at(made),
-                                    QStringLiteral("SHORT DECLARATION %1 %2")
-                                        .arg(m.accepted ? QStringLiteral("ACCEPTED") : QStringLiteral("REJECTED"))
-                                        .arg(made + 1)))
-                       < 0)
-                return fail(k, "the response file could not be written");
-            file.close();
             const qsizetype copiesBefore = files.copies.size(), pdfsBefore = files.pdfs.size();
-            const qsizetype wrongBefore = files.wrong.size();
-            const long long fromRestBefore = mSettledFromRest;
-            ResponseReader reader;
-            reader.RecvCusres_Short(1, QString(), files);
-            ++n.presses;
-            n.fromRest += mSettledFromRest - fromRestBefore;
-            for (const QString& why : files.wrong.mid(wrongBefore))
-                fail(k, why.toStdString());
-            if (QFileInfo::exists(file.fileName()))
-                return fail(k, "the response file was not read");
+            if (!press(d, arrival, bounds, stamps, k, ref, decNo, handed, files, n, fail))
+                return;
             const Step& w = want.at(k);
             const std::string rule = " (the rule read in memory: " + describe(w.state) + ")";
             // The answers the program took (a repeat is none), and where the whole rule over them puts them.
@@ -1025,7 +1317,8 @@ protected:
             // whatever status an earlier answer left the declaration in meanwhile.
             if (a.heldGroup >= 0) {
                 ++n.held;
-                n.heldUnderStatus += status == QLatin1String("A") || status == QLatin1String("E") ? 1 : 0;
+                n.heldUnderA += status == QLatin1String("A") ? 1 : 0;
+                n.heldUnderE += status == QLatin1String("E") ? 1 : 0;
                 const QVector<OutboxRows::Row> listed = OutboxRows::Queued(own());
                 const auto row = std::find_if(listed.cbegin(), listed.cend(),
                                               [&](const OutboxRows::Row& r) { return r.transno == ref; });
@@ -1091,37 +1384,82 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
     const QVector<Declaration> all = declarations();
     const bool every = qEnvironmentVariableIntValue("WEXIL_ANSWER_READINGS_ALL") == 1;
     ReadingCounts n;
-    for (qsizetype at = GetParam(); at < all.size(); at += kReadingPieces) {
-        const Declaration& d = all.at(at);
-        ++n.declarations;
+    const long long played = every ? 1 : kPlayEvery * kEveryNth;
+    long long index = 0;  // the schedule's place in the whole table
+    // The schedules played are dealt to the pieces in three turns, by what the rule read in memory
+    // gives them: those that hold an answer while an earlier one left the declaration rejected at
+    // some reading, those that hold one while it stands accepted, and the rest; so every piece
+    // lists held answers under A and under E.
+    long long turns[3] = {0, kReadingPieces / 3, 2 * kReadingPieces / 3};
+    for (const Declaration& d : all) {
         QStringList plain;
         for (const Made& m : d.answers)
             plain << stampOf(m.moment, Form::Plain);
-        long long index = 0;
+        bool counted = false;
         everySchedule(d, [&](const QVector<int>& arrival, const QVector<int>& bounds) {
-            if (!every && index++ % (kPlayEvery * kEveryNth) != at % (kPlayEvery * kEveryNth))
+            if (index++ % played != 0)
                 return;
-            play(d, arrival, bounds, plain, n, [&](int k, const std::string& why) {
-                if (++n.failures > 20)
-                    return;
-                std::string s = d.name() + ", read";
-                for (int j = 0; j < arrival.size(); ++j)
-                    s += " " + std::to_string(arrival.at(j) + 1) + "(" + std::to_string(bounds.at(j)) + ")";
-                ADD_FAILURE() << s << ", after reading " << k + 1 << ": " << why;
-            });
+            const QVector<Step> steps = readSchedule(d, arrival, bounds, plain);
+            const auto holdsUnder = [&](const char* status) {
+                return std::any_of(steps.cbegin(), steps.cend(), [&](const Step& step) {
+                    return step.last.heldGroup >= 0 && step.state.status == QLatin1String(status);
+                });
+            };
+            const int turn = holdsUnder("E") ? 0 : holdsUnder("A") ? 1 : 2;
+            if (turns[turn]++ % kReadingPieces != GetParam())
+                return;
+            n.declarations += counted ? 0 : 1;
+            counted = true;
+            const auto fail = [&](bool words) {
+                return [&, words](int k, const std::string& why) {
+                    if (++n.failures > 20)
+                        return;
+                    std::string s = d.name() + ", read";
+                    for (int j = 0; j < arrival.size(); ++j)
+                        s += " " + std::to_string(arrival.at(j) + 1) + "(" + std::to_string(bounds.at(j)) + ")";
+                    ADD_FAILURE() << s << (words ? " with every question answered truly" : "") << ", after reading "
+                                  << k + 1 << ": " << why;
+                };
+            };
+            play(d, arrival, bounds, plain, n, fail(false));
+            // A schedule that holds an answer at some press, again with every question answered.
+            if (std::any_of(steps.cbegin(), steps.cend(), [](const Step& step) { return step.last.heldGroup >= 0; }))
+                playWithWords(d, arrival, bounds, plain, n, fail(true));
+            // Stamped to the minute, where that holds several answers, each asked of (a declaration
+            // no answer of which is delivered twice: each answer is kept once).
+            if (d.repeated >= 0)
+                return;
+            QStringList minutes;
+            for (const Made& m : d.answers)
+                minutes << stampOf(m.moment, Form::NoSeconds);
+            Words asked;
+            readSchedule(d, arrival, bounds, minutes, &asked);
+            if (asked.questions > 1)
+                playWithWords(d, arrival, bounds, minutes, n, fail(true));
         });
     }
     EXPECT_EQ(n.failures, 0);
-    // Every piece reads some answers from their rest and makes copies and PDFs.
+    // Every piece reads some answers from their rest and makes copies and PDFs, lists answers held
+    // while an earlier answer left the declaration accepted, and rejected, and answers questions (of several answers,
+    // under A and under E).
     EXPECT_GT(n.fromRest, 0);
     EXPECT_GT(n.copies, 0);
     EXPECT_GT(n.pdfs, 0);
-    std::printf("held answers listed in the send window: %lld presses, %lld of them under a status\n", n.held,
-                n.heldUnderStatus);
-    std::printf("answer readings piece %d of %d: %lld declarations, %lld schedules, %lld presses (%lld read from "
-                "the answers' rest), %lld activity rows, %lld copies, %lld PDFs\n",
-                GetParam() + 1, kReadingPieces, n.declarations, n.schedules, n.presses, n.fromRest, n.rows, n.copies,
-                n.pdfs);
+    EXPECT_GT(n.heldUnderA, 0);
+    EXPECT_GT(n.heldUnderE, 0);
+    EXPECT_GT(n.words.questions, 0);
+    EXPECT_GT(n.words.several, 0);
+    EXPECT_GT(n.words.underA, 0);
+    EXPECT_GT(n.words.underE, 0);
+    std::printf(
+        "answer readings piece %d of %d: %lld declarations, %lld schedules, %lld presses (%lld read from "
+        "the answers' rest), %lld activity rows, %lld copies, %lld PDFs; %lld presses hold an answer the send "
+        "window lists (%lld under A, %lld under E); %lld schedules played with every question answered "
+        "truly, %lld questions (%lld of two documents, %lld of more, %lld schedules holding several answers, %lld "
+        "under A, %lld under E), %lld schedules left with the status unknown and nothing to ask\n",
+        GetParam() + 1, kReadingPieces, n.declarations, n.schedules, n.presses, n.fromRest, n.rows, n.copies, n.pdfs,
+        n.held, n.heldUnderA, n.heldUnderE, n.wordSchedules, n.words.questions, n.words.ofTwo, n.words.ofMore,
+        n.words.several, n.words.underA, n.words.underE, n.words.unknownUnasked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AnswerReadings, testing::Range(0, kReadingPieces));

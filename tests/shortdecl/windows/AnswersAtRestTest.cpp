@@ -10,6 +10,8 @@
 #include "paperless/StatusBrowser.h"
 #include "platform/Clock.h"
 
+#include <utility>
+
 namespace {
 
 using namespace handover_test;
@@ -46,8 +48,9 @@ protected:
     {
         return own().Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {kX}).Field(0).toInt();
     }
-    // The declaration as the whole rule leaves it.
-    void expectAsTheWholeRule(const std::string& where)
+    // The declaration as the whole rule leaves it; `lastBound`: the documents that had gone when the
+    // latest answer was read, as the steps played tell it.
+    void expectAsTheWholeRule(const std::string& where, int lastBound)
     {
         const SentDocuments::Settlement whole = SentDocuments::Settle(own(), kX);
         EXPECT_TRUE(whole.changes.tell.isEmpty()) << where << ": answers left untold\n" << told().toStdString();
@@ -81,13 +84,10 @@ protected:
         EXPECT_EQ(kept.Field(5).toString().trimmed(),
                   rest->last.isValid() ? rest->last.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString())
             << where;
-        // The highest bound among the answers (never below the last answered document), as a
-        // workstation of the table's first program reads it for its guard; never Null.
-        int bound = rest->owned;
-        for (const AnswerRule::Answer& a : whole.ruleAnswers)
-            bound = std::max(bound, a.bound);
+        // The highest bound among the answers, as a workstation of the table's first program reads
+        // it for its guard; never Null: the documents gone when the latest answer was read.
         EXPECT_FALSE(platform::IsNull(kept.Field(6))) << where;
-        EXPECT_EQ(kept.Field(6).toInt(), bound) << where;
+        EXPECT_EQ(kept.Field(6).toInt(), lastBound) << where;
     }
 };
 
@@ -97,9 +97,22 @@ TEST_P(AnswersAtRest, EachPressLeavesTheDeclarationAsTheWholeRuleGivesIt)
     sendReceive();
     ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
     int presses = 0, fromRest = 0;
+    // The documents handed over, counted from the steps: the first press hands one over, each "s"
+    // and "w" one, and the press after a "w" one (the declaration is back in the Outbox). A press
+    // reads the answers put in before it, before it hands its own over: those are read with the
+    // documents gone before it.
+    int gone = 1, lastBound = 0;
+    bool answersWaiting = false, outboxAgain = false;
+    const auto pressed = [&](bool handsOver) {
+        if (answersWaiting)
+            lastBound = gone;
+        answersWaiting = false;
+        gone += handsOver ? 1 : 0;
+    };
     for (const char* step : scenario.steps) {
         const QString s = QString::fromLatin1(step);
         if (s == QLatin1String("s")) {
+            pressed(true);
             int icon = 0;
             const QString was = status();
             ASSERT_EQ(StatusBrowser::SendToOutbox(kX, was, &icon, nullptr), QString()) << step;
@@ -107,6 +120,8 @@ TEST_P(AnswersAtRest, EachPressLeavesTheDeclarationAsTheWholeRuleGivesIt)
             aFewMinutesLater();
             sendReceive();
         } else if (s == QLatin1String("w")) {
+            pressed(true);
+            outboxAgain = true;
             const QVariant program = own().Query(QStringLiteral("select SEND_RCV from vorna")).Field(0);
             own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
             int icon = 0;
@@ -124,18 +139,20 @@ TEST_P(AnswersAtRest, EachPressLeavesTheDeclarationAsTheWholeRuleGivesIt)
                       SentDocuments::WithdrawnLetter());
             own().Execute(QStringLiteral("update vorna set SEND_RCV=?"), {program});
             // A document taken back may have been read or not: no rest of the answers stands.
-            expectAsTheWholeRule(std::string(scenario.name) + " after the withdrawal");
+            expectAsTheWholeRule(std::string(scenario.name) + " after the withdrawal", lastBound);
         } else if (s == QLatin1String("p")) {
             const int restBefore = restAnswers();
             const int keptBefore = answersKept();
+            pressed(std::exchange(outboxAgain, false));
             sendReceive();
             ++presses;
             fromRest += restBefore >= 0 && restBefore == keptBefore && answersKept() > keptBefore ? 1 : 0;
-            expectAsTheWholeRule(std::string(scenario.name) + " after press " + std::to_string(presses));
+            expectAsTheWholeRule(std::string(scenario.name) + " after press " + std::to_string(presses), lastBound);
         } else {
             const qsizetype at = s.indexOf(QLatin1Char('@'));
             answer(s.at(0) == QLatin1Char('a'), s.mid(1, at - 1).toInt(),
                    QStringLiteral("2026-12-12T") + s.mid(at + 1));
+            answersWaiting = true;
         }
     }
     EXPECT_EQ(status(), scenario.status) << told().toStdString();
