@@ -17,7 +17,9 @@
 #include "decl/AnswerRule.h"
 #include "platform/Db.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -147,6 +149,26 @@ struct Settlement {
     const Evidence* statusAnswer() const;
 };
 Settlement Settle(platform::Connection& own, const QString& transno);
+// What a declaration's settlement is made of, as read: its documents (as Documents gives them), its
+// answers in the order read, and the message of each answer's response row by its item (none: the
+// row is gone).
+struct Rows {
+    QVector<Document> docs;
+    QVector<Evidence> answers;
+    QHash<int, std::optional<QString>> messages;
+};
+// The settlement of rows read already (no statement runs): what Settle gives of the declaration
+// while they are its rows.
+Settlement SettleRows(const Rows& rows);
+// The rows of every declaration a condition on its short_hdr row (named h; its own subqueries name
+// none of s, a and r) selects, read in two statements, by Ref. No.; a declaration whose rows Settle
+// completes with more statements (a document whose number of lines was not kept, an answer without
+// its response row's item) is left out.
+QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, const QVariantList& params = {});
+// Everything a settlement of the rows depends on (each value of every row, and the workstation's
+// zone that the stamps naming no offset are read in), as bytes: two keys are equal only where their
+// rows settle alike.
+QByteArray RowsKey(const Rows& rows);
 // The settlement of the answer just kept (AddEvidence): from the answers at rest before it where
 // they are (SENT_SETTLED) and it follows them, reading only what it may change; else Settle.
 Settlement SettleRead(platform::Connection& own, const QString& transno);
@@ -162,6 +184,8 @@ int WrittenDoc(platform::Connection& own, const QString& transno);
 
 // The answer held among documents that the user may place (Kind::None when there is none).
 Answer HeldAnswer(platform::Connection& own, const QString& transno);
+// The same of a settlement made already.
+Answer HeldAnswerOf(const Settlement& settlement);
 // The user's word on a held answer: customs received only the document `to` of those it may answer;
 // the others never reached customs (until the answers say otherwise). Only while the held answer is
 // the one shown (message type and stamp) and `to` is among the documents it may answer; inside the
