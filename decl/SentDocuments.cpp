@@ -479,11 +479,14 @@ void markAgain(Settlement& s, const QVector<StampRead>& reads,
     const int lastSeq = s.docs.isEmpty() ? 0 : s.docs.last().seq;
     // The earlier answers (indices, ascending) by message type and stamp as compared, and those
     // naming a second by message type, by type and date, and by type, date and minute.
-    QHash<QString, QVector<int>> byStamp, seconds, byDate, byMinute;
+    QHash<QString, QVector<int>> byStamp, seconds;
+    QHash<std::pair<QString, qint64>, QVector<int>> byDate, byMinute;
     const auto typed = [](const Evidence& e, const QString& key) { return e.msgType + QLatin1Char('|') + key; };
-    const auto dateKey = [](const StampRead& r) { return r.date.toString(Qt::ISODate); };
-    const auto minuteKey = [](const StampRead& r) {
-        return r.date.toString(Qt::ISODate) + QLatin1Char('T') + r.time.toString(QStringLiteral("HH:mm"));
+    const auto dateKey = [](const Evidence& e, const StampRead& r) {
+        return std::pair(e.msgType, r.date.toJulianDay());
+    };
+    const auto minuteKey = [](const Evidence& e, const StampRead& r) {
+        return std::pair(e.msgType, r.date.toJulianDay() * 1440 + r.time.hour() * 60 + r.time.minute());
     };
     QVector<int> candidates;
     for (int i = 0; i < s.answers.size(); ++i) {
@@ -493,10 +496,9 @@ void markAgain(Settlement& s, const QVector<StampRead>& reads,
         if (i > 0 && !namesSecond(read)) {
             candidates = byStamp.value(typed(e, stamp));
             if (stamp.isEmpty())
-                candidates += seconds.value(typed(e, QString()));
+                candidates += seconds.value(e.msgType);
             else if (read.date.isValid())
-                candidates +=
-                    read.minuteOnly ? byMinute.value(typed(e, minuteKey(read))) : byDate.value(typed(e, dateKey(read)));
+                candidates += read.minuteOnly ? byMinute.value(minuteKey(e, read)) : byDate.value(dateKey(e, read));
             std::sort(candidates.begin(), candidates.end());
             candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
             for (const int j : std::as_const(candidates)) {
@@ -512,9 +514,9 @@ void markAgain(Settlement& s, const QVector<StampRead>& reads,
         }
         byStamp[typed(e, stamp)].append(i);
         if (namesSecond(read)) {
-            seconds[typed(e, QString())].append(i);
-            byDate[typed(e, dateKey(read))].append(i);
-            byMinute[typed(e, minuteKey(read))].append(i);
+            seconds[e.msgType].append(i);
+            byDate[dateKey(e, read)].append(i);
+            byMinute[minuteKey(e, read)].append(i);
         }
     }
 }
@@ -632,15 +634,29 @@ QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, c
     return all;
 }
 
+QByteArray ZoneKey()
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << QTimeZone::systemTimeZoneId() << qgetenv("TZ");
+    return key;
+}
+
 QByteArray RowsKey(const Rows& rows)
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    // Stamps that name no offset from UTC are moments of the workstation's zone.
-    out << QTimeZone::systemTimeZoneId() << qgetenv("TZ");
     out << qint32(rows.docs.size());
-    for (const Document& d : rows.docs)
-        out << qint32(d.seq) << d.fileName << d.handed << d.newer << d.answer << d.answerStamp << d.state << d.unkept;
+    // (A moment by its day, time and kind as read, and the offset or zone it names: the workstation's
+    // zone is not asked for each.)
+    for (const Document& d : rows.docs) {
+        const Qt::TimeSpec spec = d.handed.timeSpec();
+        out << qint32(d.seq) << d.fileName << d.handed.date().toJulianDay()
+            << qint32(d.handed.time().msecsSinceStartOfDay()) << qint32(spec)
+            << qint32(spec == Qt::OffsetFromUTC ? d.handed.offsetFromUtc() : 0)
+            << (spec == Qt::TimeZone ? d.handed.timeZone().id() : QByteArray()) << d.newer << d.answer << d.answerStamp
+            << d.state << d.unkept;
+    }
     out << qint32(rows.answers.size());
     for (const Evidence& e : rows.answers)
         out << qint32(e.no) << e.msgType << e.stamp << qint32(e.item) << qint32(e.bound) << qint32(e.word) << e.told

@@ -165,10 +165,12 @@ Settlement SettleRows(const Rows& rows);
 // completes with more statements (a document whose number of lines was not kept, an answer without
 // its response row's item) is left out.
 QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, const QVariantList& params = {});
-// Everything a settlement of the rows depends on (each value of every row, and the workstation's
-// zone that the stamps naming no offset are read in), as bytes: two keys are equal only where their
-// rows settle alike.
+// Everything a settlement of the rows depends on, each value of every row, as bytes: two keys are
+// equal only where their rows are (under one ZoneKey).
 QByteArray RowsKey(const Rows& rows);
+// The workstation's zone, which the stamps naming no offset from UTC are read in, as bytes: rows
+// settle alike under one zone only.
+QByteArray ZoneKey();
 // The settlement of the answer just kept (AddEvidence): from the answers at rest before it where
 // they are (SENT_SETTLED) and it follows them, reading only what it may change; else Settle.
 Settlement SettleRead(platform::Connection& own, const QString& transno);

@@ -54,6 +54,7 @@ struct Weighed {
 
 struct WeighedList {
     QMutex lock;
+    QByteArray zone;  // SentDocuments::ZoneKey of what is kept
     QHash<QString, Weighed> byRefNo;
 };
 
@@ -72,6 +73,12 @@ QHash<QString, SentDocuments::Answer> heldAnswers(platform::Connection& own, con
         return {};
     const QHash<QString, SentDocuments::Rows> read = SentDocuments::ReadRows(own, mayHoldAnswer(QStringLiteral("h")));
     WeighedList& list = weighed();
+    const QByteArray zone = SentDocuments::ZoneKey();
+    {
+        const QMutexLocker locker(&list.lock);
+        if (list.zone != zone)
+            list.byRefNo.clear();
+    }
     QHash<QString, Weighed> now;
     QHash<QString, SentDocuments::Answer> held;
     for (const Row& row : candidates) {
@@ -103,6 +110,7 @@ QHash<QString, SentDocuments::Answer> heldAnswers(platform::Connection& own, con
     }
     const QMutexLocker locker(&list.lock);
     list.byRefNo.swap(now);
+    list.zone = zone;
     return held;
 }
 

@@ -16,7 +16,11 @@
 // first read (its answers weighed whole at every opening, as a waiting declaration's are): its first
 // opening, and its later openings (the median) beside their floor; then the same declarations
 // accepted with their answers at rest, a list of settled declarations.
-// Usage: wexil_bench_responses [--smoke] [--sizes N,N,...] [--kept K,K,...] [--minutes] [--outbox N,N,...]
+// With --day every stamp of those answers, and the acceptance's, names its day alone (all of one
+// span), and each kept answer carries the user's word for its document, as the user answered each
+// question truly: the acceptance is placed among them at every reading.
+// Usage: wexil_bench_responses [--smoke] [--sizes N,N,...] [--kept K,K,...] [--minutes | --day]
+//        [--outbox N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "decl/SentDocuments.h"
@@ -45,9 +49,16 @@ QString refOf(int i) { return QStringLiteral("BNCH%1").arg(i, 9, 10, QLatin1Char
 QString decOf(int i) { return QStringLiteral("D%1").arg(i, 13, 10, QLatin1Char('0')); }
 QString exportRefOf(int i) { return QStringLiteral("E%1").arg(i, 9, 10, QLatin1Char('0')); }
 
-// The form of customs' stamps: to the second, or (--minutes) to the minute only.
+// The form of customs' stamps: to the second, (--minutes) to the minute only, or (--day) the day
+// alone, each kept answer with the user's word.
 bool gMinutes = false;
-QString stampFormat() { return gMinutes ? QStringLiteral("yyyy-MM-ddTHH:mm") : QStringLiteral("yyyy-MM-ddTHH:mm:ss"); }
+bool gDay = false;
+QString stampFormat()
+{
+    return gDay       ? QStringLiteral("yyyy-MM-dd")
+           : gMinutes ? QStringLiteral("yyyy-MM-ddTHH:mm")
+                      : QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+}
 
 // K documents sent before, each rejected (its answer kept), and the K+1st awaiting customs' answer.
 void keepAnswers(platform::Connection& own, int i, int kept)
@@ -71,8 +82,8 @@ void keepAnswers(platform::Connection& own, int i, int kept)
         if (k > kept)
             continue;
         own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
-                                   "values (?,?,'SDCR',?,?,?,0,1)"),
-                    {refOf(i), k, stamp, k, k});
+                                   "values (?,?,'SDCR',?,?,?,?,1)"),
+                    {refOf(i), k, stamp, k, k, gDay ? k : 0});
         own.Execute(QStringLiteral("insert into response (REFNO,ITEM,MSGTYPE,SENDDATE,SENDTIME,MESSAGE) values "
                                    "(?,?,'SDCR',?,?,'rejected')"),
                     {refOf(i), k, first.addSecs(60 * k).date(),
@@ -123,6 +134,8 @@ void fill(platform::Connection& own, platform::Connection& exp, int n, const QSt
 
 QByteArray responseFile(int i)
 {
+    if (gDay)
+        return testing_support::AcceptanceDocument(refOf(i), decOf(i), QStringLiteral("2023-01-01"));
     return gMinutes ? testing_support::AcceptanceDocument(refOf(i), decOf(i), QStringLiteral("2024-01-15T09:30"))
                     : testing_support::AcceptanceDocument(refOf(i), decOf(i));
 }
@@ -258,7 +271,9 @@ void runSize(int n, int runs, int kept = -1)
                                 : QStringLiteral("%1 files, %2 kept%3")
                                       .arg(n)
                                       .arg(kept)
-                                      .arg(gMinutes ? QStringLiteral(" to the minute") : QString()),
+                                      .arg(gDay       ? QStringLiteral(" of one day")
+                                           : gMinutes ? QStringLiteral(" to the minute")
+                                                      : QString()),
                        f);
 }
 
@@ -329,6 +344,7 @@ int main(int argc, char** argv)
             sizes << v.toInt();
     }
     gMinutes = args.contains(QStringLiteral("--minutes"));
+    gDay = args.contains(QStringLiteral("--day"));
     QList<int> kept;
     if (const qsizetype i = args.indexOf(QStringLiteral("--kept")); i >= 0 && i + 1 < args.size()) {
         for (const QString& v : args.at(i + 1).split(QLatin1Char(',')))
