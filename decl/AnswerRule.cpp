@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace AnswerRule {
 namespace {
@@ -15,7 +16,33 @@ struct Placed {
     Group group;
     int bound = 0;
     int word = 0;
+    bool wordsClash = false;  // its answers carry the user's words for different documents
 };
+
+// The user's word of an answer joined to a group: a word for another document than the group's
+// makes the group one no place keeps.
+void joinWord(Placed& p, int word)
+{
+    if (word == 0)
+        return;
+    p.wordsClash = p.wordsClash || (p.word != 0 && p.word != word);
+    p.word = word;
+}
+
+// What the weighing in hand costs, where the caller counts it (Assign's Weighing).
+thread_local Weighing* tWeighing = nullptr;
+
+void countOrder()
+{
+    if (tWeighing)
+        ++tWeighing->orders;
+}
+
+void countStep()
+{
+    if (tWeighing)
+        ++tWeighing->steps;
+}
 
 // The groups' documents among `seqs` (ascending). A group finds its own document when one is left
 // for it after those of the groups before it, within its bound; a further one goes with the group
@@ -47,28 +74,56 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         if (i + 1 < groups.size())
             highestOf[i] = std::min(highestOf.at(i), highestOf.at(i + 1));
     }
+    // The user's word binds its answer's place: a group with a word takes that document, as its own
+    // or, where the group before it has it, as a further answer of it; a word no document here
+    // leaves room for is set aside (a place no word fits is weighed only where none fits).
+    const auto wordAt = [&](int i) {
+        const int word = groups.at(i).word;
+        return word == 0 ? -1 : int(std::find(seqs.begin(), seqs.end(), word) - seqs.begin());
+    };
+    QVector<int> pin;  // per own group: the document index a word binds it to (-1: none)
     for (int i = 0; i < groups.size(); ++i) {
+        countStep();
+        s.wordSetAside = s.wordSetAside || groups.at(i).wordsClash;
         const int highest = highestOf.at(i);
         const int next = own.isEmpty() ? 0 : lo.last() + 1;
+        const int at = wordAt(i);
+        if (at >= 0 && !own.isEmpty() && at == lo.last()) {
+            // Of the document of the group before it, again.
+            if (pin.last() >= 0 && pin.last() != at)
+                s.wordSetAside = true;
+            pin.last() = at;
+            ++s.extras;
+            s.extra[i] = true;
+            host[i] = own.last();
+            continue;
+        }
         if (next > highest) {
+            s.wordSetAside = s.wordSetAside || groups.at(i).word != 0;
             ++s.extras;
             s.extra[i] = true;
             host[i] = own.isEmpty() ? -1 : own.last();
             continue;
         }
         own << i;
-        lo << next;
+        if (at >= next && at <= highest) {
+            lo << at;
+            pin << at;
+        } else {
+            s.wordSetAside = s.wordSetAside || groups.at(i).word != 0;
+            lo << next;
+            pin << -1;
+        }
         hi << highest;
     }
     // A group leaves room for the groups after it.
     for (int k = int(own.size()) - 2; k >= 0; --k)
         hi[k] = std::min(hi.at(k), hi.at(k + 1) - 1);
-    // The user's word where the answers leave room for it.
+    // The words where the answers leave room for them.
     for (int k = 0; k < own.size(); ++k) {
-        const int word = groups.at(own.at(k)).word;
-        if (word == 0)
+        const int at = pin.at(k);
+        if (at < 0)
             continue;
-        const int at = int(std::find(seqs.begin(), seqs.end(), word) - seqs.begin());
         if (at < lo.at(k) || at > hi.at(k)) {
             s.wordSetAside = true;
             continue;
@@ -104,12 +159,11 @@ QVector<Placed> grouped(const QVector<Answer>& answers, QVector<int> order)
                 sameMoment = sameMoment && answers.at(other).msgType != a.msgType;
         }
         if (!sameMoment)
-            groups.append({{}, a.bound, a.word});
+            groups.append({{}, a.bound, 0});
         Placed& p = groups.last();
         p.group.answers << i;
         p.bound = std::min(p.bound, a.bound);
-        if (a.word != 0)
-            p.word = a.word;
+        joinWord(p, a.word);
         if (p.group.standing < 0 || a.msgType == kAccepted || answers.at(p.group.standing).msgType != kAccepted)
             p.group.standing = i;
     }
@@ -322,20 +376,38 @@ Span spanOf(const Answer& a)
     return s;
 }
 
+// Two of the user's words that name different documents.
+bool wordsDiffer(int a, int b) { return a != 0 && b != 0 && a != b; }
+
+// What binds a group's place in customs' order: the user's word (0: none, or not weighed) and the
+// last document handed over when its first answer was read. Customs answers the documents in order:
+// a group the user's word places on the document w comes after every group of a lower word and
+// before none whose bound is lower than w.
+struct Bind {
+    int word = 0;
+    int bound = std::numeric_limits<int>::max();
+    // The highest document a group before it may be of.
+    int key() const { return word != 0 ? std::min(word, bound) : bound; }
+};
+
 // More places than this for the answers without a second and the documents taken back: none of
 // the answers is placed.
 constexpr int kMostOrders = 4096;
 
 // Every order of the groups with a moment (kept in their order) and the answers without one (each a
-// group of its own, `loose`) that their spans allow; false when there are more than `most`.
-bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVector<int>>& out, int most)
+// group of its own, `loose`) that their spans and the user's words (`binds`, per group) allow; false
+// when there are more than `most`.
+bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVector<Bind>& fixedBinds,
+            const QVector<Bind>& looseBinds, QVector<QVector<int>>& out, int most)
 {
-    // Answers of one span take each other's places in any order: as many of them as k give k! orders
-    // at least, and where those alone are more than may be, the orders are not listed.
+    // Answers of one span without the user's word take each other's places in any order: as many of
+    // them as k give k! orders at least, and where those alone are more than may be, the orders are
+    // not listed. (Those with a word stand in the order of their documents.)
     {
         QVector<std::pair<qint64, qint64>> spans;
-        for (const Span& s : loose)
-            spans << std::make_pair(s.from, s.to);
+        for (int j = 0; j < loose.size(); ++j)
+            if (looseBinds.at(j).word == 0)
+                spans << std::make_pair(loose.at(j).from, loose.at(j).to);
         std::sort(spans.begin(), spans.end());
         qint64 least = 1;
         for (int i = 0, run = 0; i < spans.size() && least <= most; ++i) {
@@ -350,7 +422,12 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVec
     QVector<bool> used(loose.size(), false);
     bool within = true;
     const int total = int(fixed.size() + loose.size());
+    // The lowest Bind::key of the groups with a moment from each on.
+    QVector<int> fixedLowest(fixed.size() + 1, std::numeric_limits<int>::max());
+    for (int i = int(fixed.size()) - 1; i >= 0; --i)
+        fixedLowest[i] = std::min(fixedLowest.at(i + 1), fixedBinds.at(i).key());
     std::function<void(int, qint64)> next = [&](int fixedNext, qint64 at) {
+        countStep();
         if (!within)
             return;
         if (order.size() == total) {
@@ -381,8 +458,30 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVec
         for (int j = 0; j < loose.size(); ++j)
             if (!used.at(j))
                 left(loose.at(j).to, j);
+        // A group with the user's word for the document w goes before no group left that may be of
+        // no document as late as w: the lowest and second lowest of what is left (Bind::key).
+        int lowest = std::numeric_limits<int>::max(), secondLowest = lowest;
+        int lowestAt = -2;  // the answer without a moment of the lowest (-1: the group with one)
+        const auto bound = [&](int key, int which) {
+            if (key < lowest) {
+                secondLowest = lowest;
+                lowest = key;
+                lowestAt = which;
+            } else if (key < secondLowest) {
+                secondLowest = key;
+            }
+        };
+        if (fixedNext < fixed.size())
+            bound(fixedBinds.at(fixedNext).key(), -1);
+        bound(fixedLowest.at(std::min<int>(fixedNext + 1, int(fixed.size()))), -3);
+        for (int j = 0; j < loose.size(); ++j)
+            if (!used.at(j))
+                bound(looseBinds.at(j).key(), j);
+        const auto wordFits = [&](const Bind& b, int which) {
+            return b.word == 0 || b.word <= (lowestAt == which ? secondLowest : lowest);
+        };
         if (fixedNext < fixed.size() && fixed.at(fixedNext).from >= at
-            && (firstAt != -1 ? first : second) >= fixed.at(fixedNext).from) {
+            && (firstAt != -1 ? first : second) >= fixed.at(fixedNext).from && wordFits(fixedBinds.at(fixedNext), -1)) {
             order << fixedNext;
             next(fixedNext + 1, fixed.at(fixedNext).from);
             order.removeLast();
@@ -391,7 +490,7 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVec
             if (used.at(j))
                 continue;
             const qint64 from = std::max(at, loose.at(j).from);
-            if (from > loose.at(j).to || (firstAt == j ? second : first) < from)
+            if (from > loose.at(j).to || (firstAt == j ? second : first) < from || !wordFits(looseBinds.at(j), j))
                 continue;
             used[j] = true;
             order << int(fixed.size()) + j;
@@ -513,8 +612,10 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
         }
         return had;
     };
-    if (untimed.isEmpty() && takenBack.isEmpty())
+    if (untimed.isEmpty() && takenBack.isEmpty()) {
+        countOrder();
         return assignOrdered(docs, fixed, answers);
+    }
 
     // The answers without a second: every place their spans and the hand-over leave them, each one
     // alone or, as a rejection and an acceptance of one second are, one answer with an answer of the
@@ -527,133 +628,154 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                             [&](int other) { return answers.at(other).msgType == answers.at(i).msgType; });
     };
     const auto within = [](const Span& a, const Span& b) { return a.from <= b.to && b.from <= a.to; };
-    // Per answer without a second: -1 alone, f < fixed.size() one with that group, else one with the
-    // answer without a second (fixed.size() + its index among them) before it.
-    QVector<QVector<int>> merges;
-    {
-        QVector<int> choice(untimed.size(), -1);
-        std::function<void(int)> choose = [&](int k) {
-            if (merges.size() > kMostOrders)
-                return;
-            if (k == untimed.size()) {
-                merges << choice;
-                return;
-            }
-            const int i = untimed.at(k);
-            const Span span = spanOf(answers.at(i));
-            choice[k] = -1;
-            choose(k + 1);
-            for (int f = 0; f < fixed.size(); ++f) {
-                if (!within(span, fixedSpans.at(f)))
-                    continue;
-                bool taken = false;
-                for (int j = 0; j < k; ++j)
-                    taken = taken || (choice.at(j) == f && answers.at(untimed.at(j)).msgType == answers.at(i).msgType);
-                if (!taken && joins(fixed.at(f), i) && within(span, fixedSpans.at(f))) {
-                    choice[k] = f;
-                    choose(k + 1);
-                }
-            }
-            for (int j = 0; j < k; ++j) {
-                // An answer of the other type whose span meets this one's, not yet one with another.
-                const int partner = untimed.at(j);
-                if (choice.at(j) != -1 || answers.at(partner).msgType == answers.at(i).msgType
-                    || !within(span, spanOf(answers.at(partner))))
-                    continue;
-                if (std::none_of(choice.begin() + j + 1, choice.begin() + k,
-                                 [&](int c) { return c == int(fixed.size()) + j; })) {
-                    choice[k] = int(fixed.size()) + j;
-                    choose(k + 1);
-                }
-            }
-            choice[k] = -1;
-        };
-        choose(0);
-    }
-    const auto add = [&](Placed& p, int i) {
-        p.group.answers << i;
-        p.bound = std::min(p.bound, answers.at(i).bound);
-        if (answers.at(i).word != 0)
-            p.word = answers.at(i).word;
-        if (answers.at(i).msgType == kAccepted)
-            p.group.standing = i;
-    };
-    struct Placing {
-        QVector<Placed> fixed, loose;
-        QVector<Span> looseSpans;
-        QVector<QVector<int>> orders;
-    };
-    QVector<Placing> placings;
-    const int variants = takenBack.size() < 12 ? 1 << takenBack.size() : kMostOrders + 1;
-    int placesCount = 0;
-    bool counted = variants <= kMostOrders && merges.size() <= kMostOrders;
-    for (const QVector<int>& choice : std::as_const(merges)) {
-        if (!counted)
-            break;
-        Placing p;
-        p.fixed = fixed;
-        QVector<int> looseAt(untimed.size(), -1);
-        for (int k = 0; k < untimed.size(); ++k) {
-            const int i = untimed.at(k);
-            const int c = choice.at(k);
-            if (c >= 0 && c < fixed.size()) {
-                add(p.fixed[c], i);
-            } else if (c >= fixed.size()) {
-                const int at = looseAt.at(c - int(fixed.size()));
-                add(p.loose[at], i);
-                const Span span = spanOf(answers.at(i));
-                p.looseSpans[at] = {std::max(p.looseSpans.at(at).from, span.from),
-                                    std::min(p.looseSpans.at(at).to, span.to)};
-            } else {
-                Placed alone{{}, answers.at(i).bound, answers.at(i).word};
-                alone.group.answers << i;
-                alone.group.standing = i;
-                looseAt[k] = int(p.loose.size());
-                p.loose << alone;
-                p.looseSpans << spanOf(answers.at(i));
-            }
-        }
-        counted = orders(fixedSpans, p.looseSpans, p.orders, kMostOrders / variants - placesCount);
-        placesCount += int(p.orders.size());
-        placings << p;
-    }
     struct Tried {
         Assignment assignment;
         int againstReading = 0;  // answers without a second placed after an answer read later
         bool unowned = false;    // an answer no document owns
         int early = 0;           // answers going again to a document that is not the last
     };
-    QVector<Tried> tried;
-    for (int variant = 0; counted && variant < variants; ++variant) {
-        const QVector<Doc> had = docsOf(variant);
-        for (const Placing& placing : std::as_const(placings))
-            for (const QVector<int>& order : placing.orders) {
-                QVector<Placed> groups;
-                for (const int g : order)
-                    groups << (g < placing.fixed.size() ? placing.fixed.at(g)
-                                                        : placing.loose.at(g - placing.fixed.size()));
-                Tried t;
-                t.assignment = assignOrdered(had, groups, answers, &t.early);
-                // A place where an answer is of no document handed over before it was read is none.
-                bool possible = true;
-                for (int k = 0; k < groups.size(); ++k) {
-                    const QVector<int>& d = t.assignment.groups.at(k).docs;
-                    possible = possible && (d.isEmpty() || d.first() <= groups.at(k).bound);
-                    t.unowned = t.unowned || d.isEmpty();
+    // The places are weighed first only where they fit the user's words (a word binds its answer's
+    // place: an order or a joining that no word fits is none); where none fits them all, every place
+    // is weighed and the words the answers leave no room for are set aside.
+    bool counted = true;
+    const auto weigh = [&](bool prune) {
+        QVector<Tried> tried;
+        counted = true;
+        // Per answer without a second: -1 alone, f < fixed.size() one with that group, else one with the
+        // answer without a second (fixed.size() + its index among them) before it.
+        QVector<QVector<int>> merges;
+        {
+            QVector<int> choice(untimed.size(), -1);
+            std::function<void(int)> choose = [&](int k) {
+                countStep();
+                if (merges.size() > kMostOrders)
+                    return;
+                if (k == untimed.size()) {
+                    merges << choice;
+                    return;
                 }
-                if (!possible)
-                    continue;
-                for (int k = 0; k < groups.size(); ++k) {
-                    if (order.at(k) < placing.fixed.size())
+                const int i = untimed.at(k);
+                const Span span = spanOf(answers.at(i));
+                choice[k] = -1;
+                choose(k + 1);
+                for (int f = 0; f < fixed.size(); ++f) {
+                    if (!within(span, fixedSpans.at(f)))
                         continue;
-                    const int self = groups.at(k).group.answers.first();
+                    bool taken = false;
                     for (int j = 0; j < k; ++j)
-                        for (const int other : groups.at(j).group.answers)
-                            t.againstReading += other > self ? 1 : 0;
+                        taken =
+                            taken || (choice.at(j) == f && answers.at(untimed.at(j)).msgType == answers.at(i).msgType);
+                    if (!taken && joins(fixed.at(f), i) && within(span, fixedSpans.at(f))
+                        && !(prune && wordsDiffer(fixed.at(f).word, answers.at(i).word))) {
+                        choice[k] = f;
+                        choose(k + 1);
+                    }
                 }
-                tried << t;
+                for (int j = 0; j < k; ++j) {
+                    // An answer of the other type whose span meets this one's, not yet one with another.
+                    const int partner = untimed.at(j);
+                    if (choice.at(j) != -1 || answers.at(partner).msgType == answers.at(i).msgType
+                        || !within(span, spanOf(answers.at(partner)))
+                        || (prune && wordsDiffer(answers.at(partner).word, answers.at(i).word)))
+                        continue;
+                    if (std::none_of(choice.begin() + j + 1, choice.begin() + k,
+                                     [&](int c) { return c == int(fixed.size()) + j; })) {
+                        choice[k] = int(fixed.size()) + j;
+                        choose(k + 1);
+                    }
+                }
+                choice[k] = -1;
+            };
+            choose(0);
+        }
+        const auto add = [&](Placed& p, int i) {
+            p.group.answers << i;
+            p.bound = std::min(p.bound, answers.at(i).bound);
+            joinWord(p, answers.at(i).word);
+            if (answers.at(i).msgType == kAccepted)
+                p.group.standing = i;
+        };
+        struct Placing {
+            QVector<Placed> fixed, loose;
+            QVector<Span> looseSpans;
+            QVector<QVector<int>> orders;
+        };
+        QVector<Placing> placings;
+        const int variants = takenBack.size() < 12 ? 1 << takenBack.size() : kMostOrders + 1;
+        int placesCount = 0;
+        counted = variants <= kMostOrders && merges.size() <= kMostOrders;
+        for (const QVector<int>& choice : std::as_const(merges)) {
+            if (!counted)
+                break;
+            Placing p;
+            p.fixed = fixed;
+            QVector<int> looseAt(untimed.size(), -1);
+            for (int k = 0; k < untimed.size(); ++k) {
+                const int i = untimed.at(k);
+                const int c = choice.at(k);
+                if (c >= 0 && c < fixed.size()) {
+                    add(p.fixed[c], i);
+                } else if (c >= fixed.size()) {
+                    const int at = looseAt.at(c - int(fixed.size()));
+                    add(p.loose[at], i);
+                    const Span span = spanOf(answers.at(i));
+                    p.looseSpans[at] = {std::max(p.looseSpans.at(at).from, span.from),
+                                        std::min(p.looseSpans.at(at).to, span.to)};
+                } else {
+                    Placed alone{{}, answers.at(i).bound, answers.at(i).word};
+                    alone.group.answers << i;
+                    alone.group.standing = i;
+                    looseAt[k] = int(p.loose.size());
+                    p.loose << alone;
+                    p.looseSpans << spanOf(answers.at(i));
+                }
             }
-    }
+            QVector<Bind> fixedBinds, looseBinds;
+            for (const Placed& g : std::as_const(p.fixed))
+                fixedBinds << Bind{prune ? g.word : 0, g.bound};
+            for (const Placed& g : std::as_const(p.loose))
+                looseBinds << Bind{prune ? g.word : 0, g.bound};
+            counted = orders(fixedSpans, p.looseSpans, fixedBinds, looseBinds, p.orders,
+                             kMostOrders / variants - placesCount);
+            placesCount += int(p.orders.size());
+            placings << p;
+        }
+        for (int variant = 0; counted && variant < variants; ++variant) {
+            const QVector<Doc> had = docsOf(variant);
+            for (const Placing& placing : std::as_const(placings))
+                for (const QVector<int>& order : placing.orders) {
+                    QVector<Placed> groups;
+                    for (const int g : order)
+                        groups << (g < placing.fixed.size() ? placing.fixed.at(g)
+                                                            : placing.loose.at(g - placing.fixed.size()));
+                    Tried t;
+                    countOrder();
+                    t.assignment = assignOrdered(had, groups, answers, &t.early);
+                    // A place where an answer is of no document handed over before it was read is none.
+                    bool possible = true;
+                    for (int k = 0; k < groups.size(); ++k) {
+                        const QVector<int>& d = t.assignment.groups.at(k).docs;
+                        possible = possible && (d.isEmpty() || d.first() <= groups.at(k).bound);
+                        t.unowned = t.unowned || d.isEmpty();
+                    }
+                    if (!possible)
+                        continue;
+                    for (int k = 0; k < groups.size(); ++k) {
+                        if (order.at(k) < placing.fixed.size())
+                            continue;
+                        const int self = groups.at(k).group.answers.first();
+                        for (int j = 0; j < k; ++j)
+                            for (const int other : groups.at(j).group.answers)
+                                t.againstReading += other > self ? 1 : 0;
+                    }
+                    tried << t;
+                }
+        }
+        return tried;
+    };
+    QVector<Tried> tried = weigh(true);
+    if (counted && std::none_of(tried.begin(), tried.end(), [](const Tried& t) { return !t.assignment.wordSetAside; }))
+        tried = weigh(false);
     // Every answer is of a document customs had, where some place gives each one; the user's word is
     // kept where some place leaves room for it.
     const auto keepOnly = [&](auto&& fits) {
@@ -713,12 +835,22 @@ constexpr int kMostAgainWeighed = 10;
 
 }  // namespace
 
-Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
+namespace {
+
+Assignment assignWeighed(const QVector<Doc>& docs, QVector<Answer> answers)
 {
+    // An answer the user's word places on a document later than any the earlier one may be of (the
+    // last handed over when that one was read) is no answer delivered again: it is its own.
     QVector<int> maybe;
-    for (int i = 0; i < answers.size(); ++i)
-        if (answers.at(i).again >= 0 && answers.at(i).again < i)
+    for (int i = 0; i < answers.size(); ++i) {
+        Answer& a = answers[i];
+        if (a.again < 0 || a.again >= i)
+            continue;
+        if (a.word != 0 && a.word > answers.at(a.again).bound)
+            a.again = -1;
+        else
             maybe << i;
+    }
     if (maybe.isEmpty())
         return assignAll(docs, answers);
     const auto open = std::count_if(maybe.begin(), maybe.end(), [&](int i) { return answers.at(i).word == 0; });
@@ -781,6 +913,39 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
     for (const Variant& v : std::as_const(variants))
         places << &v.assignment;
     return widened(canonical.assignment, places, true);
+}
+
+}  // namespace
+
+Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers, Weighing* weighing)
+{
+    Weighing* const outer = std::exchange(tWeighing, weighing);
+    Assignment result = assignWeighed(docs, answers);
+    tWeighing = outer;
+    // A word the answers leave no room for (it contradicts another word, or customs' later answers)
+    // is not left standing, nor silently overruled: its answer is held between the document the word
+    // named and those the answers give it, asked again, and tells nothing meanwhile.
+    if (result.wordSetAside) {
+        for (int k = 0; k < result.groups.size(); ++k) {
+            Group& g = result.groups[k];
+            for (const int a : std::as_const(g.answers)) {
+                const int word = answers.at(a).word;
+                if (word == 0 || (g.docs.size() == 1 && g.docs.first() == word)
+                    || std::none_of(docs.begin(), docs.end(), [word](const Doc& d) { return d.seq == word; }))
+                    continue;
+                if (!g.docs.contains(word))
+                    g.docs << word;
+                std::sort(g.docs.begin(), g.docs.end());
+                g.told = false;
+                result.statusUnknown = g.held() || result.statusUnknown;
+            }
+            if (g.held() && (result.heldGroup < 0 || k < result.heldGroup))
+                result.heldGroup = k;
+        }
+        if (result.statusUnknown)
+            result.statusGroup = -1;
+    }
+    return result;
 }
 
 Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, const Applied& applied)

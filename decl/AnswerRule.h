@@ -16,14 +16,15 @@
 // none handed over after it (the order of causes, not of clocks). The answers, in customs' order, go
 // to the documents in order:
 // - as many answers as documents: each its own;
-// - more answers than documents: the documents the user's word calls never reached are taken back,
-//   as few as the evidence says went, the user's word kept where it may be (where several choices do
-//   alike, an answer they place on different documents is held among them); only then does a further
-//   answer go to the document of the answer before it again (the latest standing);
+// - more answers than documents: a further answer goes to the document of the answer before it
+//   again (the latest standing);
 // - fewer answers than documents: an answer that may, by its place among the answers and by the
 //   hand-over, be of more than one document is held among them (nothing written back) until a later
-//   answer or the user's word tells which; the user's word is kept only while the answers leave room
-//   for it.
+//   answer or the user's word tells which.
+// The user's word says which document one answer is of, and nothing more: it binds that answer's
+// place, and only the places that fit every word are weighed (where none fits them all, the words the
+// answers leave no room for are set aside). A document no answer is of is never reached, or its
+// answer is still to come, as the answers in customs' order say; no word calls it so.
 // Customs' acceptance is final: once an acceptance's document is known, the declaration is accepted
 // with the figures of the document of customs' latest acceptance, and a rejection of another
 // document changes neither (customs' later rejection of the accepted document itself does, as the
@@ -46,8 +47,8 @@ namespace AnswerRule {
 // A document handed over; given in hand-over order.
 struct Doc {
     int seq = 0;
-    // Never reached customs by the user's word: it owns an answer only when the answers outnumber
-    // the other documents.
+    // Customs may not have had it (a document taken back, weighed without it): it owns an answer
+    // only when the answers outnumber the other documents.
     bool doubtful = false;
     // Taken back from the out folder: customs may have it or not.
     bool takenBack = false;
@@ -92,7 +93,15 @@ struct Assignment {
     int standingOn(int seq) const;
 };
 
-Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers);
+// What weighing the answers took: the places weighed (each an order of the answers with the
+// documents customs may have had, assigned in full) and the steps taken to list them. Bounded by
+// the answers whose places are open, never by the words given: an answer the user placed stands in
+// the order of its document.
+struct Weighing {
+    qint64 orders = 0;
+    qint64 steps = 0;
+};
+Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers, Weighing* weighing = nullptr);
 
 // What the declaration holds from the answers applied before.
 struct Applied {

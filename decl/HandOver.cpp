@@ -660,6 +660,10 @@ QString againChoice(const SentDocuments::Answer& shown, const SentDocuments::Doc
     return QStringLiteral(u"หากเป็นผลของ%1 กด %2").arg(SentDocuments::Described(doc), button);
 }
 
+// What the user's word says, and what it does not: customs may have had every document.
+const QString kWordOnly = QStringLiteral(u"การเลือกบอกเพียงว่าผลนี้เป็นผลของข้อมูลใด กรมศุลฯ อาจได้รับข้อมูลทุกครั้งที่ส่ง "
+                                         u"ข้อมูลที่ไม่ได้เลือกยังรอผลของตัวเอง หรือคงผลที่ได้รับไว้แล้ว");
+
 const QString kAskFirst =
     QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 
@@ -675,8 +679,8 @@ QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งก่อนหน้าไม่ถึงกรมศุลฯ) กด Yes").arg(last) + kCrLf
-           + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งภายหลังไม่ถึงกรมศุลฯ) กด No").arg(first) + kCrLf
+           + kCrLf + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(last) + kCrLf
+           + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด No").arg(first) + kCrLf + kWordOnly + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }
 
@@ -688,9 +692,8 @@ QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& sh
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf
-           + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งครั้งอื่นไม่ถึงกรมศุลฯ) กด Yes").arg(SentDocuments::Described(doc))
-           + kCrLf + QStringLiteral(u"หากไม่ใช่ กด No เพื่อเลือกข้อมูลที่ส่งครั้งถัดไป") + kCrLf
+           + kCrLf + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(SentDocuments::Described(doc)) + kCrLf
+           + QStringLiteral(u"หากไม่ใช่ กด No เพื่อเลือกข้อมูลที่ส่งครั้งถัดไป") + kCrLf + kWordOnly + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }
 
@@ -705,12 +708,11 @@ QString PlaceLastQuestion(const QString& transno, const SentDocuments::Answer& s
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf
-           + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งครั้งอื่นไม่ถึงกรมศุลฯ) กด Yes").arg(SentDocuments::Described(doc))
-           + kCrLf
+           + kCrLf + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(SentDocuments::Described(doc)) + kCrLf
            + QStringLiteral(u"ข้อมูลนี้เป็นข้อมูลที่ส่งครั้งสุดท้าย หากไม่ใช่ข้อมูลนี้ และไม่ใช่ข้อมูลที่ตอบ No ไปแล้ว กด No "
                             u"จะยังไม่เลือกข้อมูลใด")
-           + kCrLf + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
+           + kCrLf + kWordOnly + kCrLf
+           + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }
 
 QString NothingPlacedText(const QString& transno, const SentDocuments::Answer& shown)

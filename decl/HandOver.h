@@ -239,8 +239,8 @@ QString ReleaseQuestion(const QString& transno, const QString& fileName);
 QString ReleaseText(const QString& transno, const Release& release);
 
 // The user's word on an answer held among documents of a declaration (SentDocuments::HeldAnswer,
-// `shown` as the window showed it): customs received only the document `to`. The word is kept with
-// the answer (the others never reached customs, until customs' answers say otherwise) and recorded
+// `shown` as the window showed it): it is the answer of the document `to`, and no more. The word is
+// kept with the answer (SentDocuments::Place) and recorded
 // (LOG1: the workstation and the user), inside the caller's transaction; applying what it changes is
 // the caller's. Only while the held answer is the one shown. Throws platform::Error when a
 // statement fails.

@@ -2,6 +2,7 @@
 
 #include "core/GroupedNumber.h"
 #include "core/MyFuncSql.h"
+#include "decl/ShortStatus.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -461,10 +462,10 @@ AnswerRule::Answer ruleAnswerOf(const Evidence& e, const StampRead& read)
 
 AnswerRule::Answer ruleAnswerOf(const Evidence& e) { return ruleAnswerOf(e, ReadStamp(e.stamp)); }
 
-AnswerRule::Doc ruleDocOf(const Document& d)
-{
-    return {d.seq, d.state == NeverReachedLetter(), d.state == WithdrawnLetter()};
-}
+// A document as the rule weighs it. A mark "never reached" an earlier program left by the user's
+// word says nothing the rule weighs: which documents customs had follows from the answers and the
+// words on them.
+AnswerRule::Doc ruleDocOf(const Document& d) { return {d.seq, false, d.state == WithdrawnLetter()}; }
 
 // The answers that may be an earlier one delivered again (AnswerRule::Answer::again): of its type,
 // its stamp naming no second and its message (both response rows there), the earlier one's stamp the
@@ -948,14 +949,70 @@ int WrittenDoc(platform::Connection& own, const QString& transno)
     return rs.IsEOF() ? 0 : rs.Field(0).toInt();
 }
 
+namespace {
+
+// The held group offered first: customs' acceptance before any other (its figures and status wait
+// on it), then customs' order.
+int offeredGroup(const Settlement& s)
+{
+    int first = -1;
+    for (int k = 0; k < s.assignment.groups.size(); ++k) {
+        const AnswerRule::Group& g = s.assignment.groups.at(k);
+        if (!g.held())
+            continue;
+        if (s.answers.at(g.standing).msgType == QLatin1String("SDCA"))
+            return k;
+        if (first < 0)
+            first = k;
+    }
+    return first;
+}
+
+// The held group whose standing answer is the one shown (-1: none is held now).
+int shownGroup(const Settlement& s, const Answer& shown)
+{
+    for (int k = 0; k < s.assignment.groups.size(); ++k) {
+        const AnswerRule::Group& g = s.assignment.groups.at(k);
+        const Evidence& standing = s.answers.at(g.standing);
+        if (g.held() && standing.msgType == shown.doc.answer && standing.stamp == shown.doc.answerStamp.trimmed())
+            return k;
+    }
+    return -1;
+}
+
+// What a word keeps of the declaration before it: the last answer read when it was given, the status
+// and the figures written back before it (the word can be taken back while none was read since).
+struct WordBefore {
+    QVariant lastRead;
+    QVariant status;
+    int figures = 0;
+};
+
+WordBefore wordBefore(platform::Connection& own, const QString& transno, const Settlement& s)
+{
+    return {own.Query(QStringLiteral("select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?"), {transno}).Field(0),
+            platform::NullIfEmpty(shortdecl::StoredLetter(own, transno)), s.written};
+}
+
+// The user's word that the answer `answerNo` is of the document `seq`: what it writes, in one place.
+void writeWord(platform::Connection& own, const QString& transno, int answerNo, int seq, const WordBefore& before)
+{
+    own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=? where "
+                               "TRANSNO=? and ANSWERNO=?"),
+                {seq, before.lastRead, before.status, before.figures, transno, answerNo});
+}
+
+}  // namespace
+
 Answer HeldAnswer(platform::Connection& own, const QString& transno) { return HeldAnswerOf(Settle(own, transno)); }
 
 Answer HeldAnswerOf(const Settlement& s)
 {
     Answer answer;
-    if (s.assignment.heldGroup < 0)
+    const int offered = offeredGroup(s);
+    if (offered < 0)
         return answer;
-    const AnswerRule::Group& group = s.assignment.groups.at(s.assignment.heldGroup);
+    const AnswerRule::Group& group = s.assignment.groups.at(offered);
     answer.kind = Answer::Kind::Held;
     for (const int seq : group.docs)
         answer.awaiting.append(s.doc(seq));
@@ -969,62 +1026,17 @@ Answer HeldAnswerOf(const Settlement& s)
 bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to)
 {
     const Settlement s = Settle(own, transno);
-    if (s.assignment.heldGroup < 0)
+    const int k = shownGroup(s, shown);
+    if (k < 0 || !s.assignment.groups.at(k).docs.contains(to))
         return false;
-    const AnswerRule::Group& group = s.assignment.groups.at(s.assignment.heldGroup);
-    const Evidence& standing = s.answers.at(group.standing);
-    if (standing.msgType != shown.doc.answer || standing.stamp != shown.doc.answerStamp.trimmed()
-        || !group.docs.contains(to))
-        return false;
-    // A held answer leaves its declaration's answers not at rest: the reading that held it kept no
-    // rest of them (Store), so the word has none to drop. Answers with a word are weighed whole.
-    for (const int a : group.answers)
-        own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=? where TRANSNO=? and ANSWERNO=?"),
-                    {to, transno, s.answers.at(a).no});
-    // An answer that may be another delivered again says nothing of the documents' going.
-    if (s.ruleAnswers.at(group.standing).again >= 0)
-        return true;
-    for (const int seq : group.docs) {
-        if (seq == to)
-            continue;
-        if (own.Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and SEQ=?"),
-                        {NeverReachedLetter(), transno, seq})
-            == 0)
-            own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,STATE) values (?,?,?)"),
-                        {transno, seq, NeverReachedLetter()});
-    }
+    // The word is of the group's answers and says nothing of the other documents: which of them
+    // customs had follows from all the answers and words (AnswerRule). A held answer leaves its
+    // declaration's answers not at rest: the reading that held it kept no rest of them (Store), so
+    // the word has none to drop. Answers with a word are weighed whole.
+    const WordBefore before = wordBefore(own, transno, s);
+    for (const int a : s.assignment.groups.at(k).answers)
+        writeWord(own, transno, s.answers.at(a).no, to, before);
     return true;
-}
-
-Settlement Supposed(platform::Connection& own, const QString& transno, const Answer& shown, int to)
-{
-    Settlement s = Settle(own, transno);
-    if (s.assignment.heldGroup < 0)
-        return s;
-    const AnswerRule::Group group = s.assignment.groups.at(s.assignment.heldGroup);
-    const Evidence& standing = s.answers.at(group.standing);
-    if (standing.msgType != shown.doc.answer || standing.stamp != shown.doc.answerStamp.trimmed()
-        || !group.docs.contains(to))
-        return s;
-    // As Place marks them: the word on the group's answers, the others never reached (unless the
-    // answer may be another delivered again).
-    for (const int a : group.answers) {
-        s.answers[a].word = to;
-        s.ruleAnswers[a].word = to;
-    }
-    if (s.ruleAnswers.at(group.standing).again < 0)
-        for (int i = 0; i < s.docs.size(); ++i)
-            if (group.docs.contains(s.docs.at(i).seq) && s.docs.at(i).seq != to) {
-                s.docs[i].state = NeverReachedLetter();
-                s.ruleDocs[i].doubtful = true;
-            }
-    AnswerRule::Applied applied;
-    for (const Evidence& e : std::as_const(s.answers))
-        applied.told.append(e.told);
-    applied.figuresDoc = s.written;
-    s.assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers);
-    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
-    return s;
 }
 
 QString Described(const Document& doc)

@@ -38,7 +38,7 @@ void Forget(platform::Connection& own, const QString& transno, const QString& fi
 
 // The states a document may have (SENT_DOC.STATE).
 QString ReleasedLetter();      // "R": released by the user, taken and no day log told of it
-QString NeverReachedLetter();  // "N": never reached customs, by the user's word
+QString NeverReachedLetter();  // "N": called never reached by an earlier program's word (not weighed)
 QString WithdrawnLetter();     // "D": withdrawn from the out folder (a VAN program may have read it there)
 
 // Marks the last document withdrawn (of that file name, unanswered): it keeps its figures, as a VAN
@@ -184,20 +184,18 @@ void Store(platform::Connection& own, const QString& transno, const Settlement& 
 // The document whose figures the answers applied have written back (0: none).
 int WrittenDoc(platform::Connection& own, const QString& transno);
 
-// The answer held among documents that the user may place (Kind::None when there is none).
+// The answer held among documents that the user may place (Kind::None when there is none): every
+// held answer is offered in turn, customs' acceptance first.
 Answer HeldAnswer(platform::Connection& own, const QString& transno);
 // The same of a settlement made already.
 Answer HeldAnswerOf(const Settlement& settlement);
-// The user's word on a held answer: customs received only the document `to` of those it may answer;
-// the others never reached customs (until the answers say otherwise). Only while the held answer is
-// the one shown (message type and stamp) and `to` is among the documents it may answer; inside the
-// caller's transaction. False when nothing changed.
+// The user's word on a held answer: it is of the document `to` of those it may answer. It says
+// nothing of the other documents (customs may have had them too): which of them customs had follows
+// from all the answers and words. Only while the answer shown (message type and stamp) is held and
+// `to` is among the documents it may answer; inside the caller's transaction. The word keeps the last
+// answer read, the status and the figures written back before it (so that it can be taken back while no
+// answer was read since). False when nothing changed.
 bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to);
-
-// The settlement as the user's word that customs received only the document `to` would leave it
-// (Place, not stored): what the choice does, shown before it is made. The settlement as it stands
-// when the held answer is no longer the one shown or `to` is not among its documents.
-Settlement Supposed(platform::Connection& own, const QString& transno, const Answer& shown, int to);
 
 // A document as the user knows it: "ข้อมูลที่ส่งไปเมื่อ" and the moment it was handed over.
 QString Described(const Document& doc);

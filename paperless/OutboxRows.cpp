@@ -301,6 +301,46 @@ QString HeldTip(const QString& status)
                             u"กดเพื่อเลือกข้อมูลนั้น");
 }
 
+namespace {
+
+// What the user's word leaves in the own database, read inside the unit that applied it.
+struct WordApplied {
+    std::optional<ResponseDue::Due> due;
+    QString filesNotice;
+    std::optional<shortdecl::Status> status;  // the status after it
+    bool told = false;                        // an answer told, or an acceptance found, moved the status
+    int written = 0;                          // the document whose figures stand written back (0: none)
+    bool filesAnew = false;                   // the amended declaration's PDF and the copy are made anew
+    QVector<int> answered;                    // the documents that hold an answer after it
+    bool stillHeld = false;                   // an answer is still held among documents
+};
+
+// The user's word and what it changes in the own database (the export database's part recorded as
+// due), inside the caller's transaction: the one road of the word, whether it is given or only shown
+// (WordFollows, which takes it back). Nothing when the held answer is no longer the one shown.
+std::optional<WordApplied> applyWord(platform::Connection& own, const QString& transno,
+                                     const SentDocuments::Answer& shown, int to, const QString& user)
+{
+    if (!shortdecl::HandOver::PlaceHeldAnswer(own, transno, shown, to, user))
+        return std::nullopt;
+    WordApplied applied;
+    SentDocuments::Settlement settled = SentDocuments::Settle(own, transno);
+    AnswerApply::Own(own, transno, settled);
+    applied.told = settled.changes.accepted.has_value();
+    applied.filesAnew = AnswerApply::AcceptanceOwed(settled);
+    applied.due = AnswerApply::AddDues(own, transno, settled, &applied.filesNotice);
+    applied.status = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
+    applied.written = SentDocuments::WrittenDoc(own, transno);
+    const SentDocuments::Settlement after = SentDocuments::Settle(own, transno);
+    for (const SentDocuments::Document& doc : after.docs)
+        if (after.assignment.standingOn(doc.seq) >= 0)
+            applied.answered << doc.seq;
+    applied.stillHeld = after.assignment.heldGroup >= 0;
+    return applied;
+}
+
+}  // namespace
+
 Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const QString& user)
 {
     Placed placed;
@@ -316,11 +356,11 @@ Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const 
     QString filesNotice;
     {
         platform::Transaction t(own);
-        if (!shortdecl::HandOver::PlaceHeldAnswer(own, row.transno, *row.held, to, user))
+        const std::optional<WordApplied> applied = applyWord(own, row.transno, *row.held, to, user);
+        if (!applied)
             return placed;
-        SentDocuments::Settlement settled = SentDocuments::Settle(own, row.transno);
-        AnswerApply::Own(own, row.transno, settled);
-        due = AnswerApply::AddDues(own, row.transno, settled, &filesNotice);
+        due = applied->due;
+        filesNotice = applied->filesNotice;
         t.Commit();
     }
     placed.placed = true;
@@ -344,48 +384,60 @@ QString statusNamed(bool accepted) { return accepted ? QStringLiteral(u"ตอ�
 
 QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to)
 {
-    const SentDocuments::Settlement w = SentDocuments::Supposed(own, transno, shown, to);
-    QStringList lines;
     const std::optional<shortdecl::Status> now = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
-    // The status: that of the answer that gives it after the word, where the word tells one.
-    const SentDocuments::Evidence* status = w.statusAnswer();
-    const bool acceptanceStands = status && status->msgType == QLatin1String("SDCA") && w.assignment.figuresDoc != 0
-                                  && w.assignment.groups.at(w.assignment.statusGroup).doc() == w.assignment.figuresDoc;
-    if (!status || w.assignment.statusUnknown || (!w.changes.accepted && !acceptanceStands)) {
-        lines << QStringLiteral(u"สถานะไม่เปลี่ยน");
-    } else {
-        const bool accepted = status->msgType == QLatin1String("SDCA");
-        const bool same = now == (accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
-        lines << (same ? QStringLiteral(u"สถานะยังเป็น%1").arg(statusNamed(accepted))
-                       : QStringLiteral(u"สถานะเปลี่ยนเป็น%1").arg(statusNamed(accepted)));
+    const int writtenBefore = SentDocuments::WrittenDoc(own, transno);
+    // The word applied as it would be, read, and taken back: what is told is what follows.
+    std::optional<WordApplied> w;
+    QVector<SentDocuments::Document> docs;
+    {
+        platform::Transaction t(own);
+        w = applyWord(own, transno, shown, to, QString());
+        docs = SentDocuments::Documents(own, transno);
     }
+    QStringList lines;
+    if (!w)
+        return lines;
+    const auto docOf = [&](int seq) {
+        for (const SentDocuments::Document& d : std::as_const(docs))
+            if (d.seq == seq)
+                return d;
+        return SentDocuments::Document{};
+    };
+    const bool accepted = w->status == shortdecl::Status::Finished;
+    const bool answered = accepted || w->status == shortdecl::Status::Error;
+    if (w->status == now && (!answered || !w->told))
+        lines << QStringLiteral(u"สถานะไม่เปลี่ยน");
+    else if (!answered)
+        lines
+            << (w->status == shortdecl::Status::Waiting
+                    ? QStringLiteral(u"สถานะเปลี่ยนเป็นรอผลจากกรมศุลฯ")
+                    : QStringLiteral(u"สถานะเปลี่ยนเป็น %1").arg(w->status ? shortdecl::ToLetter(*w->status) : QString()));
+    else if (w->status == now)
+        lines << QStringLiteral(u"สถานะยังเป็น%1").arg(statusNamed(accepted));
+    else
+        lines << QStringLiteral(u"สถานะเปลี่ยนเป็น%1").arg(statusNamed(accepted));
     // The figures written back, and the files that follow them.
-    const int figures = w.assignment.figuresDoc;
-    if (figures == 0 && w.written == 0) {
+    if (w->written == 0) {
         lines << QStringLiteral(u"ใบขนขาออกไม่ถูกปรับ");
-    } else if (figures == 0 || figures == w.written) {
+    } else if (w->written == writtenBefore && !w->filesAnew) {
         lines << QStringLiteral(u"ใบขนขาออกยังถือตามข้อมูลที่ปรับไว้แล้ว (%1) ไม่ทำ PDF และสำเนา XML ใหม่")
-                     .arg(SentDocuments::Described(w.doc(w.written)));
-    } else if (w.doc(figures).unkept) {
+                     .arg(SentDocuments::Described(docOf(w->written)));
+    } else if (docOf(w->written).unkept) {
         lines << QStringLiteral(u"ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้");
     } else {
         lines << QStringLiteral(u"ใบขนขาออกถูกปรับตามตัวเลขของ%1 และทำ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า "
                                 u"(ถ้ากำหนดไว้) ใหม่ตามตัวเลขนั้น")
-                     .arg(SentDocuments::Described(w.doc(figures)));
+                     .arg(SentDocuments::Described(docOf(w->written)));
     }
-    // The other documents the answer may be of.
+    // The other documents the answer may be of: each holds an answer of its own, or still awaits one.
     for (const SentDocuments::Document& doc : shown.awaiting) {
         if (doc.seq == to)
             continue;
-        if (shown.againOf != 0)
-            lines << (to == shown.againOf ? QStringLiteral(u"%1 ยังรอผลของตัวเองจากกรมศุลฯ")
-                                          : QStringLiteral(u"ผลเดิมของ%1 ยังคงเป็นผลของข้อมูลนั้น"))
-                         .arg(SentDocuments::Described(doc));
-        else
-            lines << QStringLiteral(u"%1 ถือว่าไม่ถึงกรมศุลฯ (จนกว่าผลของกรมศุลฯ จะแสดงว่าได้รับ)")
-                         .arg(SentDocuments::Described(doc));
+        lines << (w->answered.contains(doc.seq) ? QStringLiteral(u"ผลเดิมของ%1 ยังคงเป็นผลของข้อมูลนั้น")
+                                                : QStringLiteral(u"%1 ยังรอผลของตัวเองจากกรมศุลฯ"))
+                     .arg(SentDocuments::Described(doc));
     }
-    if (w.assignment.heldGroup >= 0)
+    if (w->stillHeld)
         lines << QStringLiteral(u"ยังมีผลของกรมศุลฯ ที่ไม่ทราบว่าเป็นของข้อมูลใด ให้เลือกต่อในรายการนี้");
     lines << QStringLiteral(u"ไม่มีการส่งข้อมูลใดไปกรมศุลฯ จากการเลือกนี้");
     return lines;

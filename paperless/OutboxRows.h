@@ -89,11 +89,10 @@ QString SendingTip(const QString& transno, const shortdecl::HandOver::Sender& se
 // the caption of its button and the row's tooltip (what the status `status` says meanwhile).
 QString HeldCaption();
 QString HeldTip(const QString& status);
-// The user's word on such a row: customs received only the document `to` of those the answer may
-// belong to. The word is recorded (shortdecl::HandOver::PlaceHeldAnswer) and what it changes is
-// applied as for an answer read (AnswerApply): the status in the unit that records the word, with
-// the export database's part (the figures written back, the activity rows) and the customer's files
-// recorded as due; the export part is then written at once, or by the next Send/Receive when the
+// The user's word on such a row: the answer is of the document `to` of those it may belong to. The word is recorded
+// (shortdecl::HandOver::PlaceHeldAnswer) and what it changes is applied as for an answer read (AnswerApply): the status
+// in the unit that records the word, with the export database's part (the figures written back, the activity rows) and
+// the customer's files recorded as due; the export part is then written at once, or by the next Send/Receive when the
 // export database is busy (`exportLeft`). Nothing placed when the row is no longer as shown. Throws
 // platform::Error.
 struct Placed {
@@ -104,10 +103,11 @@ struct Placed {
     QString filesNotice;
 };
 Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const QString& user);
-// What the user's word that customs answered the document `to` does, in Thai, one line each: the
+// What the user's word that the answer is of the document `to` does, in Thai, one line each: the
 // status it leaves, the figures the export declaration holds after it, the amended declaration's
-// PDF and the customer's copy made anew, the documents no longer awaited or still awaited, and that
-// nothing is sent by it (SentDocuments::Supposed; reads only).
+// PDF and the customer's copy made anew, what each other document holds or awaits, and that nothing
+// is sent by it. The word is applied as PlaceHeldAnswer applies it, the state it leaves read, and
+// taken back (outside any unit), so what is told is what follows.
 QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to);
 // One document a held answer may be of, as the choice among them shows it: when it went, its
 // figures (the totals, and each line's figure where the documents differ), what choosing it does.

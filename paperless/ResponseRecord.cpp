@@ -159,9 +159,6 @@ QString MovedNotice(const QString& refNo, const SentDocuments::Settlement& s, co
             owned = owned || g.docs.contains(later.seq);
         if (owned)
             text += QStringLiteral(" ส่วน%1 ยังไม่ทราบผล").arg(SentDocuments::Described(later));
-        else if (later.state == SentDocuments::NeverReachedLetter())
-            text +=
-                QStringLiteral(" ส่วน%1 ถือว่าไม่ถึงกรมศุลฯ ตามที่ผู้ใช้เลือกไว้ จึงไม่รอผลแล้ว").arg(SentDocuments::Described(later));
         else if (later.state == SentDocuments::WithdrawnLetter())
             text += QStringLiteral(" ส่วน%1 ถูกดึงกลับจาก Outbound จึงไม่รอผลแล้ว").arg(SentDocuments::Described(later));
         else

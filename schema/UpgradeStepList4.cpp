@@ -549,13 +549,36 @@ Step step4053(Kind k)
     return b.version().take();
 }
 
+// 4.054: the number of the last answer of its declaration read when the user gave an answer's word,
+// the declaration's status and the document whose figures were written back before it
+// (SENT_ANSWER.WORDREAD, WORDSTATUS, WORDFIGURES): the word can be taken back while no answer was
+// read since, the status and the figures going back with it; and the files
+// made for a declaration's acceptance (SENT_FILE: the amended declaration's PDF, the customer's
+// copy, with the document whose figures they carry), removed when the acceptance no longer stands.
+Step step4054(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.054"), 4054);
+    if (b.is(Kind::Unknown))
+        return b.version().take();
+    using C = NewColumn;
+    addMissingColumn(b, "SENT_ANSWER", {"WORDREAD", C::Int, 0, false});
+    addMissingColumn(b, "SENT_ANSWER", {"WORDSTATUS", C::Text, 1, false});
+    addMissingColumn(b, "SENT_ANSWER", {"WORDFIGURES", C::Int, 0, false});
+    createMissingTables(
+        b, {
+               {"SENT_FILE",
+                {{"TRANSNO", C::Text, 13, true}, {"FILEPATH", C::Text, 255, true}, {"SEQ", C::Int, 0, false}}},
+           });
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
-    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind),
-            step4023(kind), step4045(kind), step4046(kind), step4047(kind), step4048(kind),
-            step4049(kind), step4050(kind), step4051(kind), step4052(kind), step4053(kind)};
+    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind), step4023(kind),
+            step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind), step4050(kind),
+            step4051(kind), step4052(kind), step4053(kind), step4054(kind)};
 }
 
 }  // namespace UpgradeSteps

@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.053.
+-- Own database (default name "WEXIL") at structure version 4.054.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -259,7 +259,10 @@ CREATE TABLE SENT_DOC (
 -- response row, BOUND the SEQ of the last document of the declaration handed over when it was read
 -- (it is the answer of none handed over after), USERWORD the SEQ of the document the user said it
 -- answers, TOLD 1 once its activity row was written, WRITTEN the SEQ of the document whose figures
--- were written back when it was applied. Which document each answer is of is decided from all of them.
+-- were written back when it was applied, WORDREAD the highest ANSWERNO of the declaration when the
+-- user gave the word (it can be taken back while no answer was read since), WORDSTATUS the
+-- declaration's status letter and WORDFIGURES the document whose figures were written back before it
+-- (0: none). Which document each answer is of is decided from all of them.
 CREATE TABLE SENT_ANSWER (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     ANSWERNO   INTEGER NOT NULL,
@@ -270,6 +273,9 @@ CREATE TABLE SENT_ANSWER (
     USERWORD   INTEGER,
     TOLD       INTEGER,
     WRITTEN    INTEGER,
+    WORDREAD   INTEGER,
+    WORDSTATUS TEXT COLLATE NOCASE,
+    WORDFIGURES INTEGER,
     PRIMARY KEY (TRANSNO, ANSWERNO)
 );
 
@@ -287,6 +293,16 @@ CREATE TABLE SENT_SETTLED (
     ACCEPTEDNO INTEGER,
     FIGURESSEQ INTEGER,
     PRIMARY KEY (TRANSNO)
+);
+
+-- The files made for a declaration's acceptance (the amended declaration's PDF, the customer's XML
+-- copy): FILEPATH where it was written, SEQ the document whose figures it carries (SENT_DOC). They are
+-- removed when no acceptance stands on the declaration any more.
+CREATE TABLE SENT_FILE (
+    TRANSNO    TEXT NOT NULL COLLATE NOCASE,
+    FILEPATH   TEXT NOT NULL COLLATE NOCASE,
+    SEQ        INTEGER,
+    PRIMARY KEY (TRANSNO, FILEPATH)
 );
 
 -- The figures of short_det lines a workbook import could not read (FIGURE names the short_det
@@ -346,7 +362,7 @@ CREATE INDEX IF NOT EXISTS ix_response_refno_type ON response (REFNO, MSGTYPE, S
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.053, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.054, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

@@ -138,9 +138,9 @@ TEST_F(SentDocumentsTest, TwoAwaitingHoldTheFirstAnswerUntilTheNext)
     }
 }
 
-// The user's word on a held answer: customs received only one of the documents; a later answer of
-// customs that leaves no room for the word overrules it.
-TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswerUntilCustomsSaysOtherwise)
+// The user's word on a held answer: it is of one of the documents, and nothing more is said; customs'
+// later answer is placed as the word and customs' order leave it.
+TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswer)
 {
     const QString stamp = QStringLiteral("2026-12-12T15:00:00");
     for (const int to : {1, 2}) {
@@ -163,11 +163,20 @@ TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswerUntilCustomsSaysOtherwise)
         EXPECT_EQ(placed.changes.writeBack, to);
         EXPECT_EQ(placed.changes.accepted, std::optional<bool>(true));
         EXPECT_FALSE(SentDocuments::Place(own(), kRef, held, to)) << "placed already";
-        // Customs answers again, later: two answers, two documents, in order.
+        // Customs answers again, later: of the second document (after the first's acceptance, or
+        // after its own), the word standing.
         ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T16:00:00")));
-        EXPECT_EQ(answerOf(1), QStringLiteral("SDCA"));
+        EXPECT_EQ(answerOf(1), to == 1 ? QStringLiteral("SDCA") : QString());
         EXPECT_EQ(answerOf(2), QStringLiteral("SDCR"));
-        EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 1);
+        EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), to);
+        EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, SentDocuments::Answer::Kind::None);
+        EXPECT_EQ(own()
+                      .Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=? and STATE=?"),
+                             {kRef, SentDocuments::NeverReachedLetter()})
+                      .Field(0)
+                      .toInt(),
+                  0)
+            << "the word marks no other document";
     }
 }
 
@@ -468,10 +477,10 @@ TEST_F(SentDocumentsTest, ARepeatIsToldThroughTheIndexes)
     }
 }
 
-// Nine documents called never reached by the user's word, then a tenth: customs' rejection, read
-// first, is the tenth's; then customs' acceptance made before it, so of one of the nine. Which of
-// them went is more than is weighed one by one: the acceptance is held among them, nothing written
-// back, never placed on the oldest.
+// Nine documents an earlier program's word called never reached (a mark weighed no more), then a tenth: customs'
+// rejection, read first, is the tenth's; then customs' acceptance made before it, so of one of the nine. Which of them
+// went is more than is weighed one by one: the acceptance is held among them, nothing written back, never placed on the
+// oldest.
 TEST_F(SentDocumentsTest, AnAcceptanceOfOneOfManyDocumentsNeverReachedIsHeld)
 {
     for (int seq = 1; seq <= 10; ++seq)

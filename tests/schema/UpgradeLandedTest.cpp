@@ -143,7 +143,7 @@ const Landed kLanded[] = {
     {"4.045-4802c4a", "4.045", false, false}, {"4.045-c7c80f2", "4.045", false, false},
     {"4.046-63f19ec", "4.046", false, false}, {"4.047-b0416bf", "4.047", false, false},
     {"4.048-6a434ba", "4.048", false, false}, {"4.048-54eecff", "4.048", true, false},
-    {"4.051-647c2eb", "4.051", true, true},
+    {"4.051-647c2eb", "4.051", true, true},   {"4.053-c3c9cf7", "4.053", true, true},
 };
 
 class UpgradeLandedTest : public UpgradeTest, public testing::WithParamInterface<Landed> {

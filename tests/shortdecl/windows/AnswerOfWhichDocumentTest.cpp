@@ -332,16 +332,16 @@ TEST_F(ThreeDocumentsAwait, OneWindowListsTheDocumentsAndCancelChoosesNothing)
     EXPECT_TRUE(choiceFollows.contains(QStringLiteral(u"สถานะเปลี่ยนเป็นตอบรับ (A)"))) << choiceFollows.toStdString();
     EXPECT_TRUE(choiceFollows.contains(QStringLiteral(u"ใบขนขาออกถูกปรับตามตัวเลขของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
         << choiceFollows.toStdString();
-    EXPECT_TRUE(
-        choiceFollows.contains(QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ ") + handedOf(1) + QStringLiteral(u" ถือว่าไม่ถึงกรมศุลฯ")))
+    EXPECT_TRUE(choiceFollows.contains(QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)
+                                       + QStringLiteral(u" ยังรอผลของตัวเองจากกรมศุลฯ")))
         << choiceFollows.toStdString();
     EXPECT_EQ(status(), QStringLiteral("A"));
     EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
 }
 
-// The user says customs received only the second document; customs' rejection two minutes later
-// shows two documents reached it. The answers leave room for the word (the rejection is of the third
-// document, which the user called never reached): the acceptance stays the second's, and the
+// The user says the acceptance is the second document's; customs' rejection two minutes later shows
+// two documents reached it. The answers leave room for the word (the rejection is of the third
+// document): the acceptance stays the second's, and the
 // rejection is told with what it did not change. The first document is not taken for the acceptance
 // by a guess, and nothing is asked again; the notice never says the figures differ from the stored
 // ones (they are the same), nor that the answers share a moment, nor that a document waits when none
@@ -367,7 +367,7 @@ TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerLeavesRoomForStands)
     EXPECT_FALSE(texts.contains(QStringLiteral(u"รอผลของตัวเอง"))) << texts.toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral(u"อาจเป็นผลของ"))) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(3)
-                               + QStringLiteral(u" (ผลลงเวลา 12/12/2026 11:02:00) ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ")))
+                               + QStringLiteral(u" (ผลลงเวลา 12/12/2026 11:02:00)")))
         << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"แต่กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(2))) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะจึงยังเป็นตอบรับ (A)"))) << texts.toStdString();
