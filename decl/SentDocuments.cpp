@@ -1017,6 +1017,7 @@ Answer HeldAnswerOf(const Settlement& s)
     for (const int seq : group.docs)
         answer.awaiting.append(s.doc(seq));
     answer.againOf = AgainOfDocument(s, group.standing);
+    answer.askedAgain = s.answers.at(group.standing).word;
     answer.doc = answer.awaiting.first();
     answer.doc.answer = s.answers.at(group.standing).msgType;
     answer.doc.answerStamp = s.answers.at(group.standing).stamp;
