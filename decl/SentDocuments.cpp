@@ -4,6 +4,8 @@
 #include "core/MyFuncSql.h"
 #include "decl/ShortStatus.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QHash>
 #include <QMutex>
 #include <QMap>
@@ -147,6 +149,20 @@ const QString kDocColumns = QStringLiteral("s.SEQ,s.FILENAME,s.HANDED,s.ANSWER,s
 // A document of the declaration from its row. It went without figures kept only when no line was
 // kept for it: a row made without figures has none, and a document kept by a program that does not
 // write the number of lines (Null) has them counted.
+// `at`: the column of its SEQ (the others follow it as kDocColumns names them); `lines`: the number
+// of its lines (the row's, or counted).
+Document documentOf(const platform::Recordset& rs, int lines, int at = 0)
+{
+    return Document{rs.Field(at).toInt(),
+                    MyFunc::dfStr(rs.Field(at + 1)),
+                    platform::IsNull(rs.Field(at + 2)) ? QDateTime() : rs.Field(at + 2).toDateTime(),
+                    false,
+                    MyFunc::dfStr(rs.Field(at + 3)).trimmed(),
+                    MyFunc::dfStr(rs.Field(at + 4)).trimmed(),
+                    MyFunc::dfStr(rs.Field(at + 5)).trimmed().toUpper(),
+                    lines <= 0};
+}
+
 Document documentOf(platform::Connection& own, const QString& transno, const platform::Recordset& rs)
 {
     const int seq = rs.Field(0).toInt();
@@ -156,14 +172,7 @@ Document documentOf(platform::Connection& own, const QString& transno, const pla
             own.Query(QStringLiteral("select count(*) from SENT_DOC_DET where TRANSNO=? and SEQ=?"), {transno, seq});
         lines = kept.IsEOF() ? 0 : kept.Field(0).toInt();
     }
-    return Document{seq,
-                    MyFunc::dfStr(rs.Field(1)),
-                    platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(),
-                    false,
-                    MyFunc::dfStr(rs.Field(3)).trimmed(),
-                    MyFunc::dfStr(rs.Field(4)).trimmed(),
-                    MyFunc::dfStr(rs.Field(5)).trimmed().toUpper(),
-                    lines <= 0};
+    return documentOf(rs, lines);
 }
 
 // A document that went unkept before the first kept one (without a row until an answer is taken
@@ -176,6 +185,16 @@ Document unkeptBefore(int firstSeq)
     return unkept;
 }
 
+// The documents of their rows, oldest first, completed: a document that went unkept before the first
+// kept one stands first, and every one but the last has a newer one.
+void completeDocuments(QVector<Document>& docs)
+{
+    if (!docs.isEmpty() && docs.first().seq > 1)
+        docs.prepend(unkeptBefore(docs.first().seq));
+    for (qsizetype i = 0; i + 1 < docs.size(); ++i)
+        docs[i].newer = true;
+}
+
 // The declaration's documents, oldest first: a document that went unkept before the first kept one
 // stands first.
 QVector<Document> documentsOf(platform::Connection& own, const QString& transno)
@@ -186,10 +205,7 @@ QVector<Document> documentsOf(platform::Connection& own, const QString& transno)
                                             {transno});
          !rs.IsEOF(); rs.MoveNext())
         docs.append(documentOf(own, transno, rs));
-    if (!docs.isEmpty() && docs.first().seq > 1)
-        docs.prepend(unkeptBefore(docs.first().seq));
-    for (qsizetype i = 0; i + 1 < docs.size(); ++i)
-        docs[i].newer = true;
+    completeDocuments(docs);
     return docs;
 }
 
@@ -236,9 +252,11 @@ QString ofTypeOf(const QString& prefix, const Received& received, const QString&
 
 }  // namespace
 
-Alike StampsAlike(const QString& a, const QString& b)
+namespace {
+
+// StampsAlike of two stamps read already (ReadStamp).
+Alike alike(const QString& a, const StampRead& ra, const QString& b, const StampRead& rb)
 {
-    const StampRead ra = ReadStamp(a), rb = ReadStamp(b);
     if (SameStamp(a, b))
         return namesSecond(ra) ? Alike::One : Alike::Maybe;
     if (namesSecond(ra) == namesSecond(rb))
@@ -255,6 +273,10 @@ Alike StampsAlike(const QString& a, const QString& b)
         return Alike::Two;
     return Alike::Maybe;
 }
+
+}  // namespace
+
+Alike StampsAlike(const QString& a, const QString& b) { return alike(a, ReadStamp(a), b, ReadStamp(b)); }
 
 QString WithNamedSecond(const QString& stamp, const QString& named)
 {
@@ -433,12 +455,13 @@ Evidence evidenceOf(const platform::Recordset& rs)
             rs.Field(7).toInt()};
 }
 
-AnswerRule::Answer ruleAnswerOf(const Evidence& e)
+AnswerRule::Answer ruleAnswerOf(const Evidence& e, const StampRead& read)
 {
-    const StampRead read = ReadStamp(e.stamp);
     return {e.msgType, read.minuteOnly ? QDateTime() : read.moment, e.bound,
             e.word,    read.moment.isValid() ? QDate() : read.date, read.minuteOnly ? read.moment : QDateTime()};
 }
+
+AnswerRule::Answer ruleAnswerOf(const Evidence& e) { return ruleAnswerOf(e, ReadStamp(e.stamp)); }
 
 // A document as the rule weighs it. A mark "never reached" an earlier program left by the user's
 // word says nothing the rule weighs: which documents customs had follows from the answers and the
@@ -448,34 +471,54 @@ AnswerRule::Doc ruleDocOf(const Document& d) { return {d.seq, false, d.state == 
 // The answers that may be an earlier one delivered again (AnswerRule::Answer::again): of its type,
 // its stamp naming no second and its message (both response rows there), the earlier one's stamp the
 // same or naming a second its file's name may have given it (StampsAlike), kept because a document was
-// handed over after the earlier one was read.
-void markAgain(platform::Connection& own, const QString& transno, Settlement& s)
+// handed over after the earlier one was read. `reads`: the answers' stamps, read (ReadStamp).
+// Only the earlier answers such a stamp may be alike are looked at: those of its type with the same
+// stamp as written, and those naming a second on its date (in its minute where it names one; every
+// one where it is empty).
+void markAgain(Settlement& s, const QVector<StampRead>& reads,
+               const std::function<std::optional<QString>(int item)>& messageOfItem)
 {
     const int lastSeq = s.docs.isEmpty() ? 0 : s.docs.last().seq;
-    QHash<int, std::optional<QString>> messages;
-    const auto messageOfItem = [&](int item) {
-        const auto found = messages.constFind(item);
-        if (found != messages.constEnd())
-            return *found;
-        const std::optional<QString> message = messageOf(own, transno, item);
-        messages.insert(item, message);
-        return message;
+    // The earlier answers (indices, ascending) by message type and stamp as compared, and those
+    // naming a second by message type, by type and date, and by type, date and minute.
+    QHash<QString, QVector<int>> byStamp, seconds;
+    QHash<std::pair<QString, qint64>, QVector<int>> byDate, byMinute;
+    const auto typed = [](const Evidence& e, const QString& key) { return e.msgType + QLatin1Char('|') + key; };
+    const auto dateKey = [](const Evidence& e, const StampRead& r) {
+        return std::pair(e.msgType, r.date.toJulianDay());
     };
-    for (int i = 1; i < s.answers.size(); ++i) {
+    const auto minuteKey = [](const Evidence& e, const StampRead& r) {
+        return std::pair(e.msgType, r.date.toJulianDay() * 1440 + r.time.hour() * 60 + r.time.minute());
+    };
+    QVector<int> candidates;
+    for (int i = 0; i < s.answers.size(); ++i) {
         const Evidence& e = s.answers.at(i);
-        const StampRead read = ReadStamp(e.stamp);
-        if (read.moment.isValid() && !read.minuteOnly)
-            continue;
-        for (int j = 0; j < i; ++j) {
-            const Evidence& first = s.answers.at(j);
-            if (first.msgType != e.msgType || first.bound >= lastSeq
-                || StampsAlike(first.stamp, e.stamp) != Alike::Maybe)
-                continue;
-            const std::optional<QString> one = messageOfItem(first.item), other = messageOfItem(e.item);
-            if (one && other && *one == *other) {
-                s.ruleAnswers[i].again = j;
-                break;
+        const StampRead& read = reads.at(i);
+        const QString stamp = comparable(e.stamp);
+        if (i > 0 && !namesSecond(read)) {
+            candidates = byStamp.value(typed(e, stamp));
+            if (stamp.isEmpty())
+                candidates += seconds.value(e.msgType);
+            else if (read.date.isValid())
+                candidates += read.minuteOnly ? byMinute.value(minuteKey(e, read)) : byDate.value(dateKey(e, read));
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            for (const int j : std::as_const(candidates)) {
+                const Evidence& first = s.answers.at(j);
+                if (first.bound >= lastSeq || alike(first.stamp, reads.at(j), e.stamp, read) != Alike::Maybe)
+                    continue;
+                const std::optional<QString> one = messageOfItem(first.item), other = messageOfItem(e.item);
+                if (one && other && *one == *other) {
+                    s.ruleAnswers[i].again = j;
+                    break;
+                }
             }
+        }
+        byStamp[typed(e, stamp)].append(i);
+        if (namesSecond(read)) {
+            seconds[e.msgType].append(i);
+            byDate[dateKey(e, read)].append(i);
+            byMinute[minuteKey(e, read)].append(i);
         }
     }
 }
@@ -483,6 +526,34 @@ void markAgain(platform::Connection& own, const QString& transno, Settlement& s)
 }  // namespace
 
 QVector<Document> Documents(platform::Connection& own, const QString& transno) { return documentsOf(own, transno); }
+
+namespace {
+
+// The settlement of a declaration's documents and answers (`s`), the message of an answer's response
+// row by its item.
+Settlement settled(Settlement s, const std::function<std::optional<QString>(int item)>& messageOfItem)
+{
+    for (const Document& d : std::as_const(s.docs))
+        s.ruleDocs.append(ruleDocOf(d));
+    // Each stamp read once.
+    QVector<StampRead> reads;
+    reads.reserve(s.answers.size());
+    AnswerRule::Applied applied;
+    for (const Evidence& e : std::as_const(s.answers)) {
+        reads.append(ReadStamp(e.stamp));
+        s.ruleAnswers.append(ruleAnswerOf(e, reads.last()));
+        applied.told.append(e.told);
+        if (e.written != 0)
+            applied.figuresDoc = e.written;
+    }
+    markAgain(s, reads, messageOfItem);
+    s.written = applied.figuresDoc;
+    s.assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers);
+    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
+    return s;
+}
+
+}  // namespace
 
 Settlement Settle(platform::Connection& own, const QString& transno)
 {
@@ -493,20 +564,113 @@ Settlement Settle(platform::Connection& own, const QString& transno)
                                             {transno});
          !rs.IsEOF(); rs.MoveNext())
         s.answers.append(evidenceOf(rs));
-    for (const Document& d : std::as_const(s.docs))
-        s.ruleDocs.append(ruleDocOf(d));
-    AnswerRule::Applied applied;
-    for (const Evidence& e : std::as_const(s.answers)) {
-        s.ruleAnswers.append(ruleAnswerOf(e));
-        applied.told.append(e.told);
-        if (e.written != 0)
-            applied.figuresDoc = e.written;
+    // Each response row's message read at most once.
+    QHash<int, std::optional<QString>> messages;
+    return settled(std::move(s), [&](int item) {
+        const auto found = messages.constFind(item);
+        if (found != messages.constEnd())
+            return *found;
+        const std::optional<QString> message = messageOf(own, transno, item);
+        messages.insert(item, message);
+        return message;
+    });
+}
+
+Settlement SettleRows(const Rows& rows)
+{
+    Settlement s;
+    s.docs = rows.docs;
+    s.answers = rows.answers;
+    return settled(std::move(s), [&](int item) { return rows.messages.value(item); });
+}
+
+QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, const QVariantList& params)
+{
+    QHash<QString, Rows> all;
+    QSet<QString> unread;  // a document's number of lines not kept: left to Settle, which counts them
+    for (platform::Recordset rs = own.Query(QStringLiteral("select h.TRANSNO,") + kDocColumns
+                                                + QStringLiteral(" from SENT_DOC s, short_hdr h where "
+                                                                 "s.TRANSNO=h.TRANSNO and ")
+                                                + where + QStringLiteral(" order by h.TRANSNO,s.SEQ"),
+                                            params);
+         !rs.IsEOF(); rs.MoveNext()) {
+        const QString transno = MyFunc::dfStr(rs.Field(0));
+        if (platform::IsNull(rs.Field(7)))
+            unread.insert(transno);
+        else
+            all[transno].docs.append(documentOf(rs, rs.Field(7).toInt(), 1));
     }
-    markAgain(own, transno, s);
-    s.written = applied.figuresDoc;
-    s.assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers);
-    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
-    return s;
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select h.TRANSNO,a.ANSWERNO,a.MSGTYPE,a.STAMP,a.ITEM,a.BOUND,a.USERWORD,a.TOLD,"
+                                      "a.WRITTEN,r.ITEM,r.MESSAGE from (SENT_ANSWER a inner join short_hdr h on "
+                                      "h.TRANSNO=a.TRANSNO) left join response r on r.REFNO=a.TRANSNO and "
+                                      "r.ITEM=a.ITEM where ")
+                           + where + QStringLiteral(" order by h.TRANSNO,a.ANSWERNO"),
+                       params);
+         !rs.IsEOF(); rs.MoveNext()) {
+        const QString transno = MyFunc::dfStr(rs.Field(0));
+        if (platform::IsNull(rs.Field(4)))
+            unread.insert(transno);  // no response row is of it: Settle reads what it finds
+        Rows& rows = all[transno];
+        Evidence e{rs.Field(1).toInt(),
+                   typeOf(MyFunc::dfStr(rs.Field(2)).trimmed()),
+                   MyFunc::dfStr(rs.Field(3)).trimmed(),
+                   rs.Field(4).toInt(),
+                   rs.Field(5).toInt(),
+                   rs.Field(6).toInt(),
+                   rs.Field(7).toInt() != 0,
+                   rs.Field(8).toInt()};
+        // The first response row of its item tells its message (as Settle reads it).
+        if (!rows.messages.contains(e.item))
+            rows.messages.insert(e.item, platform::IsNull(rs.Field(9))
+                                             ? std::nullopt
+                                             : std::optional<QString>(MyFunc::dfStr(rs.Field(10)).trimmed()));
+        // One answer's row once, however many response rows its item has.
+        if (rows.answers.isEmpty() || rows.answers.last().no != e.no)
+            rows.answers.append(e);
+    }
+    for (const QString& transno : std::as_const(unread))
+        all.remove(transno);
+    for (Rows& rows : all)
+        completeDocuments(rows.docs);
+    return all;
+}
+
+QByteArray ZoneKey()
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << QTimeZone::systemTimeZoneId() << qgetenv("TZ");
+    return key;
+}
+
+QByteArray RowsKey(const Rows& rows)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << qint32(rows.docs.size());
+    // (A moment by its day, time and kind as read, and the offset or zone it names: the workstation's
+    // zone is not asked for each.)
+    for (const Document& d : rows.docs) {
+        const Qt::TimeSpec spec = d.handed.timeSpec();
+        out << qint32(d.seq) << d.fileName << d.handed.date().toJulianDay()
+            << qint32(d.handed.time().msecsSinceStartOfDay()) << qint32(spec)
+            << qint32(spec == Qt::OffsetFromUTC ? d.handed.offsetFromUtc() : 0)
+            << (spec == Qt::TimeZone ? d.handed.timeZone().id() : QByteArray()) << d.newer << d.answer << d.answerStamp
+            << d.state << d.unkept;
+    }
+    out << qint32(rows.answers.size());
+    for (const Evidence& e : rows.answers)
+        out << qint32(e.no) << e.msgType << e.stamp << qint32(e.item) << qint32(e.bound) << qint32(e.word) << e.told
+            << qint32(e.written);
+    QList<int> items = rows.messages.keys();
+    std::sort(items.begin(), items.end());
+    out << qint32(items.size());
+    for (const int item : std::as_const(items)) {
+        const std::optional<QString>& message = rows.messages.value(item);
+        out << qint32(item) << message.has_value() << message.value_or(QString());
+    }
+    return key;
 }
 
 namespace {
@@ -841,9 +1005,10 @@ void writeWord(platform::Connection& own, const QString& transno, int answerNo, 
 
 }  // namespace
 
-Answer HeldAnswer(platform::Connection& own, const QString& transno)
+Answer HeldAnswer(platform::Connection& own, const QString& transno) { return HeldAnswerOf(Settle(own, transno)); }
+
+Answer HeldAnswerOf(const Settlement& s)
 {
-    const Settlement s = Settle(own, transno);
     Answer answer;
     const int offered = offeredGroup(s);
     if (offered < 0)
@@ -853,6 +1018,7 @@ Answer HeldAnswer(platform::Connection& own, const QString& transno)
     for (const int seq : group.docs)
         answer.awaiting.append(s.doc(seq));
     answer.againOf = AgainOfDocument(s, group.standing);
+    answer.askedAgain = s.answers.at(group.standing).word;
     answer.doc = answer.awaiting.first();
     answer.doc.answer = s.answers.at(group.standing).msgType;
     answer.doc.answerStamp = s.answers.at(group.standing).stamp;

@@ -17,7 +17,9 @@
 #include "decl/AnswerRule.h"
 #include "platform/Db.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -85,6 +87,9 @@ struct Answer {
     // It may be the answer of this document delivered again (0: it is not such an answer): the
     // user's word for that document says so, for another that customs answered that one.
     int againOf = 0;
+    // The document the user's word named before, which the other words or customs' later answers
+    // leave no room for: the answer is asked again (0: no such word).
+    int askedAgain = 0;
 };
 
 // Every answer read about a declaration (SENT_ANSWER), in the order read.
@@ -147,6 +152,28 @@ struct Settlement {
     const Evidence* statusAnswer() const;
 };
 Settlement Settle(platform::Connection& own, const QString& transno);
+// What a declaration's settlement is made of, as read: its documents (as Documents gives them), its
+// answers in the order read, and the message of each answer's response row by its item (none: the
+// row is gone).
+struct Rows {
+    QVector<Document> docs;
+    QVector<Evidence> answers;
+    QHash<int, std::optional<QString>> messages;
+};
+// The settlement of rows read already (no statement runs): what Settle gives of the declaration
+// while they are its rows.
+Settlement SettleRows(const Rows& rows);
+// The rows of every declaration a condition on its short_hdr row (named h; its own subqueries name
+// none of s, a and r) selects, read in two statements, by Ref. No.; a declaration whose rows Settle
+// completes with more statements (a document whose number of lines was not kept, an answer without
+// its response row's item) is left out.
+QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, const QVariantList& params = {});
+// Everything a settlement of the rows depends on, each value of every row, as bytes: two keys are
+// equal only where their rows are (under one ZoneKey).
+QByteArray RowsKey(const Rows& rows);
+// The workstation's zone, which the stamps naming no offset from UTC are read in, as bytes: rows
+// settle alike under one zone only.
+QByteArray ZoneKey();
 // The settlement of the answer just kept (AddEvidence): from the answers at rest before it where
 // they are (SENT_SETTLED) and it follows them, reading only what it may change; else Settle.
 Settlement SettleRead(platform::Connection& own, const QString& transno);
@@ -163,6 +190,8 @@ int WrittenDoc(platform::Connection& own, const QString& transno);
 // The answer held among documents that the user may place (Kind::None when there is none): every
 // held answer is offered in turn, customs' acceptance first.
 Answer HeldAnswer(platform::Connection& own, const QString& transno);
+// The same of a settlement made already.
+Answer HeldAnswerOf(const Settlement& settlement);
 // The user's word on a held answer: it is of the document `to` of those it may answer. It says
 // nothing of the other documents (customs may have had them too): which of them customs had follows
 // from all the answers and words. Only while the answer shown (message type and stamp) is held and

@@ -10,8 +10,9 @@
 #include "paperless/ResponseDue.h"
 
 #include <QFileInfo>
-
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -33,6 +34,87 @@ QVector<Row> rowsOf(platform::Connection& own, const QString& where)
         rows.push_back(row);
     }
     return rows;
+}
+
+// The declarations that may hold an answer whose document cannot be told, whatever status they stand
+// in (waiting, queued again, accepted or rejected by an earlier answer or word): those with answers
+// and more than one document kept, waiting or queued, or whose answers are not at rest
+// (SENT_SETTLED); `hdr`: how the statement names short_hdr.
+QString mayHoldAnswer(const QString& hdr)
+{
+    return QStringLiteral("exists (select * from SENT_ANSWER xa, SENT_DOC xs where xa.TRANSNO=%1.TRANSNO and "
+                          "xs.TRANSNO=%1.TRANSNO and xs.SEQ>1) and (%1.STATUS in (%2,%3) or not exists (select * "
+                          "from SENT_SETTLED xr where xr.TRANSNO=%1.TRANSNO))")
+        .arg(hdr, shortdecl::SqlLetter(shortdecl::Status::Waiting), shortdecl::SqlLetter(shortdecl::Status::Outbox));
+}
+
+// What the list weighed of each declaration it weighed last, kept for the next opening: the answer
+// held among its documents (none: none held), with everything that settlement was made of.
+struct Weighed {
+    QByteArray rows;  // SentDocuments::RowsKey
+    std::optional<SentDocuments::Answer> held;
+};
+
+struct WeighedList {
+    QMutex lock;
+    QByteArray zone;  // SentDocuments::ZoneKey of what is kept
+    QHash<QString, Weighed> byRefNo;
+};
+
+WeighedList& weighed()
+{
+    static WeighedList list;
+    return list;
+}
+
+// The answers held among documents of the declarations that may hold one, by Ref. No.: each weighed
+// from its rows read for all at once, unless the rows are those the list weighed last (then what it
+// found stands), or from its own reading where those rows leave it out.
+QHash<QString, SentDocuments::Answer> heldAnswers(platform::Connection& own, const QVector<Row>& candidates)
+{
+    if (candidates.isEmpty())
+        return {};
+    const QHash<QString, SentDocuments::Rows> read = SentDocuments::ReadRows(own, mayHoldAnswer(QStringLiteral("h")));
+    WeighedList& list = weighed();
+    const QByteArray zone = SentDocuments::ZoneKey();
+    {
+        const QMutexLocker locker(&list.lock);
+        if (list.zone != zone)
+            list.byRefNo.clear();
+    }
+    QHash<QString, Weighed> now;
+    QHash<QString, SentDocuments::Answer> held;
+    for (const Row& row : candidates) {
+        const auto rows = read.constFind(row.transno);
+        if (rows == read.constEnd()) {
+            const SentDocuments::Answer answer = SentDocuments::HeldAnswer(own, row.transno);
+            if (answer.kind == SentDocuments::Answer::Kind::Held)
+                held.insert(row.transno, answer);
+            continue;
+        }
+        Weighed w{SentDocuments::RowsKey(*rows), std::nullopt};
+        bool known = false;
+        {
+            const QMutexLocker locker(&list.lock);
+            const auto last = list.byRefNo.constFind(row.transno);
+            if (last != list.byRefNo.constEnd() && last->rows == w.rows) {
+                w.held = last->held;
+                known = true;
+            }
+        }
+        if (!known) {
+            const SentDocuments::Answer answer = SentDocuments::HeldAnswerOf(SentDocuments::SettleRows(*rows));
+            if (answer.kind == SentDocuments::Answer::Kind::Held)
+                w.held = answer;
+        }
+        if (w.held)
+            held.insert(row.transno, *w.held);
+        now.insert(row.transno, std::move(w));
+    }
+    const QMutexLocker locker(&list.lock);
+    list.byRefNo.swap(now);
+    list.zone = zone;
+    return held;
 }
 
 }  // namespace
@@ -68,15 +150,15 @@ QVector<Row> Queued(platform::Connection& own)
     // stand in (waiting, queued again, accepted or rejected by an earlier answer or word): the row
     // shown once, with its choice. Answers at rest (SENT_SETTLED) hold none; a declaration waiting
     // or queued is weighed whole all the same.
-    for (const Row& row :
-         rowsOf(own, QStringLiteral("exists (select * from SENT_ANSWER a, SENT_DOC s where a.TRANSNO=short_hdr.TRANSNO "
-                                    "and s.TRANSNO=short_hdr.TRANSNO and s.SEQ>1) and (status in (%1,%2) or not "
-                                    "exists (select * from SENT_SETTLED r where r.TRANSNO=short_hdr.TRANSNO))")
-                         .arg(shortdecl::SqlLetter(shortdecl::Status::Waiting),
-                              shortdecl::SqlLetter(shortdecl::Status::Outbox)))) {
-        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own, row.transno);
-        if (held.kind != SentDocuments::Answer::Kind::Held)
+    // Each is weighed from its rows, read for them all at once; one whose rows are those the list
+    // weighed at its last opening is not weighed again.
+    const QVector<Row> candidates = rowsOf(own, mayHoldAnswer(QStringLiteral("short_hdr")));
+    const QHash<QString, SentDocuments::Answer> heldOf = heldAnswers(own, candidates);
+    for (const Row& row : candidates) {
+        const auto found = heldOf.constFind(row.transno);
+        if (found == heldOf.constEnd())
             continue;
+        const SentDocuments::Answer& held = *found;
         const auto queued =
             std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.transno == row.transno; });
         if (queued != rows.end()) {

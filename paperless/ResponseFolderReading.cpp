@@ -467,6 +467,7 @@ private:
             mReader.HeldAnswerNotices << e.record.heldNotices;
             mReader.SameFiguresNotices << e.record.sameNotices;
             mReader.HeldNoticeRefs << e.record.held;
+            mReader.HeldAfter.insert(e.record.heldAfter);
             for (const ResponseReader::Response& r : e.file->responses)
                 if ((r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
                     && !mReader.Answered.contains(r.refNo))

@@ -48,10 +48,16 @@ void ResponseReader::dropSettledHeldNotices()
     QSet<QString> settled;
     for (const auto& [refNo, notice] : std::as_const(HeldNoticeRefs)) {
         if (!settled.contains(refNo)) {
+            // As the reading's last answer of the declaration left it; weighed again only where the
+            // reading did not keep that.
+            const auto after = HeldAfter.constFind(refNo);
             bool held = true;
-            Step(kProc, kLineRecord, [&] {
-                held = SentDocuments::HeldAnswer(core::OwnConn(), refNo).kind == SentDocuments::Answer::Kind::Held;
-            });
+            if (after != HeldAfter.constEnd())
+                held = *after;
+            else
+                Step(kProc, kLineRecord, [&] {
+                    held = SentDocuments::HeldAnswer(core::OwnConn(), refNo).kind == SentDocuments::Answer::Kind::Held;
+                });
             if (held)
                 continue;
             settled.insert(refNo);
@@ -99,6 +105,7 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     HeldAnswerNotices.clear();
     SameFiguresNotices.clear();
     HeldNoticeRefs.clear();
+    HeldAfter.clear();
     for (const auto& [inPath, pattern] : rows) {
         if ((mHold && mHold->lost()) || core::BusyTold() != mBusyToldAtStart)
             return;  // the run stops and tells the user

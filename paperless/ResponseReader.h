@@ -27,6 +27,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -135,6 +136,9 @@ public:
     // The Ref. No. of each notice of an answer held among documents (in AnswerNotices or
     // HeldAnswerNotices): one a later answer of the reading settled is not shown.
     QVector<QPair<QString, QString>> HeldNoticeRefs;
+    // Whether each declaration the reading weighed answers for holds an answer among documents after
+    // the last of them (FileRecord::heldAfter, file by file): what ends the reading is not weighed again.
+    QHash<QString, bool> HeldAfter;
 
     // One response of a document, as read from its tree.
     struct Response {

@@ -58,6 +58,9 @@ struct FileRecord {
     QStringList heldNotices;                     // held answers, every document awaiting of the stored figures
     QStringList sameNotices;                     // answers placed anew, every document of the stored figures
     QVector<QPair<QString, QString>> held;       // Ref. No. and notice of each answer held among documents
+    // Whether each declaration an answer of the file was weighed for holds an answer among documents
+    // after the file's last one (SentDocuments::HeldAnswer as it stands then).
+    QHash<QString, bool> heldAfter;
     // The Ref. Nos. an answer of the file settled or moved something for (not one delivered again, nor
     // one held among documents that changed nothing).
     QStringList moved;

@@ -477,6 +477,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     SentDocuments::Settlement settled = SentDocuments::SettleRead(own, r.refNo);
     if (settled.partial)
         Stage("settled from the rest");
+    file.heldAfter.insert(r.refNo, SentDocuments::HeldAnswerOf(settled).kind == SentDocuments::Answer::Kind::Held);
     // The activity rows the answers told before account for, read before this answer's own part.
     std::optional<int> accounted;
     if (exportUnmarked && !exportDone && s.bZODProj)

@@ -11,11 +11,21 @@
 // acceptance is of its K+1st document: 100 files by default. With --minutes every stamp of those
 // answers, and the acceptance's, names its minute and no second (each answer a minute of its own):
 // the answers are weighed whole at every reading, no rest kept.
-// Usage: wexil_bench_responses [--smoke] [--sizes N,N,...] [--kept K,K,...] [--minutes]
+// With --outbox N,N,... the send window's Outbox list (OutboxRows::Queued) instead, over N
+// declarations waiting for customs' answer, each with two documents kept and a rejection of the
+// first read (its answers weighed whole at every opening, as a waiting declaration's are): its first
+// opening, and its later openings (the median) beside their floor; then the same declarations
+// accepted with their answers at rest, a list of settled declarations.
+// With --day every stamp of those answers, and the acceptance's, names its day alone (all of one
+// span), and each kept answer carries the user's word for its document, as the user answered each
+// question truly: the acceptance is placed among them at every reading.
+// Usage: wexil_bench_responses [--smoke] [--sizes N,N,...] [--kept K,K,...] [--minutes | --day]
+//        [--outbox N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "decl/SentDocuments.h"
 #include "paperless/DocumentFile.h"
+#include "paperless/OutboxRows.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseJournal.h"
 #include "paperless/ResponseReader.h"
@@ -39,9 +49,16 @@ QString refOf(int i) { return QStringLiteral("BNCH%1").arg(i, 9, 10, QLatin1Char
 QString decOf(int i) { return QStringLiteral("D%1").arg(i, 13, 10, QLatin1Char('0')); }
 QString exportRefOf(int i) { return QStringLiteral("E%1").arg(i, 9, 10, QLatin1Char('0')); }
 
-// The form of customs' stamps: to the second, or (--minutes) to the minute only.
+// The form of customs' stamps: to the second, (--minutes) to the minute only, or (--day) the day
+// alone, each kept answer with the user's word.
 bool gMinutes = false;
-QString stampFormat() { return gMinutes ? QStringLiteral("yyyy-MM-ddTHH:mm") : QStringLiteral("yyyy-MM-ddTHH:mm:ss"); }
+bool gDay = false;
+QString stampFormat()
+{
+    return gDay       ? QStringLiteral("yyyy-MM-dd")
+           : gMinutes ? QStringLiteral("yyyy-MM-ddTHH:mm")
+                      : QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+}
 
 // K documents sent before, each rejected (its answer kept), and the K+1st awaiting customs' answer.
 void keepAnswers(platform::Connection& own, int i, int kept)
@@ -65,8 +82,8 @@ void keepAnswers(platform::Connection& own, int i, int kept)
         if (k > kept)
             continue;
         own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
-                                   "values (?,?,'SDCR',?,?,?,0,1)"),
-                    {refOf(i), k, stamp, k, k});
+                                   "values (?,?,'SDCR',?,?,?,?,1)"),
+                    {refOf(i), k, stamp, k, k, gDay ? k : 0});
         own.Execute(QStringLiteral("insert into response (REFNO,ITEM,MSGTYPE,SENDDATE,SENDTIME,MESSAGE) values "
                                    "(?,?,'SDCR',?,?,'rejected')"),
                     {refOf(i), k, first.addSecs(60 * k).date(),
@@ -117,6 +134,8 @@ void fill(platform::Connection& own, platform::Connection& exp, int n, const QSt
 
 QByteArray responseFile(int i)
 {
+    if (gDay)
+        return testing_support::AcceptanceDocument(refOf(i), decOf(i), QStringLiteral("2023-01-01"));
     return gMinutes ? testing_support::AcceptanceDocument(refOf(i), decOf(i), QStringLiteral("2024-01-15T09:30"))
                     : testing_support::AcceptanceDocument(refOf(i), decOf(i));
 }
@@ -252,8 +271,59 @@ void runSize(int n, int runs, int kept = -1)
                                 : QStringLiteral("%1 files, %2 kept%3")
                                       .arg(n)
                                       .arg(kept)
-                                      .arg(gMinutes ? QStringLiteral(" to the minute") : QString()),
+                                      .arg(gDay       ? QStringLiteral(" of one day")
+                                           : gMinutes ? QStringLiteral(" to the minute")
+                                                      : QString()),
                        f);
+}
+
+// The Outbox list over n waiting declarations of two documents and one answer: its first opening
+// (timed while its statements are captured), its later openings beside the replay of a later one's
+// statements, and the list once the declarations are settled.
+void runOutbox(int n, int runs)
+{
+    QTemporaryDir templ;
+    testing_support::CreateTestDatabases(templ.path());
+    testing_support::OpenTestDatabases(templ.path());
+    fill(*core::state().mConnOwn, *core::state().mConnExport, n, templ.path(), 1);
+    platform::Connection& own = *core::state().mConnOwn;
+    qsizetype listed = 0;
+    const auto open = [&] { listed = OutboxRows::Queued(own).size(); };
+    benchfloor::Figures f;
+    benchfloor::Recording first({&own});
+    first.capture([&] {
+        const benchfloor::Stopwatch t;
+        open();
+        f.firstMs = t.ms();
+    });
+    if (listed != 0)
+        benchfloor::Problem("outbox list: %lld rows of %d waiting declarations", (long long)listed, n);
+    f.firstFloorMs = first.replayMs();
+    benchfloor::Recording later({&own});
+    later.capture(open);
+    std::fprintf(stderr, "outbox list of %d: first opening %lld statements, later %lld\n", n,
+                 (long long)first.statements().size(), (long long)later.statements().size());
+    f.warmMs = benchfloor::MedianMs(
+        runs, [] {}, open);
+    f.warmFloorMs = benchfloor::MedianReplayMs(later, runs, [] {});
+    later.endWarm();
+    benchfloor::Report("outbox list", QStringLiteral("%1 waiting, later opening").arg(n), f);
+    // Accepted, the answers at rest: no declaration to weigh.
+    own.Execute(QStringLiteral("update short_hdr set STATUS='A'"));
+    benchfloor::Figures s;
+    benchfloor::Recording settled({&own});
+    settled.capture([&] {
+        const benchfloor::Stopwatch t;
+        open();
+        s.firstMs = t.ms();
+    });
+    s.firstFloorMs = settled.replayMs();
+    s.warmMs = benchfloor::MedianMs(
+        runs, [] {}, open);
+    s.warmFloorMs = benchfloor::MedianReplayMs(settled, runs, [] {});
+    settled.endWarm();
+    benchfloor::Report("outbox list", QStringLiteral("%1 settled").arg(n), s);
+    testing_support::CloseTestDatabases();
 }
 
 }  // namespace
@@ -274,6 +344,7 @@ int main(int argc, char** argv)
             sizes << v.toInt();
     }
     gMinutes = args.contains(QStringLiteral("--minutes"));
+    gDay = args.contains(QStringLiteral("--day"));
     QList<int> kept;
     if (const qsizetype i = args.indexOf(QStringLiteral("--kept")); i >= 0 && i + 1 < args.size()) {
         for (const QString& v : args.at(i + 1).split(QLatin1Char(',')))
@@ -284,6 +355,12 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
+    if (const qsizetype i = args.indexOf(QStringLiteral("--outbox")); i >= 0 && i + 1 < args.size()) {
+        for (const QString& v : args.at(i + 1).split(QLatin1Char(',')))
+            runOutbox(v.toInt(), std::max(runs, 5));
+        platform::SetPrompter(nullptr);
+        return benchfloor::ExitCode();
+    }
     for (int n : sizes) {
         if (kept.isEmpty())
             runSize(n, runs);

@@ -4,11 +4,13 @@
 // next answer or the user tells its document, and customs' later answers overrule a wrong word.
 #include "core/ProgramState.h"
 #include "decl/SentDocuments.h"
+#include "paperless/OutboxRows.h"
 #include "platform/BusyWait.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -162,7 +164,7 @@ TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswer)
         EXPECT_EQ(placed.changes.accepted, std::optional<bool>(true));
         EXPECT_FALSE(SentDocuments::Place(own(), kRef, held, to)) << "placed already";
         // Customs answers again, later: of the second document (after the first's acceptance, or
-        // after its own), the word standing.
+        // after its own), the word standing and asked no more.
         ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T16:00:00")));
         EXPECT_EQ(answerOf(1), to == 1 ? QStringLiteral("SDCA") : QString());
         EXPECT_EQ(answerOf(2), QStringLiteral("SDCR"));
@@ -494,6 +496,117 @@ TEST_F(SentDocumentsTest, AnAcceptanceOfOneOfManyDocumentsNeverReachedIsHeld)
     EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 0);
     for (int seq = 1; seq <= 9; ++seq)
         EXPECT_TRUE(answerOf(seq).isEmpty()) << seq;
+}
+
+// What the send window's Outbox list shows of a held answer, whole (none: "none").
+std::string shown(const std::optional<SentDocuments::Answer>& held)
+{
+    if (!held || held->kind != SentDocuments::Answer::Kind::Held)
+        return "none";
+    QStringList parts{held->doc.answer, held->doc.answerStamp, QString::number(held->againOf)};
+    for (const SentDocuments::Document& d : held->awaiting)
+        parts << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                     .arg(d.seq)
+                     .arg(d.fileName, d.handed.toString(Qt::ISODate))
+                     .arg(d.newer)
+                     .arg(d.answer, d.answerStamp, d.state)
+                     .arg(d.unkept);
+    return parts.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The Outbox list keeps what it weighed of each declaration for its next opening: after every kind
+// of write to what an answer is weighed from, the next opening lists exactly what the declaration
+// holds then (as weighed afresh), never what the list kept. Each write starts from an acceptance
+// stamped with its day alone, held between two documents, which an opening has listed.
+TEST_F(SentDocumentsTest, AnOutboxOpeningListsWhatTheDeclarationHoldsAfterEveryWrite)
+{
+    testing_support::Insert(own(), "short_hdr", {{"TRANSNO", kRef}, {"STATUS", "W"}, {"DECNO", "D1"}});
+    testing_support::Insert(own(), "short_det", {{"TRANSNO", kRef}, {"DECLINE", 1}, {"WEIGHT", 10}});
+    const auto keepWithLines = [&](int seq, const QDateTime& handed) {
+        keep(seq, handed);
+        own().Execute(QStringLiteral("update SENT_DOC set LINES=1 where TRANSNO=? and SEQ=?"), {kRef, seq});
+    };
+    const auto listedNow = [&]() -> std::optional<SentDocuments::Answer> {
+        for (const OutboxRows::Row& row : OutboxRows::Queued(own()))
+            if (row.transno == kRef)
+                return row.held;
+        return std::nullopt;
+    };
+    const auto word = [&](int to) { SentDocuments::Place(own(), kRef, SentDocuments::HeldAnswer(own(), kRef), to); };
+    const struct {
+        const char* write;
+        std::function<void()> apply;
+    } writes[] = {
+        {"the user's word", [&] { word(2); }},
+        {"the word alone",
+         [&] { own().Execute(QStringLiteral("update SENT_ANSWER set USERWORD=1 where TRANSNO=?"), {kRef}); }},
+        {"a document never reached",
+         [&] {
+             own().Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and SEQ=1"),
+                           {SentDocuments::NeverReachedLetter(), kRef});
+         }},
+        {"a document withdrawn", [&] { SentDocuments::Withdrawn(own(), kRef, QStringLiteral("doc2.xml")); }},
+        {"another answer read", [&] { read(QStringLiteral("SDCR"), QStringLiteral("2026-12-11T15:00:00"), 2); }},
+        {"another document kept",
+         [&] { SentDocuments::Keep(own(), kRef, QStringLiteral("doc3.xml"), kSecondHanded.addSecs(3600)); }},
+        {"the last document forgotten", [&] { SentDocuments::Forget(own(), kRef, QStringLiteral("doc2.xml")); }},
+        {"the standing answer stored anew",
+         [&] {
+             own().Execute(QStringLiteral("update SENT_DOC set ANSWER='SDCA',ANSWERSTAMP='2026-12-12' where "
+                                          "TRANSNO=? and SEQ=2"),
+                           {kRef});
+         }},
+        {"the answer's stamp kept anew",
+         [&] {
+             own().Execute(QStringLiteral("update SENT_ANSWER set STAMP='2026-12-12T12:00:00' where TRANSNO=?"),
+                           {kRef});
+         }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.write);
+        for (const char* table : {"SENT_ANSWER", "SENT_DOC", "SENT_DOC_DET", "SENT_SETTLED"})
+            own().Execute(QStringLiteral("delete from %1 where TRANSNO=?").arg(QLatin1String(table)), {kRef});
+        own().Execute(QStringLiteral("delete from response where REFNO=?"), {kRef});
+        keepWithLines(1, kFirstHanded);
+        keepWithLines(2, kSecondHanded);
+        ASSERT_TRUE(read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12"), 1));
+        const std::string before = shown(SentDocuments::HeldAnswer(own(), kRef));
+        ASSERT_NE(before, "none");
+        ASSERT_EQ(shown(listedNow()), before);
+        w.apply();
+        const std::string after = shown(SentDocuments::HeldAnswer(own(), kRef));
+        EXPECT_NE(after, before) << "the write changes what is held";
+        EXPECT_EQ(shown(listedNow()), after);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Words given truly by an earlier program, which also marked every other document never reached:
+// customs' acceptance of the first document and its rejection of the second (a duplicate), both
+// stamped with their day alone. The marks give way: the answers and the words settle the declaration
+// (accepted with the first document's figures), nothing held, nothing asked again.
+TEST_F(SentDocumentsTest, MarksOfAnEarlierProgramGiveWayToTheAnswersAndWords)
+{
+    keep(1, kFirstHanded);
+    keep(2, kSecondHanded);
+    ASSERT_TRUE(read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12"), 1, QStringLiteral("accepted")));
+    ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12"), 2, QStringLiteral("duplicate")));
+    own().Execute(QStringLiteral("update SENT_ANSWER set USERWORD=ANSWERNO where TRANSNO=?"), {kRef});
+    own().Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=?"),
+                  {SentDocuments::NeverReachedLetter(), kRef});
+    const SentDocuments::Settlement s = SentDocuments::Settle(own(), kRef);
+    EXPECT_EQ(s.assignment.heldGroup, -1);
+    EXPECT_FALSE(s.assignment.statusUnknown);
+    EXPECT_EQ(s.assignment.figuresDoc, 1);
+    ASSERT_NE(s.statusAnswer(), nullptr);
+    EXPECT_EQ(s.statusAnswer()->msgType, QStringLiteral("SDCA"));
+    SentDocuments::Store(own(), kRef, s);
+    EXPECT_EQ(answerOf(1), QStringLiteral("SDCA"));
+    EXPECT_EQ(answerOf(2), QStringLiteral("SDCR"));
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, SentDocuments::Answer::Kind::None);
 }
 
 }  // namespace
