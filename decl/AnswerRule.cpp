@@ -939,11 +939,17 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers, Weig
                 g.told = false;
                 result.statusUnknown = g.held() || result.statusUnknown;
             }
-            if (g.held() && (result.heldGroup < 0 || k < result.heldGroup))
-                result.heldGroup = k;
         }
+        result.heldGroup = -1;
+        for (int k = 0; k < result.groups.size() && result.heldGroup < 0; ++k)
+            if (result.groups.at(k).held())
+                result.heldGroup = k;
         if (result.statusUnknown)
             result.statusGroup = -1;
+        // The figures are not known while an acceptance is held.
+        for (const Group& g : std::as_const(result.groups))
+            if (g.held() && answers.at(g.standing).msgType == kAccepted)
+                result.figuresDoc = 0;
     }
     return result;
 }

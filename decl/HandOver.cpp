@@ -669,6 +669,20 @@ const QString kAskFirst =
 
 }  // namespace
 
+QString AskedAgainText(const SentDocuments::Answer& shown)
+{
+    if (shown.askedAgain == 0)
+        return QString();
+    SentDocuments::Document named;
+    for (const SentDocuments::Document& doc : shown.awaiting)
+        if (doc.seq == shown.askedAgain)
+            named = doc;
+    return QStringLiteral(u"ผู้ใช้เคยเลือกไว้ว่าผลนี้เป็นผลของ%1 แต่การเลือกอื่นหรือผลของกรมศุลฯ ที่ได้รับภายหลังแสดงว่าเป็นไปไม่ได้ "
+                          u"จึงถามอีกครั้ง")
+               .arg(SentDocuments::Described(named))
+           + kCrLf;
+}
+
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown)
 {
     if (shown.againOf != 0 && !shown.awaiting.isEmpty())
@@ -679,7 +693,7 @@ QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(last) + kCrLf
+           + kCrLf + AskedAgainText(shown) + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(last) + kCrLf
            + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด No").arg(first) + kCrLf + kWordOnly + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }
@@ -692,7 +706,8 @@ QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& sh
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(SentDocuments::Described(doc)) + kCrLf
+           + kCrLf + AskedAgainText(shown)
+           + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(SentDocuments::Described(doc)) + kCrLf
            + QStringLiteral(u"หากไม่ใช่ กด No เพื่อเลือกข้อมูลที่ส่งครั้งถัดไป") + kCrLf + kWordOnly + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }
@@ -708,7 +723,8 @@ QString PlaceLastQuestion(const QString& transno, const SentDocuments::Answer& s
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(SentDocuments::Described(doc)) + kCrLf
+           + kCrLf + AskedAgainText(shown)
+           + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(SentDocuments::Described(doc)) + kCrLf
            + QStringLiteral(u"ข้อมูลนี้เป็นข้อมูลที่ส่งครั้งสุดท้าย หากไม่ใช่ข้อมูลนี้ และไม่ใช่ข้อมูลที่ตอบ No ไปแล้ว กด No "
                             u"จะยังไม่เลือกข้อมูลใด")
            + kCrLf + kWordOnly + kCrLf

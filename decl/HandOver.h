@@ -249,6 +249,9 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
 // A customs time stamp as the program writes moments: "dd/MM/yyyy hh:mm:ss", its date and time of
 // day as written (its offset from UTC passed over); the stamp as it is when it names no date.
 QString StampShown(const QString& stamp);
+// Where the held answer is asked again (SentDocuments::Answer::askedAgain): the word given before and
+// why it is asked again, as a line of the question; empty otherwise.
+QString AskedAgainText(const SentDocuments::Answer& shown);
 // The question asked before: customs answered one of the documents shown; Yes takes it as the last
 // one's, No as the first one's.
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown);

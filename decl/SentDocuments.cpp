@@ -851,6 +851,7 @@ Answer HeldAnswer(platform::Connection& own, const QString& transno)
     for (const int seq : group.docs)
         answer.awaiting.append(s.doc(seq));
     answer.againOf = AgainOfDocument(s, group.standing);
+    answer.askedAgain = s.answers.at(group.standing).word;
     answer.doc = answer.awaiting.first();
     answer.doc.answer = s.answers.at(group.standing).msgType;
     answer.doc.answerStamp = s.answers.at(group.standing).stamp;

@@ -85,6 +85,9 @@ struct Answer {
     // It may be the answer of this document delivered again (0: it is not such an answer): the
     // user's word for that document says so, for another that customs answered that one.
     int againOf = 0;
+    // The document the user's word named before, which the other words or customs' later answers
+    // leave no room for: the answer is asked again (0: no such word).
+    int askedAgain = 0;
 };
 
 // Every answer read about a declaration (SENT_ANSWER), in the order read.

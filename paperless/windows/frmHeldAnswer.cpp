@@ -90,11 +90,12 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
 QString frmHeldAnswer::Question(const QString& transno, const SentDocuments::Answer& held)
 {
     const bool accepted = held.doc.answer == QLatin1String("SDCA");
-    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของข้อมูลที่ส่งครั้งใดก็ได้ในรายการนี้ "
-                          u"หากทราบจาก VAN หรือกรมศุลฯ ว่ากรมศุลฯ ตอบข้อมูลใด ให้เลือกข้อมูลนั้นแล้วกด OK (%4) "
-                          u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปของกรมศุลฯ")
-        .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-             shortdecl::HandOver::StampShown(held.doc.answerStamp), transno, OutboxRows::FinalText());
+    return shortdecl::HandOver::AskedAgainText(held)
+           + QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของข้อมูลที่ส่งครั้งใดก็ได้ในรายการนี้ "
+                            u"หากทราบจาก VAN หรือกรมศุลฯ ว่ากรมศุลฯ ตอบข้อมูลใด ให้เลือกข้อมูลนั้นแล้วกด OK (%4) "
+                            u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปของกรมศุลฯ")
+                 .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                      shortdecl::HandOver::StampShown(held.doc.answerStamp), transno, OutboxRows::FinalText());
 }
 
 int frmHeldAnswer::Choose(const QString& transno, const SentDocuments::Answer& held,

@@ -251,12 +251,13 @@ TEST(AnswerRule, EvidenceTheHandOverAndTheWord)
         EXPECT_TRUE(a.groups.at(1).told);
     }
     {
-        SCOPED_TRACE("a wrong word (the second only) set aside by an earlier answer");
-        const auto a = Assign({{1, true}, {2, false}}, {answer("A11", 2, 2), answer("R12", 2)});
-        EXPECT_EQ(a.groups.at(0).doc(), 1);
+        SCOPED_TRACE("the word (the second) and a later answer: of the second again, the word standing");
+        const auto a = Assign({{1, false}, {2, false}}, {answer("A11", 2, 2), answer("R12", 2)});
+        EXPECT_EQ(a.groups.at(0).doc(), 2);
         EXPECT_EQ(a.groups.at(1).doc(), 2);
-        EXPECT_TRUE(a.wordSetAside);
-        EXPECT_EQ(a.figuresDoc, 1);
+        EXPECT_EQ(a.heldGroup, -1);
+        EXPECT_FALSE(a.wordSetAside);
+        EXPECT_EQ(a.figuresDoc, 2);
     }
     {
         SCOPED_TRACE("the word among three documents");
@@ -332,9 +333,9 @@ TEST(AnswerRule, AnAnswerAfterTheWordThatTheEvidenceLeavesOpenIsHeld)
     }
 }
 
-// An answer held between two documents and placed by the user's word on the second (the first
-// never reached customs, by the word): a later rejection, whatever its stamp, leaves room for the
-// word and never holds the answer again (the user is not asked the same twice).
+// An answer held between two documents and placed by the user's word on the second: a later
+// rejection, whatever its stamp, leaves room for the word and never holds the answer again (the user
+// is not asked the same twice), whether or not an earlier program marked the first never reached.
 TEST(AnswerRule, OneWordIsAskedOnce)
 {
     const char* forms[] = {"2026-12-12T10:03:10", "2026-12-12T10:03", "2026-12-12", ""};
@@ -346,13 +347,15 @@ TEST(AnswerRule, OneWordIsAskedOnce)
                 const AnswerRule::Assignment before =
                     AnswerRule::Assign({{1, false}, {2, false}}, {stamped(type, held, 2)});
                 ASSERT_TRUE(groupOf(before, 0)->held());
-                const AnswerRule::Assignment a = AnswerRule::Assign(
-                    {{1, true}, {2, false}}, {stamped(type, held, 2, 2), stamped("SDCR", rejection, 2)});
-                const AnswerRule::Group* word = groupOf(a, 0);
-                ASSERT_NE(word, nullptr);
-                EXPECT_FALSE(word->held()) << "held again among " << word->docs.size();
-                if (a.heldGroup >= 0) {
-                    EXPECT_FALSE(a.groups.at(a.heldGroup).answers.contains(0));
+                for (const bool marked : {true, false}) {
+                    const AnswerRule::Assignment a = AnswerRule::Assign(
+                        {{1, marked}, {2, false}}, {stamped(type, held, 2, 2), stamped("SDCR", rejection, 2)});
+                    const AnswerRule::Group* word = groupOf(a, 0);
+                    ASSERT_NE(word, nullptr);
+                    EXPECT_FALSE(word->held()) << "held again among " << word->docs.size();
+                    if (a.heldGroup >= 0) {
+                        EXPECT_FALSE(a.groups.at(a.heldGroup).answers.contains(0));
+                    }
                 }
             }
 }

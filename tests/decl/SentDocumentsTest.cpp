@@ -162,7 +162,7 @@ TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswer)
         EXPECT_EQ(placed.changes.accepted, std::optional<bool>(true));
         EXPECT_FALSE(SentDocuments::Place(own(), kRef, held, to)) << "placed already";
         // Customs answers again, later: of the second document (after the first's acceptance, or
-        // after its own), the word standing.
+        // after its own), the word standing and asked no more.
         ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T16:00:00")));
         EXPECT_EQ(answerOf(1), to == 1 ? QStringLiteral("SDCA") : QString());
         EXPECT_EQ(answerOf(2), QStringLiteral("SDCR"));
@@ -494,6 +494,35 @@ TEST_F(SentDocumentsTest, AnAcceptanceOfOneOfManyDocumentsNeverReachedIsHeld)
     EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 0);
     for (int seq = 1; seq <= 9; ++seq)
         EXPECT_TRUE(answerOf(seq).isEmpty()) << seq;
+}
+
+}  // namespace
+
+namespace {
+
+// Words given truly by an earlier program, which also marked every other document never reached:
+// customs' acceptance of the first document and its rejection of the second (a duplicate), both
+// stamped with their day alone. The marks give way: the answers and the words settle the declaration
+// (accepted with the first document's figures), nothing held, nothing asked again.
+TEST_F(SentDocumentsTest, MarksOfAnEarlierProgramGiveWayToTheAnswersAndWords)
+{
+    keep(1, kFirstHanded);
+    keep(2, kSecondHanded);
+    ASSERT_TRUE(read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12"), 1, QStringLiteral("accepted")));
+    ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12"), 2, QStringLiteral("duplicate")));
+    own().Execute(QStringLiteral("update SENT_ANSWER set USERWORD=ANSWERNO where TRANSNO=?"), {kRef});
+    own().Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=?"),
+                  {SentDocuments::NeverReachedLetter(), kRef});
+    const SentDocuments::Settlement s = SentDocuments::Settle(own(), kRef);
+    EXPECT_EQ(s.assignment.heldGroup, -1);
+    EXPECT_FALSE(s.assignment.statusUnknown);
+    EXPECT_EQ(s.assignment.figuresDoc, 1);
+    ASSERT_NE(s.statusAnswer(), nullptr);
+    EXPECT_EQ(s.statusAnswer()->msgType, QStringLiteral("SDCA"));
+    SentDocuments::Store(own(), kRef, s);
+    EXPECT_EQ(answerOf(1), QStringLiteral("SDCA"));
+    EXPECT_EQ(answerOf(2), QStringLiteral("SDCR"));
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, SentDocuments::Answer::Kind::None);
 }
 
 }  // namespace
