@@ -516,13 +516,36 @@ int Assignment::standingOn(int seq) const
 
 namespace {
 
-// An answer's documents in one place.
-QVector<int> docsOfAnswer(const Assignment& a, int answer)
+// The answers' documents in one place, each found at once: the first group of each answer.
+class AnswerDocs {
+public:
+    AnswerDocs(const Assignment& a, qsizetype answers) : mAssignment(&a), mGroupOf(answers, -1)
+    {
+        for (int k = 0; k < a.groups.size(); ++k)
+            for (const int x : a.groups.at(k).answers)
+                if (x >= 0 && x < answers && mGroupOf.at(x) < 0)
+                    mGroupOf[x] = k;
+    }
+    const QVector<int>& of(int answer) const
+    {
+        static const QVector<int> none;
+        const int k = mGroupOf.value(answer, -1);
+        return k < 0 ? none : mAssignment->groups.at(k).docs;
+    }
+
+private:
+    const Assignment* mAssignment;
+    QVector<int> mGroupOf;
+};
+
+// One more than the highest answer an assignment's groups name.
+qsizetype answersNamed(const Assignment& a)
 {
+    qsizetype n = 0;
     for (const Group& g : a.groups)
-        if (g.answers.contains(answer))
-            return g.docs;
-    return QVector<int>();
+        for (const int x : g.answers)
+            n = std::max<qsizetype>(n, x + 1);
+    return n;
 }
 
 // The place given, held wherever the other places give an answer other documents: such an answer
@@ -542,14 +565,21 @@ Assignment widened(const Assignment& canonical, const QVector<const Assignment*>
         sameFigures = sameFigures && p->figuresDoc == canonical.figuresDoc;
         anyUnknown = anyUnknown || (unknownCounts && p->statusUnknown);
     }
+    qsizetype answers = answersNamed(canonical);
+    for (const Assignment* p : places)
+        answers = std::max(answers, answersNamed(*p));
+    QVector<AnswerDocs> placed;
+    placed.reserve(places.size());
+    for (const Assignment* p : places)
+        placed.append(AnswerDocs(*p, answers));
     bool statusAgreed = true;
     for (int k = 0; k < result.groups.size(); ++k) {
         Group& g = result.groups[k];
         QVector<int> any = g.docs;
         bool agreed = true;
         for (const int a : std::as_const(g.answers))
-            for (const Assignment* p : places) {
-                const QVector<int> d = docsOfAnswer(*p, a);
+            for (const AnswerDocs& p : std::as_const(placed)) {
+                const QVector<int>& d = p.of(a);
                 agreed = agreed && d == g.docs;
                 for (const int seq : d)
                     if (!any.contains(seq))
@@ -620,9 +650,14 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     // The answers without a second: every place their spans and the hand-over leave them, each one
     // alone or, as a rejection and an acceptance of one second are, one answer with an answer of the
     // other type its span allows.
+    // Each answer's span, worked out once.
+    QVector<Span> spans;
+    spans.reserve(answers.size());
+    for (const Answer& a : answers)
+        spans << spanOf(a);
     QVector<Span> fixedSpans;
     for (const Placed& p : fixed)
-        fixedSpans << spanOf(answers.at(p.group.answers.first()));
+        fixedSpans << spans.at(p.group.answers.first());
     const auto joins = [&](const Placed& p, int i) {
         return std::none_of(p.group.answers.begin(), p.group.answers.end(),
                             [&](int other) { return answers.at(other).msgType == answers.at(i).msgType; });
@@ -655,7 +690,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                     return;
                 }
                 const int i = untimed.at(k);
-                const Span span = spanOf(answers.at(i));
+                const Span& span = spans.at(i);
                 choice[k] = -1;
                 choose(k + 1);
                 for (int f = 0; f < fixed.size(); ++f) {
@@ -675,7 +710,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                     // An answer of the other type whose span meets this one's, not yet one with another.
                     const int partner = untimed.at(j);
                     if (choice.at(j) != -1 || answers.at(partner).msgType == answers.at(i).msgType
-                        || !within(span, spanOf(answers.at(partner)))
+                        || !within(span, spans.at(partner))
                         || (prune && wordsDiffer(answers.at(partner).word, answers.at(i).word)))
                         continue;
                     if (std::none_of(choice.begin() + j + 1, choice.begin() + k,
@@ -718,7 +753,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                 } else if (c >= fixed.size()) {
                     const int at = looseAt.at(c - int(fixed.size()));
                     add(p.loose[at], i);
-                    const Span span = spanOf(answers.at(i));
+                    const Span& span = spans.at(i);
                     p.looseSpans[at] = {std::max(p.looseSpans.at(at).from, span.from),
                                         std::min(p.looseSpans.at(at).to, span.to)};
                 } else {
@@ -727,7 +762,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                     alone.group.standing = i;
                     looseAt[k] = int(p.loose.size());
                     p.loose << alone;
-                    p.looseSpans << spanOf(answers.at(i));
+                    p.looseSpans << spans.at(i);
                 }
             }
             QVector<Bind> fixedBinds, looseBinds;
@@ -799,10 +834,14 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     }
     // The answers every place gives the same documents.
     QVector<bool> answerAgreed(answers.size(), true);
-    for (int a = 0; a < answers.size(); ++a)
-        for (const Tried& t : std::as_const(tried))
-            answerAgreed[a] =
-                answerAgreed.at(a) && docsOfAnswer(t.assignment, a) == docsOfAnswer(tried.first().assignment, a);
+    {
+        const AnswerDocs first(tried.first().assignment, answers.size());
+        for (const Tried& t : std::as_const(tried)) {
+            const AnswerDocs placed(t.assignment, answers.size());
+            for (int a = 0; a < answers.size(); ++a)
+                answerAgreed[a] = answerAgreed.at(a) && placed.of(a) == first.of(a);
+        }
+    }
     // A place that makes one answer of an answer every place agrees on and one they do not would hold
     // the first with the second (an answer the user placed, asked of again).
     const auto heldWithOthers = [&](const Tried& t) {
@@ -818,10 +857,15 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     };
     // The place the reading gives: none holding an answer with another it is not one with elsewhere,
     // then as few answers without a second after one read later as may be.
-    const Tried& canonical = *std::min_element(tried.begin(), tried.end(), [&](const Tried& a, const Tried& b) {
-        const int ha = heldWithOthers(a), hb = heldWithOthers(b);
-        return ha != hb ? ha < hb : a.againstReading < b.againstReading;
-    });
+    QVector<int> held;  // heldWithOthers of each place, counted once
+    for (const Tried& t : std::as_const(tried))
+        held << heldWithOthers(t);
+    int best = 0;
+    for (int i = 1; i < tried.size(); ++i)
+        if (held.at(i) != held.at(best) ? held.at(i) < held.at(best)
+                                        : tried.at(i).againstReading < tried.at(best).againstReading)
+            best = i;
+    const Tried& canonical = tried.at(best);
     QVector<const Assignment*> places;
     for (const Tried& t : std::as_const(tried))
         places << &t.assignment;

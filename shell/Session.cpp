@@ -25,9 +25,8 @@ double storedStructure(platform::Connection& own)
 {
     try {
         bool ok = false;
-        const double version = own.Query(QStringLiteral("select version from consedi"))
-                                   .Field(QStringLiteral("version"))
-                                   .toDouble(&ok);
+        const double version =
+            own.Query(QStringLiteral("select version from consedi")).Field(QStringLiteral("version")).toDouble(&ok);
         return ok ? version : 0;
     } catch (const platform::Error&) {
         return 0;

@@ -453,6 +453,17 @@ void Recording::onRollback(int database, sqlite3* db)
 {
     const std::lock_guard<std::mutex> lock(gRecordMutex);
     Q_UNUSED(db);
+    // A transaction taken back whole (a road that applies its work, reads what it left and takes it
+    // back) leaves nothing SQLite needs to do again: its statements are not the floor's.
+    if (const auto begun = mBegunAt.constFind(database); begun != mBegunAt.constEnd()) {
+        QList<Statement> kept;
+        for (qsizetype i = 0; i < mStatements.size(); ++i)
+            if (i < *begun || mStatements.at(i).database != database)
+                kept.append(mStatements.at(i));
+        mStatements = kept;
+        mBegunAt.remove(database);
+        mLastOf.remove(database);
+    }
     mRecount.insert(database);
     mUnchanged.remove(database);
     mChanged.remove(database);
@@ -494,8 +505,11 @@ void Recording::onStatement(int database, void* p, sqlite3* db)
     Statement s;
     s.database = database;
     s.sql = sqlite3_sql(stmt);
-    if (isTransactionControl(s.sql))
+    if (isTransactionControl(s.sql)) {
+        if (s.sql.trimmed().toUpper().startsWith("BEGIN"))
+            mBegunAt.insert(database, mStatements.size());
         return;
+    }
     if (sqlite3_bind_parameter_count(stmt) > 0) {
         char* expanded = sqlite3_expanded_sql(stmt);
         const QByteArray text(expanded ? expanded : "");
@@ -516,6 +530,7 @@ void Recording::capture(const std::function<void()>& operation)
     mFiles = FileWork();
     mOpenedFiles.clear();
     mLastOf.clear();
+    mBegunAt.clear();
     const QHash<QString, FileState> before = snapshot(mFolders);
     mCommits = 0;
     mIdleCommits = 0;

@@ -25,7 +25,8 @@
 // statements prepared from one replay to the next, as the project's warm runs keep theirs.
 //
 // Statements that only open or end a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT,
-// RELEASE) are not replayed: the replay brings its own. A replayed statement that fails (a key
+// RELEASE) are not replayed: the replay brings its own. Nor are the statements of a transaction
+// the operation took back whole: nothing of them is left for SQLite to do. A replayed statement that fails (a key
 // the replay inserts again) is counted, printed and makes the benchmark fail: a floor that skipped
 // work is no floor.
 //
@@ -149,6 +150,7 @@ private:
     QByteArrayList mFolderBytes;          // the watched folders, as the system names them
     QHash<int, QByteArray> mOpenedFiles;  // database index of a connection opened while capturing: its file
     QHash<int, qsizetype> mLastOf;        // database index: its last statement recorded
+    QHash<int, qsizetype> mBegunAt;       // database index: the statements recorded when its transaction began
 };
 
 // The values of a statement's placeholders read back from SQLite's expanded text of it

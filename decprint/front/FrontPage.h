@@ -133,6 +133,12 @@ int PageOneItemCount(const PageContext& w);
 // spacing and alignment are put back.
 ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted);
 
+// Page 1's charges line on one line when even at the least size it fits no place at the foot of
+// page 1 (it then goes to the memo rows of the last page, kChargesNote in its place); empty when
+// it fits. Reads the sums, draws nothing, reports no failure.
+inline const QString kChargesNote = QStringLiteral(u"พิมพ์ยอดรวมค่าใช้จ่ายที่หน้าสุดท้าย");
+QString PageOneChargesCarried(const PageContext& w, int itemsPrinted);
+
 // The size the list (or the note that it is on the last page) fits its place at, wrapped inside
 // its width: the page's size or smaller by steps down to the form's least size; `fits` false when
 // even that does not hold it (it then goes to the last page). Where the charges line comes up into

@@ -330,6 +330,8 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         Trap(w, P, [&] { texts.invQty = unitTexts(w, items.printed, invQtyMember()); });
     Trap(w, P, [&] { texts.qty = unitTexts(w, items.printed, qtyMember()); });
     texts.charges = ChargesEntries(w, items.printed, w.log.issues);
+    if (!w.memo.mCharges.isEmpty())  // on the last page
+        texts.charges = QStringList{kChargesNote};
     TotalsPlan plan;
     Trap(w, P, [&] { plan = PlanTotals(w, texts, pageOnePlace(a4)); });
     Size(w, w.opt.mFontSize);
@@ -381,15 +383,12 @@ int PageOneItemCount(const PageContext& w)
     return count;
 }
 
-ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
+namespace {
+
+// Page 1's totals as printed, read without reporting failures (the totals report them when they
+// are printed); the charges line is the note when it goes to the last page.
+TotalsTexts quietPageOneTexts(const PageContext& w, int itemsPrinted)
 {
-    if (w.opt.bCustomsLayout)
-        return {};
-    const double size = w.vp->fontSize();
-    const double spacing = w.vp->lineSpacing();
-    const int align = w.vp->textAlign();
-    Size(w, w.opt.mFontSize);
-    // The totals report failing statements when they are printed.
     TotalsTexts texts = pageOneCaptions(w);
     const auto quietly = [](const auto& read) {
         try {
@@ -404,6 +403,43 @@ ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
     texts.qty = quietly([&] { return unitTexts(w, itemsPrinted, qtyMember()); });
     QVector<ComposeIssue> reported;
     texts.charges = ChargesEntries(w, itemsPrinted, reported);
+    return texts;
+}
+
+}  // namespace
+
+QString PageOneChargesCarried(const PageContext& w, int itemsPrinted)
+{
+    if (w.opt.bCustomsLayout)
+        return {};
+    const double size = w.vp->fontSize();
+    const double spacing = w.vp->lineSpacing();
+    const int align = w.vp->textAlign();
+    Size(w, w.opt.mFontSize);
+    const TotalsTexts texts = quietPageOneTexts(w, itemsPrinted);
+    QString carried;
+    try {
+        if (!PlanTotals(w, texts, pageOnePlace(w.opt.bPaperA4)).charges.fits)
+            carried = texts.charges.join(QStringLiteral(", "));
+    } catch (const std::exception&) {  // platform::Error too
+    }
+    Size(w, size);
+    w.vp->setLineSpacing(spacing);
+    Align(w, align);
+    return carried;
+}
+
+ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
+{
+    if (w.opt.bCustomsLayout)
+        return {};
+    const double size = w.vp->fontSize();
+    const double spacing = w.vp->lineSpacing();
+    const int align = w.vp->textAlign();
+    Size(w, w.opt.mFontSize);
+    TotalsTexts texts = quietPageOneTexts(w, itemsPrinted);
+    if (!w.memo.mCharges.isEmpty())
+        texts.charges = QStringList{kChargesNote};
     ChargesPlace place;
     try {
         place = PlanTotals(w, texts, pageOnePlace(w.opt.bPaperA4)).charges.place;

@@ -140,9 +140,13 @@ TEST_P(PageOneTotalsTest, TheTotalsStayClearOfEachOtherAndOfTheFormAndReadBackWh
         for (const InkedText& t : InkedTexts(doc.pages[0]))
             if (OfTheTotals(t.text) && atFoot(t.cm) && !t.text.startsWith(QStringLiteral(u"รายการที่")))
                 lines << t.text.trimmed();
-        lines << QStringLiteral(u"รวม/ยกไป") << QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)");
+        // The form's captions under them word by word (the extractors may put the signer's
+        // caption and name in a column of their own).
+        QStringList words;
         if (paper == 2)
-            lines << QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและส่งออกสำเร็จ");
+            words = QStringLiteral(u"รวม/ยกไป (ชื่อผู้ส่งของออก / ผู้รับมอบ) "
+                                   u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและส่งออกสำเร็จ")
+                        .split(u' ');
         for (const QString& program : {QStringLiteral("pdftotext"), QStringLiteral("mutool")}) {
             if (QStandardPaths::findExecutable(program).isEmpty())
                 GTEST_FAIL() << program.toStdString() << " is needed: tools/setup-packages";
@@ -154,11 +158,8 @@ TEST_P(PageOneTotalsTest, TheTotalsStayClearOfEachOtherAndOfTheFormAndReadBackWh
                     : Extracted(program, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
                                           QStringLiteral("txt"), QStringLiteral("-o"), QStringLiteral("-"), pdf,
                                           QStringLiteral("1")});
-            for (const QString& line : lines) {
-                if (paper == 1 && (line == QStringLiteral(u"รวม/ยกไป") || line.startsWith(u'(')))
-                    continue;  // printed on the pre-printed sheet, not by the program
+            for (const QString& line : lines + words)
                 EXPECT_TRUE(text.contains(line)) << program.toStdString() << ": " << line.toStdString();
-            }
         }
     }
 }

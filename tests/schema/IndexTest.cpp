@@ -101,8 +101,7 @@ TEST_F(IndexTest, UpgradeOfAnOldFileEndsWithTheIndexes)
     prompter->answer(mb::Yes);
     prompter->answer(mb::OK);
     UpgradeRun::mnuUpdDB_Click(hooks);
-    EXPECT_TRUE(prompter->texts().contains(UpgradeRun::DoneText()))
-        << prompter->texts().join(" / ").toStdString();
+    EXPECT_TRUE(prompter->texts().contains(UpgradeRun::DoneText())) << prompter->texts().join(" / ").toStdString();
     EXPECT_TRUE(indexNames(own()).contains(QStringLiteral("ix_short_hdr_decno")))
         << prompter->texts().join(" / ").toStdString();
     EXPECT_TRUE(indexNames(exp()).isEmpty()) << "the old export file has none of the indexed tables";

@@ -194,6 +194,7 @@ protected:
 
 void BusyDatabaseTest::everyMoment()
 {
+    holdAt = -1;
     if (leftBefore)
         leftBefore();
     window = open();
@@ -320,11 +321,16 @@ TEST_F(BusyDatabaseTest, WithADocumentToABatchAStoppedRunTellsNoDocumentInTheOut
     const Case cases[] = {
         {"outside units", false, false},
         {"inside units", true, false},
+        // Inside units the stored documents' units meet the other workstation only where they can
+        // wait for it: no box, so the moments outside them are the ones to look at.
         {"outside units, documents a stopped run stored", false, true},
-        {"inside units, documents a stopped run stored", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The other workstation lets go of what the last moment of the case before held.
+        holdAt = -1;
+        if (other->holding())
+            other->letGo();
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
         inside = c.inUnits;
         leftBefore = {};

@@ -182,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A document withdrawn may have reached customs: a lone acceptance read after the next one
         // went is held between the two.
         Scenario{"WithdrawnAfterAnswersAtRest", {"r1@11:00:00", "p", "w", "p", "a3@12:00:00", "p"}, "W", 1, false},
+        // Customs' acceptance of the second its rejection of document 1 named, read once document 2
+        // had gone: one answer of document 1, at rest with a bound above it.
+        Scenario{"OneMomentAcrossAHandOver", {"r1@11:00:00", "p", "s", "a1@11:00:00", "p"}, "A", 2, true},
         Scenario{"DeliveredAgain", {"r1@11:00:00", "p", "r1@11:00:00", "p", "s", "a2@12:00:00", "p"}, "A", 2, true},
         Scenario{
             "MinutesOnlyBetween", {"r1@11:00", "p", "s", "a2@12:00:00", "p", "s", "r3@13:00:00", "p"}, "A", 2, false}),

@@ -110,8 +110,7 @@ TEST_F(HeldWhateverStatus, AHeldRejectionUnderAnAcceptanceIsListedAndPlaced)
     ASSERT_EQ(row->held->awaiting.size(), 2);
     EXPECT_EQ(row->held->awaiting.first().seq, 1);
     ASSERT_TRUE(placeHeldAnswer({mb::No}));  // the first document
-    EXPECT_TRUE(prompter->texts().first().contains(QStringLiteral(u"เมื่อกด No : สถานะยังเป็นตอบรับ (A)")))
-        << told().toStdString();
+    EXPECT_TRUE(prompter->texts().first().contains(QStringLiteral(u"เมื่อกด No : สถานะไม่เปลี่ยน"))) << told().toStdString();
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), kEditedWeight);
     EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCR"));

@@ -1,0 +1,395 @@
+// A database a later program updated (its structure one step above this program's): the program
+// tells the user so in Thai and only reads and prints. Every road that writes, in a window or in
+// its unit, is refused with the Thai text and changes nothing in the four databases or the VAN's
+// folders; reading and printing work as before.
+#include "EditorFixture.h"
+#include "core/NewerStructure.h"
+#include "decl/EditorCopy.h"
+#include "decl/HandOver.h"
+#include "decl/Module4.h"
+#include "decl/ShortStore.h"
+#include "masterdata/UnitListStore.h"
+#include "masterdata/frm3PLStore.h"
+#include "masterdata/frmCompanyStore.h"
+#include "paperless/EdiSetup.h"
+#include "paperless/OutboxRows.h"
+#include "paperless/ResponseReader.h"
+#include "paperless/SendRun.h"
+#include "paperless/windows/frmSend.h"
+#include "platform/Error.h"
+#include "platform/PageCanvas.h"
+#include "reports/ShortShipmentForm.h"
+#include "schema/DemoData.h"
+#include "schema/UpgradeRun.h"
+#include "schema/UpgradeSteps.h"
+#include "shell/UserMaintenance.h"
+#include "shell/windows/WindowWiring.h"
+#include "shortdecl/EditReason.h"
+#include "shortdecl/ExportCopy.h"
+#include "shortdecl/ImportLines.h"
+#include "shortdecl/ImportWorkbook.h"
+#include "support/ResponseDocuments.h"
+
+#include <QDirIterator>
+#include <QMdiArea>
+#include <functional>
+
+namespace {
+
+using namespace shortdecl;
+namespace ho = shortdecl::HandOver;
+
+const QString kUnsent = QStringLiteral("ABCD000000041");
+const QString kQueued = QStringLiteral("ABCD000000042");
+const QString kSent = QStringLiteral("ABCD000000043");
+const QString kFiled = QStringLiteral("ABCD000000044");
+
+// One structure step above the program's, whatever the program's is.
+double oneStepNewer() { return (UpgradeSteps::kStructureVersionMilli + 1) / 1000.0; }
+
+// An import's editor that must never be reached: the refusal comes before the workbook is read.
+class UnreachedEditor : public ImportLines::Editor {
+public:
+    bool Changed() const override { return reached("Changed"); }
+    void SetChanged(bool) override { reached("SetChanged"); }
+    bool SaveRecord() override { return reached("SaveRecord"); }
+    void NewRecord() override { reached("NewRecord"); }
+    QString Transno() const override { return reached("Transno") ? QString() : QStringLiteral("New"); }
+    void SetTransno(const QString&) override { reached("SetTransno"); }
+    QString ExportRef() const override { return reached("ExportRef") ? QString() : QString(); }
+    QString DecnoText() const override { return reached("DecnoText") ? QString() : QString(); }
+    void SetDecno(const QString&) override { reached("SetDecno"); }
+    void SetRefno(const QVariant&) override { reached("SetRefno"); }
+    bool GetExpData() override { return reached("GetExpData"); }
+    void SetHeaderTotals(const ImportWorkbook::HeaderTotals&) override { reached("SetHeaderTotals"); }
+    void ShowLines() override { reached("ShowLines"); }
+    void ShowStored(const QString&) override { reached("ShowStored"); }
+    void ShowTransno(const QString&) override { reached("ShowTransno"); }
+    void SetBusy(bool) override { reached("SetBusy"); }
+    void ShowProgress(const QString&) override { reached("ShowProgress"); }
+    void HideProgress() override { reached("HideProgress"); }
+
+private:
+    static bool reached(const char* what)
+    {
+        ADD_FAILURE() << "the import reached the editor: " << what;
+        return false;
+    }
+};
+
+class NewerStructureTest : public editor_test::EditorEnv {
+public:
+    // For the table of roads.
+    using EditorEnv::exportDb;
+    using EditorEnv::open;
+    using EditorEnv::own;
+    using EditorEnv::ref;
+    using EditorEnv::typeHeader;
+    using TestEnv::path;
+    using TestEnv::prompter;
+
+protected:
+    void SetUp() override
+    {
+        EditorEnv::SetUp();
+        addShort(kUnsent, QStringLiteral("N"));
+        addLine(kUnsent, 1);
+        own().Execute("update short_hdr set GOODSNO='G001', TRANTYPE=NULL, LOAD_PORT=NULL where TRANSNO=?", {kUnsent});
+        addShort(kQueued, QStringLiteral("O"));
+        addLine(kQueued, 1);
+        addShort(kSent, QStringLiteral("W"));
+        addLine(kSent, 1);
+        addShort(kFiled, QStringLiteral("A"));
+        addLine(kFiled, 1);
+        own().Execute("update short_hdr set USEMANUAL=1 where TRANSNO=?", {kFiled});
+        exportDb().Execute("insert into ddec (refno, item, invqty, qty) values ('R1', 2, 4, 4)");
+        // The VAN row 3 a program adds when its settings window opens.
+        own().Execute("delete from vorna where rec_no=3");
+        // The stand-in VAN client over the test's folders, and an acceptance waiting to be read.
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/sent"})
+            QDir(folder()).mkpath(QLatin1String(sub));
+        const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
+        writeFile(QStringLiteral("van/client/van-client.ini"),
+                  QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nLOG_DATE=20261212\r\n")
+                      .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
+                           path(QStringLiteral("van/in")), path(QStringLiteral("van/sent")))
+                      .toUtf8());
+        own().Execute(
+            "update vorna set OUT_PATH=?, IN_PATH=?, LOG_PATH=?, SEND_RCV=?, FILE_RES='*.xml' where rec_no=1",
+            {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")), client});
+        writeFile(QStringLiteral("van/in/") + kSent + QStringLiteral("_SDCA.xml"),
+                  testing_support::AcceptanceDocument(kSent, QStringLiteral("A0011234567890")));
+
+        // The database as a later program left it; this program opens it.
+        own().Execute("update consedi set version=?", {oneStepNewer()});
+        testing_support::CloseTestDatabases();
+        testing_support::OpenTestDatabases(folder());
+        ASSERT_TRUE(core::NewerStructure());
+        shell::WireWindows();
+        before = snapshot();
+        prompter->clear();
+    }
+
+    // Every row of the four databases and every file under the VAN's folders.
+    QStringList snapshot()
+    {
+        QStringList out;
+        const std::pair<const char*, platform::Connection*> dbs[] = {
+            {"own", &own()}, {"export", &exportDb()}, {"ref", &ref()}, {"goods", &goods()}};
+        for (const auto& [name, db] : dbs) {
+            QStringList tables;
+            for (platform::Recordset rs =
+                     db->Query(QStringLiteral("select name from sqlite_master where type='table' order by name"));
+                 !rs.IsEOF(); rs.MoveNext())
+                tables << rs.Field(0).toString();
+            for (const QString& table : tables)
+                for (platform::Recordset rs = db->Query(QStringLiteral("select * from \"%1\"").arg(table)); !rs.IsEOF();
+                     rs.MoveNext()) {
+                    QStringList cells;
+                    for (int i = 0; i < rs.FieldCount(); ++i)
+                        cells << rs.Field(i).toString();
+                    out << QStringLiteral("%1.%2: %3").arg(QLatin1String(name), table, cells.join(QLatin1Char('|')));
+                }
+        }
+        for (QDirIterator it(path(QStringLiteral("van")), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            it.next();
+            if (!it.filePath().contains(QStringLiteral("/van/client/")))
+                out << QStringLiteral("file %1 %2").arg(it.filePath()).arg(it.fileInfo().size());
+        }
+        return out;
+    }
+
+    QStringList before;
+};
+
+struct Road {
+    const char* name;
+    std::function<void(NewerStructureTest&)> run;
+    bool silent = false;  // left undone without a word (work the program does on its own)
+};
+
+SentDocuments::Answer heldAcceptance()
+{
+    SentDocuments::Answer shown;
+    shown.kind = SentDocuments::Answer::Kind::Held;
+    shown.doc.answer = QStringLiteral("SDCA");
+    SentDocuments::Document first;
+    first.seq = 1;
+    shown.awaiting = {first};
+    return shown;
+}
+
+ShortStore::ReportNames names() { return {QStringLiteral("save"), QStringLiteral("write-back")}; }
+
+const Road kRoads[] = {
+    {"the send run",
+     [](NewerStructureTest&) {
+         SendRun::Steps steps;
+         steps.receiveResponses = [](SendHandOver::RunHold&, SendRun::Reading) { return SendRun::ResponsesRead{}; };
+         SendRun::Run({kQueued}, QString(), steps);
+     }},
+    {"the reading of answers",
+     [](NewerStructureTest&) {
+         ResponseReport report;
+         ResponseReader reader;
+         reader.RecvCusres_Short(1, QString(), report);
+     }},
+    {"the copies and PDF an answer left due",
+     [](NewerStructureTest&) {
+         ResponseReport report;
+         ResponseReader::WriteDues(kSent, report);
+     }},
+    {"the word on a held answer",
+     [](NewerStructureTest& t) { ho::PlaceHeldAnswer(t.own(), kSent, heldAcceptance(), 1, QStringLiteral("ADMIN")); }},
+    {"the Outbox's word on a held answer",
+     [](NewerStructureTest& t) {
+         OutboxRows::Row row;
+         row.transno = kSent;
+         row.held = heldAcceptance();
+         OutboxRows::PlaceHeldAnswer(t.own(), row, 1, QStringLiteral("ADMIN"));
+     }},
+    {"the withdrawal", [](NewerStructureTest& t) { ho::Withdraw(t.own(), kQueued); }},
+    {"the withdrawal's mark", [](NewerStructureTest& t) { ho::BeginWithdrawal(t.own(), kQueued); }},
+    {"the release of a taken document",
+     [](NewerStructureTest& t) {
+         ho::ReleaseTaken(t.own(), kQueued, QStringLiteral("x.xml"), QStringLiteral("ADMIN"));
+     }},
+    {"out of the Outbox", [](NewerStructureTest& t) { OutboxRows::SetStatus(t.own(), kQueued, Status::NotSent); }},
+    {"into the Outbox", [](NewerStructureTest& t) { OutboxRows::SetStatus(t.own(), kUnsent, Status::Outbox); }},
+    {"the editor's save of a stored declaration",
+     [](NewerStructureTest& t) {
+         frmShort& e = t.open();
+         e.mTransno = kUnsent;
+         e.GetData();
+         t.prompter->clear();
+         e.TDBNumber2->setText(QStringLiteral("11"));
+         e.SaveRecord();
+     }},
+    {"the editor's save of a new declaration",
+     [](NewerStructureTest& t) {
+         frmShort& e = t.open();
+         NewerStructureTest::typeHeader(e);
+         e.SaveRecord();
+     }},
+    {"the editor's copy",
+     [](NewerStructureTest& t) {
+         frmShort& e = t.open();
+         e.mTransno = kUnsent;
+         e.GetData();
+         t.prompter->clear();
+         e.SSCommand7_Click();
+     }},
+    {"the copy of a declaration",
+     [](NewerStructureTest& t) {
+         // The unit hands its failure to the window, which tells it.
+         const EditorCopy::CopyOutcome out = EditorCopy::CopyRecord(t.own(), kUnsent);
+         EXPECT_EQ(out.kind, EditorCopy::CopyOutcome::Failed);
+         if (out.kind == EditorCopy::CopyOutcome::Failed)
+             throw out.failure;
+     }},
+    {"the renumbering",
+     [](NewerStructureTest&) { Module4::CopyRefNo(QStringLiteral("ABCD000000099"), kUnsent, false); }},
+    {"the renumbering by the counter", [](NewerStructureTest&) { Module4::CopyRefNo(QString(), kUnsent, true); }},
+    {"the reason of an edit",
+     [](NewerStructureTest&) { EditReason::RecordReason(kQueued, QStringLiteral("weight"), QStringLiteral("proc")); }},
+    {"the import of lines",
+     [](NewerStructureTest& t) {
+         const QString workbook = t.path(QStringLiteral("lines.xlsx"));
+         ImportWorkbook::WriteSampleWorkbook(workbook);
+         UnreachedEditor editor;
+         ImportLines::GetFile(editor, workbook);
+         QFile::remove(workbook);
+     }},
+    {"the lines copied from the export declaration",
+     [](NewerStructureTest& t) { ExportCopy::CopyLines(t.exportDb(), t.own(), QStringLiteral("R1"), kUnsent); }},
+    {"the filing by hand left pending (at the editor's opening, without a word)",
+     [](NewerStructureTest&) { EXPECT_EQ(ShortStore::CompletePendingFilings(names()), 0); }, true},
+    {"a customer's save",
+     [](NewerStructureTest& t) {
+         CompanyStore::CompanyRecord record = *CompanyStore::FindCompany(t.exportDb(), QStringLiteral("C001"));
+         record.setValue(QStringLiteral("DIVISION"), QStringLiteral("DIV9"));
+         CompanyStore::StoreCompany(t.exportDb(), record, std::nullopt, QStringLiteral("ADMIN"), QDate(2026, 12, 12));
+     }},
+    {"a customer's removal",
+     [](NewerStructureTest& t) { CompanyStore::DeleteCompany(t.exportDb(), QStringLiteral("C002"), true); }},
+    {"a 3PL's save",
+     [](NewerStructureTest& t) {
+         ProviderStore::ProviderRow row = *ProviderStore::FindProvider(t.exportDb(), QStringLiteral("P1"));
+         row.name = QStringLiteral("Logistic Two");
+         ProviderStore::StoreProvider(t.exportDb(), row, QStringLiteral("ADMIN"), QDate(2026, 12, 12));
+     }},
+    {"a 3PL's removal",
+     [](NewerStructureTest& t) { ProviderStore::DeleteProvider(t.exportDb(), QStringLiteral("P1")); }},
+    {"a unit's save",
+     [](NewerStructureTest& t) {
+         QVector<masterdata::GridRow> rows = UnitListStore::LoadRows(t.ref(), UnitListStore::GoodsUnits());
+         ASSERT_FALSE(rows.isEmpty());
+         rows[0].values[1] = QStringLiteral("PIECES");
+         rows[0].dirty = true;
+         UnitListStore::StoreRow(t.ref(), UnitListStore::GoodsUnits(), rows[0]);
+     }},
+    {"a unit's removal",
+     [](NewerStructureTest& t) {
+         UnitListStore::DeleteRow(t.ref(), UnitListStore::GoodsUnits(), QStringLiteral("PCE"));
+     }},
+    {"a user's save",
+     [](NewerStructureTest& t) {
+         UserMaintenance::StoreUser(t.own(),
+                                    {QStringLiteral("CLERK"), QStringLiteral("PW"), QStringLiteral("1"), false});
+     }},
+    {"a user's removal", [](NewerStructureTest& t) { UserMaintenance::DeleteUser(t.own(), QStringLiteral("ADMIN")); }},
+    {"the VAN settings' save",
+     [](NewerStructureTest& t) {
+         EdiSetup::Settings settings = EdiSetup::Load(t.own());
+         settings.taxNo = QStringLiteral("0105551234567");
+         EdiSetup::Save(t.own(), settings, QStringLiteral("CQFDZ/PDR"));
+     }},
+    {"the Send/Receive window",
+     [](NewerStructureTest& t) {
+         QMdiArea area;
+         frmSend* window = frmSend::Open(&area);
+         t.prompter->clear();
+         window->SSCommand2_Click();
+         area.closeAllSubWindows();
+     }},
+};
+
+// Each road is refused with the Thai text (told, or thrown for its caller to tell) and leaves the
+// databases and the VAN's folders as they were.
+TEST_F(NewerStructureTest, EveryRoadThatWritesIsRefusedInThaiAndChangesNothing)
+{
+    const QString refusal = core::NewerStructureRefusal();
+    EXPECT_TRUE(refusal.contains(QStringLiteral(u"โครงสร้างฐานข้อมูลเป็นรุ่น %1 ซึ่งใหม่กว่ารุ่น %2")
+                                     .arg(core::StructureVersionText(oneStepNewer()),
+                                          core::StructureVersionText(UpgradeSteps::kStructureVersion))))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral(u"ไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ")));
+    EXPECT_TRUE(refusal.contains(QStringLiteral(u"เปิดดูและพิมพ์ข้อมูลได้เท่านั้น")));
+    EXPECT_TRUE(refusal.contains(QStringLiteral(u"กรุณา Update โปรแกรมในเครื่องนี้")));
+    for (const Road& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        prompter->clear();
+        std::optional<platform::Error> thrown;
+        try {
+            road.run(*this);
+        } catch (const platform::Error& e) {
+            thrown = e;
+        }
+        const QStringList told = prompter->texts();
+        if (road.silent) {
+            EXPECT_FALSE(thrown);
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+        } else if (thrown) {
+            EXPECT_EQ(thrown->number(), platform::err::NewerStructure) << thrown->description().toStdString();
+            EXPECT_EQ(thrown->description(), refusal);
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+        } else {
+            EXPECT_EQ(told, QStringList{refusal}) << told.join("\n----\n").toStdString();
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// The start tells what the workstation still does; reading and printing work and change nothing.
+TEST_F(NewerStructureTest, TheStartTellsAndReadingAndPrintingStillWork)
+{
+    UpgradeRun::UpgradeAtFirstActivation();
+    ASSERT_EQ(prompter->texts().size(), 1);
+    const QString start = prompter->texts().first();
+    EXPECT_TRUE(start.contains(QStringLiteral(u"ซึ่งใหม่กว่ารุ่น"))) << start.toStdString();
+    EXPECT_TRUE(start.contains(core::NewerStructureReadOnly())) << start.toStdString();
+    prompter->clear();
+
+    // The Outbox lists.
+    const QVector<OutboxRows::Row> queued = OutboxRows::Queued(own());
+    ASSERT_EQ(queued.size(), 1);
+    EXPECT_EQ(queued.first().transno, kQueued);
+    // A stored declaration in the editor.
+    frmShort& e = open();
+    e.mTransno = kSent;
+    EXPECT_TRUE(e.GetData());
+    EXPECT_EQ(e.LABEL1->text(), kSent);
+    // The short shipment form of the unsent declaration, whose transport the goods list fills
+    // in (stored on a database this program knows; only printed here).
+    platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
+    reports::ShortShipmentForm form{vp};
+    form.mTransno = kUnsent;
+    ASSERT_TRUE(form.LoadDeclaration());
+    form.ComposeBothPasses();
+    EXPECT_GE(form.TPage, 1);
+    EXPECT_EQ(form.hdr(QStringLiteral("load_port")).toString(), QStringLiteral("2801"));
+    EXPECT_TRUE(prompter->texts().isEmpty()) << prompter->texts().join('\n').toStdString();
+    EXPECT_EQ(snapshot(), before);
+}
+
+// The upgrade's own box tells the site that earlier programs must be updated before they send.
+TEST(NewerStructureDone, TheUpgradeTellsThatEarlierProgramsMustBeUpdatedBeforeTheySend)
+{
+    const QString done = UpgradeRun::DoneText(4.06);
+    EXPECT_TRUE(done.startsWith(QStringLiteral("Update database structure OK.\n\n"))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral(u"โครงสร้างฐานข้อมูลเป็นรุ่น 4.060 แล้ว"))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral(u"เครื่องอื่นที่ยังใช้โปรแกรมรุ่นก่อนหน้า ต้อง Update โปรแกรม"))) << done.toStdString();
+    EXPECT_TRUE(done.contains(QStringLiteral(u"ก่อนส่ง/รับข้อมูล"))) << done.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+// The user's word says which document one answer is of, and nothing more: every held answer settles
+// once it is answered truly, a true word is asked once and undoes no other, and what the question
+// says follows is what follows. On the demo (DEMO000000001, line 2 at the stored weight as first
+// sent, 6,111 as corrected), documents put back into the Outbox and sent again; customs' answers
+// come in files whose names carry no second, their stamps naming the day alone (or their second).
+#include "shortdecl/windows/HandOverFixture.h"
+
+#include "decl/HandOver.h"
+#include "decl/SentDocuments.h"
+#include "platform/Clock.h"
+#include "support/ResponseDocuments.h"
+
+#include <QPushButton>
+
+namespace {
+
+namespace mb = platform::mb;
+using namespace handover_test;
+
+const QString kDay = QStringLiteral("2026-12-12");
+
+class TrueWords : public AnswersOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        AnswersOnTheDemo::SetUp();
+        core::state().bZODProj = true;
+        xmlFolder = demo + QStringLiteral("/xmlcopy");
+        customerTakesCopies(xmlFolder);
+    }
+    qsizetype pdfs()
+    {
+        return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files).size();
+    }
+    qsizetype xmlCopies() { return QDir(xmlFolder).entryList(QDir::Files).size(); }
+    // The next document sent at `at` (put back into the Outbox from the status it stands in first,
+    // where one went before).
+    void sentAt(const QTime& at, bool corrected = false)
+    {
+        const QString before = status();
+        if (!sentDocuments().isEmpty() || before != QStringLiteral("O")) {
+            ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, before, shortdecl::Status::Outbox).changed())
+                << before.toStdString();
+        }
+        if (corrected)
+            correctTheWeight();
+        platform::Clock::set(QDateTime(QDate(2026, 12, 12), at));
+        const qsizetype went = sentDocuments().size();
+        sendReceive();
+        ASSERT_EQ(sentDocuments().size(), went + 1) << told().toStdString();
+    }
+    // The weight of line 2 that document seq carried.
+    double weightOf(int seq)
+    {
+        return own()
+            .Query(QStringLiteral("select WEIGHT from SENT_DOC_DET where TRANSNO=? and SEQ=? and DECLINE=?"),
+                   {kX, seq, kEditedLine})
+            .Field(0)
+            .toDouble();
+    }
+    // The line of what the question said the answer given does ("เมื่อกด Yes : …").
+    static QString followsOf(const QString& question, const QString& button)
+    {
+        const QString head = QStringLiteral(u"เมื่อกด %1 : ").arg(button);
+        const qsizetype at = question.indexOf(head);
+        if (at < 0)
+            return QString();
+        const qsizetype end = question.indexOf(QLatin1Char('\n'), at);
+        return question.mid(at + head.size(), end < 0 ? -1 : end - at - head.size()).trimmed();
+    }
+    // What was said to follow, against the state after: the status and the figures written back.
+    void followsAsSaid(const QString& follows, const QString& statusBefore, double weightBefore)
+    {
+        SCOPED_TRACE(follows.toStdString());
+        ASSERT_FALSE(follows.isEmpty()) << told().toStdString();
+        const QString now = status();
+        const auto named = [](const QString& letter) {
+            return letter == QStringLiteral("A")   ? QStringLiteral(u"ตอบรับ (A)")
+                   : letter == QStringLiteral("E") ? QStringLiteral(u"ปฏิเสธ (E)")
+                   : letter == QStringLiteral("W") ? QStringLiteral(u"รอผลจากกรมศุลฯ")
+                                                   : letter;
+        };
+        if (now == statusBefore) {
+            EXPECT_TRUE(follows.contains(QStringLiteral(u"สถานะไม่เปลี่ยน"))
+                        || follows.contains(QStringLiteral(u"สถานะยังเป็น") + named(now)))
+                << now.toStdString();
+        } else {
+            EXPECT_TRUE(follows.contains(QStringLiteral(u"สถานะเปลี่ยนเป็น") + named(now))) << now.toStdString();
+        }
+        const double weight = writtenBackWeight();
+        if (follows.contains(QStringLiteral(u"ใบขนขาออกถูกปรับตามตัวเลขของ"))) {
+            int seq = 0;
+            for (int s = 1; s <= sentDocuments().size(); ++s)
+                if (follows.contains(QStringLiteral(u"ใบขนขาออกถูกปรับตามตัวเลขของข้อมูลที่ส่งไปเมื่อ ") + handedOf(s)))
+                    seq = s;
+            ASSERT_NE(seq, 0);
+            EXPECT_EQ(weight, weightOf(seq));
+        } else {
+            EXPECT_EQ(weight, weightBefore);
+        }
+    }
+    // The user's word that the held answer offered is document seq's, given as its question or its
+    // window has it; what the question said follows checked against the state after. False when
+    // nothing is held.
+    bool wordFor(int seq)
+    {
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+        if (held.kind != SentDocuments::Answer::Kind::Held)
+            return false;
+        int at = -1;
+        for (int i = 0; i < held.awaiting.size(); ++i)
+            if (held.awaiting.at(i).seq == seq)
+                at = i;
+        EXPECT_GE(at, 0) << "the true document is offered";
+        if (at < 0)
+            return false;
+        QList<int> answers;
+        if (held.awaiting.size() == 2) {
+            answers << (at == 1 ? mb::Yes : mb::No);
+        } else {
+            for (int i = 0; i < at; ++i)
+                answers << mb::No;
+            answers << mb::Yes;
+        }
+        answerTheChoice(answers);
+        choiceFollows.clear();
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        EXPECT_GE(r, 0);
+        if (r < 0 || !window->OutboxArray()[r].held)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return false;
+        const QString statusBefore = status();
+        const double weightBefore = writtenBackWeight();
+        prompter->clear();
+        for (const int answer : answers)
+            prompter->answer(answer);
+        button->click();
+        ++words;
+        const QString question = prompter->prompts.isEmpty() ? QString() : prompter->prompts.first().text;
+        const QString follows = held.awaiting.size() == 2
+                                    ? followsOf(question, at == 1 ? QStringLiteral("Yes") : QStringLiteral("No"))
+                                    : choiceFollows;
+        followsAsSaid(follows, statusBefore, weightBefore);
+        return true;
+    }
+    // Every answer held now answered truly (`truth`: the document of an answer by its message type and
+    // stamp), each held answer asked once.
+    void everyHeldAnswered(const std::function<int(const SentDocuments::Answer&)>& truth)
+    {
+        QSet<QString> asked;
+        for (int guard = 0; guard < 20; ++guard) {
+            const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+            if (held.kind != SentDocuments::Answer::Kind::Held)
+                return;
+            const QString which = held.doc.answer + QLatin1Char('|') + held.doc.answerStamp;
+            ASSERT_FALSE(asked.contains(which)) << "asked again: " << which.toStdString() << "\n"
+                                                << told().toStdString();
+            asked.insert(which);
+            ASSERT_TRUE(wordFor(truth(held)));
+        }
+        FAIL() << "the questions never end";
+    }
+    // At the end: accepted with the figures of document `accepted`, one PDF and one copy for each
+    // acceptance customs made (`acceptances`), nothing held, nothing asked when the send window opens
+    // again.
+    void endsAccepted(int accepted, int acceptances = 1)
+    {
+        EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        EXPECT_EQ(writtenBackWeight(), weightOf(accepted));
+        EXPECT_EQ(pdfs(), acceptances);
+        EXPECT_EQ(xmlCopies(), acceptances);
+        EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+        EXPECT_FALSE(placeHeldAnswer({mb::Yes})) << "nothing is asked again";
+    }
+    QString xmlFolder;
+    int words = 0;
+};
+
+// Day-alone stamps: customs' acceptance of document 1, held and placed on it (A with its figures);
+// customs' rejection of document 2 (a duplicate), placed on it. Document 1 keeps customs' acceptance.
+TEST_F(TrueWords, DayAloneAcceptanceThenDuplicateRejection)
+{
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 33, 15), true));
+    answer(true, 1, kDay);
+    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(everyHeldAnswered([](const SentDocuments::Answer&) { return 1; }));
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), weightOf(1));
+    answer(false, 2, kDay);
+    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(everyHeldAnswered(
+        [](const SentDocuments::Answer& held) { return held.doc.answer == QLatin1String("SDCA") ? 1 : 2; }));
+    endsAccepted(1);
+}
+
+// Every word true: document 1 accepted (day alone); document 2 accepted (day alone, its own answer,
+// not the first delivered again); document 3 rejected (to the second). Customs accepted document 2
+// (each acceptance made its PDF and copy when it was told).
+TEST_F(TrueWords, AllWordsTrueEndAccepted)
+{
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
+    answer(true, 1, kDay);
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 33, 15), true));
+    answer(true, 2, kDay);
+    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(everyHeldAnswered([](const SentDocuments::Answer&) { return 2; }));
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(14, 0, 0)));
+    answer(false, 3, QStringLiteral("2026-12-12T15:00:00"));
+    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(everyHeldAnswered(
+        [](const SentDocuments::Answer& held) { return held.doc.answer == QLatin1String("SDCR") ? 3 : 2; }));
+    endsAccepted(2, 2);
+}
+
+// Customs' acceptance of document 1 stamped to its second and a duplicate rejection of document 2
+// stamped with its day alone, read together and both held; each answered truly, the acceptance
+// offered first.
+TEST_F(TrueWords, AcceptanceWithSecondsAndDayAloneRejection)
+{
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 33, 15), true));
+    answer(true, 1, QStringLiteral("20261212103331"));
+    answer(false, 2, kDay);
+    sendReceive();
+    const SentDocuments::Answer first = SentDocuments::HeldAnswer(own(), kX);
+    ASSERT_EQ(first.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    EXPECT_EQ(first.doc.answer, QStringLiteral("SDCA")) << "the acceptance is offered first";
+    ASSERT_NO_FATAL_FAILURE(everyHeldAnswered(
+        [](const SentDocuments::Answer& held) { return held.doc.answer == QLatin1String("SDCA") ? 1 : 2; }));
+    endsAccepted(1);
+}
+
+// Rejections of one day, each of a document sent again after the one before was rejected, each held
+// answer answered truly: the declaration ends rejected by the last, nothing held, however many.
+class AnswersOfOneDayEachAWord : public TrueWords, public testing::WithParamInterface<int> {};
+
+TEST_P(AnswersOfOneDayEachAWord, EndAsCustomsAnswered)
+{
+    const int n = GetParam();
+    for (int k = 1; k <= n; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_NO_FATAL_FAILURE(sentAt(QTime(9, 0, 0).addSecs(600 * k), k > 1));
+        answer(false, k, kDay);
+        sendReceive();
+        // The answer read now is the last document's (every earlier one has its word).
+        ASSERT_NO_FATAL_FAILURE(everyHeldAnswered([k](const SentDocuments::Answer&) { return k; }));
+        ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+        ASSERT_LE(words, k) << "each answer asked once at most";
+    }
+    EXPECT_FALSE(queuedNow().contains(kX));
+}
+
+INSTANTIATE_TEST_SUITE_P(SevenAndTen, AnswersOfOneDayEachAWord, testing::Values(7, 10));
+
+// The "again or later" question answered "again" (customs' acceptance of document 1 delivered again):
+// document 2 awaits its own answer, and the question said what followed.
+TEST_F(TrueWords, AgainSaysWhatFollows)
+{
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
+    answer(true, 1, kDay);
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 33, 15), true));
+    answer(true, 2, kDay);
+    sendReceive();
+    const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+    ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_EQ(held.againOf, 1);
+    ASSERT_TRUE(wordFor(1));
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+}
+
+}  // namespace
