@@ -209,7 +209,9 @@ void runSize(int n, int runs, int kept = -1)
                                  .mConnOwn->Query(QStringLiteral("select count(*) from short_hdr where STATUS='A'"))
                                  .Field(0)
                                  .toInt();
-        if (accepted != n)
+        // (Of one day, the acceptance may be of the last rejected document again: held for the user's
+        // word.)
+        if (accepted != n && !gDay)
             benchfloor::Problem("responses (first run): %d declarations accepted of %d", accepted, n);
         testing_support::CloseTestDatabases();
     }

@@ -3,11 +3,13 @@
 // quantity and of invoice quantity among the items of page 1 and charges of one, two or three
 // currencies with 7- to 9-digit amounts (every kind of charge and a price increase), on the A4
 // and the pre-printed layout: the totals, the invoice quantities, the charges line, the list of
-// short lines and the acceptance's date touch no other text, rule or caption of the form on any
-// page (their ink boxes compared as the page's collision check does), and each line of the
+// short lines and the acceptance's date touch no other text, rule or caption of the form (their
+// ink boxes compared as the page's collision check does); page 1's charges line stands at its foot
+// or, where it fits no place there, in the memo rows with a note in its place; each line of the
 // totals and of the charges reads back whole from the PDF by both text extractors.
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
+#include "decprint/front/FrontPage.h"
 #include "platform/Db.h"
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"
@@ -120,13 +122,17 @@ TEST_P(PageOneTotalsTest, TheTotalsStayClearOfEachOtherAndOfTheFormAndReadBackWh
         CollisionOptions o;
         if (paper == 1)
             o.marginCm = 0.1;  // the pre-printed sheet is printed to its paper's edge
-        // At the foot of a page, under the goods.
+        // At the foot of a page, under the goods: on page 1, and on the continuation pages with
+        // charges of up to two currencies (three with every kind of charge and the increase do
+        // not fit a continuation page's foot).
         const auto atFoot = [](const QRectF& cm) { return cm.top() > 24; };
         QVector<PageCollision> ours;
-        for (const PageCollision& k : PageCollisions(doc, 0, o))
+        for (const PageCollision& k : PageCollisions(doc, c.currencies == 3 ? 1 : 0, o))
             if ((OfTheTotals(k.text) && atFoot(k.textCm)) || (OfTheTotals(k.other) && atFoot(k.otherCm)))
                 ours << k;
         EXPECT_TRUE(ours.isEmpty()) << qPrintable(DescribeCollisions(ours).join(u'\n'));
+        EXPECT_TRUE(!PageTextsStarting(doc, QStringLiteral("Total Fri."), 1).isEmpty()
+                    || FindPageText(doc, kChargesNote, 1));
         // Lines 1 to 12 are listed on page 1 (or the note that they are on the last page).
         EXPECT_TRUE(FindPageText(doc, QStringLiteral(u"รายการที่ 1,2,3,4,5,6,7,8,9,10,11,12"), 1)
                     || FindPageText(doc, QStringLiteral(u"พิมพ์รายการ Short ที่หน้าสุดท้าย"), 1));
