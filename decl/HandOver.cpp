@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -449,10 +450,8 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept
     try {
         return withdraw(own, transno, kept, progress);
     } catch (const platform::Error& e) {
-        // Another workstation's write before anything changed is told as every busy moment is.
-        if (e.busy() && !progress.marked)
-            throw;
         // A refused statement of the transaction took it back: the mark stands as it was committed.
+        // Another workstation's write is told as every busy moment is, with where the file lies.
         Withdrawal refused;
         refused.outcome = Withdrawal::Outcome::Refused;
         refused.why = e.description();
@@ -461,6 +460,7 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept
             refused.station = core::WritingStation(own);
         refused.reading = !progress.writing;
         refused.fileName = progress.fileName;
+        refused.path = progress.path;
         if (!progress.marked)
             refused.left = Withdrawal::Left::AsItWas;
         else if (QFile::exists(asideOf(progress.path)))
@@ -484,29 +484,35 @@ QString refusedText(const QString& transno, const Withdrawal& w)
         w.fileName.isEmpty()
             ? QStringLiteral(u"ตรวจสอบเอกสารของ Ref. No. %1 ที่รอส่งใน Outbound ไม่ได้").arg(transno)
             : QStringLiteral(u"นำเอกสาร %1 ของ Ref. No. %2 ออกจาก Outbound ไม่เสร็จ").arg(w.fileName, transno);
+    // Where the file lies, once the withdrawal read it: in place, or set aside.
+    const QString file = w.path.isEmpty() ? QString() : QDir::toNativeSeparators(w.path);
+    const QString lies = file.isEmpty() ? QString() : QStringLiteral(u" (ไฟล์ %1)").arg(file);
     QString left;
     switch (w.left) {
     case Withdrawal::Left::AsItWas:
         left = w.fileName.isEmpty() ? QStringLiteral(u"ยังไม่มีสิ่งใดถูกเปลี่ยน")
-                                    : QStringLiteral(u"ยังไม่มีสิ่งใดถูกเปลี่ยน เอกสารยังรอส่งอยู่ใน Outbound ตามเดิม");
+                                    : QStringLiteral(u"ยังไม่มีสิ่งใดถูกเปลี่ยน เอกสารยังรอส่งอยู่ใน Outbound ตามเดิม") + lies;
         break;
     case Withdrawal::Left::MarkedAside:
         left = QStringLiteral(u"เอกสารถูกย้ายออกจาก Outbound แล้ว (โปรแกรมส่งข้อมูลของ VAN จะไม่รับไปส่ง) "
-                              u"และบันทึกไว้ว่ากำลังดึงกลับ เอกสารยังอยู่ครบ เมื่อกดอีกครั้งจะดึงกลับต่อจนเสร็จ");
+                              u"และบันทึกไว้ว่ากำลังดึงกลับ เอกสารยังอยู่ครบ%1 เมื่อกดอีกครั้งจะดึงกลับต่อจนเสร็จ")
+                   .arg(file.isEmpty() ? QString()
+                                       : QStringLiteral(u" ที่ %1").arg(QDir::toNativeSeparators(asideOf(w.path))));
         break;
     case Withdrawal::Left::MarkedInPlace:
-        left = QStringLiteral(u"บันทึกไว้ว่ากำลังดึงกลับ แต่เอกสารยังอยู่ใน Outbound "
-                              u"เมื่อกดอีกครั้งจะดึงกลับต่อจนเสร็จ");
+        left = QStringLiteral(u"บันทึกไว้ว่ากำลังดึงกลับ แต่เอกสารยังอยู่ใน Outbound") + lies
+               + QStringLiteral(u" เมื่อกดอีกครั้งจะดึงกลับต่อจนเสร็จ");
         break;
     case Withdrawal::Left::MarkedGone:
-        left = QStringLiteral(u"เอกสารไม่อยู่ใน Outbound แล้ว โปรแกรมส่งข้อมูลของ VAN อาจรับไปส่งแล้ว "
-                              u"กรุณากด ส่ง/รับ ข้อมูล เพื่ออ่านผลการส่ง");
+        left = QStringLiteral(u"เอกสารไม่อยู่ใน Outbound แล้ว") + lies
+               + QStringLiteral(u" โปรแกรมส่งข้อมูลของ VAN อาจรับไปส่งแล้ว กรุณากด ส่ง/รับ ข้อมูล เพื่ออ่านผลการส่ง");
         break;
     }
     const QString busyLeft = what + QStringLiteral(u" จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ") + kCrLf + left;
-    // Another workstation's write: told as every busy moment is, with what it left.
+    // Another workstation's write: told as every busy moment is, with what it left; before any
+    // document was read there is none to tell of.
     if (w.busy)
-        return core::BusyText(w.station, busyLeft);
+        return core::BusyText(w.station, w.fileName.isEmpty() ? QString() : busyLeft);
     return what + QStringLiteral(u" : %1 (%2) จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ").arg(database, w.why) + kCrLf + left + kCrLf
            + QStringLiteral(u"กรุณาตรวจสอบพื้นที่ว่างและสิทธิ์ของฐานข้อมูล แล้วกดอีกครั้ง "
                             u"(ถ้ายังไม่ได้ กรุณาแจ้งผู้ดูแลระบบพร้อมข้อความนี้)");

@@ -181,6 +181,7 @@ struct Withdrawal {
     };
     Outcome outcome = Outcome::Nothing;
     QString fileName;
+    QString path;  // Refused: the document's file in the out folder, once read ("" before)
     QString why;
     Left left = Left::AsItWas;
     bool reading = false;  // Refused: the statement refused read the database (it wrote otherwise)
@@ -195,11 +196,11 @@ struct Withdrawal {
 // back in the run that put it there, when no VAN program ran, never reached customs and is not
 // kept (SentDocuments::Forget), as a document never put in place.
 enum class Kept { MayHaveBeenRead, NeverLeft };
-// Outside a transaction the whole withdrawal is done here, and a statement the database refuses
-// ends it as Refused, told by WithdrawalText (the mark keeps it whole: the next withdrawal or send
-// run finishes it); a database busy before anything changed throws platform::Error (busy). Inside one the caller
-// commits BeginWithdrawal first and removes the file put aside after its own commit; a statement that fails there
-// throws platform::Error.
+// Outside a transaction the whole withdrawal is done here, and a statement the database refuses (or
+// that another workstation's write held past the wait) ends it as Refused, told by WithdrawalText
+// with where the file lies (the mark keeps it whole: the next withdrawal or send run finishes it).
+// Inside one the caller commits BeginWithdrawal first and removes the file put aside after its own
+// commit; a statement that fails there throws platform::Error.
 Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept = Kept::MayHaveBeenRead);
 // Marks the waiting document of a declaration as being withdrawn ("X"), to be committed before
 // Withdraw moves the file; true when it is so marked now.

@@ -370,6 +370,8 @@ TEST_P(WithdrawalRefusedInTheOutbox, IsToldInThaiOnceAndTheNextPressFinishesIt)
     EXPECT_TRUE(box.contains(QString::fromUtf8(c.reason))) << box.toStdString();
     EXPECT_TRUE(box.contains(QString::fromUtf8(c.left))) << box.toStdString();
     EXPECT_TRUE(box.contains(QStringLiteral(u"กดอีกครั้ง"))) << box.toStdString();
+    // Where the document's file lies.
+    EXPECT_TRUE(box.contains(QDir::toNativeSeparators(c.aside ? aside : file))) << box.toStdString();
     // Whole: still queued, its document in place or aside under a mark that says so.
     EXPECT_EQ(status(), queued);
     EXPECT_GE(rowOf(window->OutboxArray()), 0) << "listed in the Outbox as it is";
@@ -409,6 +411,7 @@ const WindowRefused kWindowRefused[] = {
     {"DocumentMarkedWithdrawn", kRefused[2], false, kWritten, kSetAside, "X", true},
     {"CommitAfterTheRename", kRefused[3], false, kWritten, kSetAside, "X", true},
     {"MarkRemovedWhileBusy", kRefused[1], true, "กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่", kSetAside, "X", true},
+    {"MarkedWhileBusy", kRefused[0], true, "กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่", kAsItWas, "W", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, WithdrawalRefusedInTheOutbox,
@@ -418,6 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, WithdrawalRefusedInTheOutbox,
                                          WindowRefusedCase{kWindowRefused[3], DbKind::Sqlite},
                                          WindowRefusedCase{kWindowRefused[4], DbKind::Sqlite},
                                          WindowRefusedCase{kWindowRefused[5], DbKind::Sqlite},
+                                         WindowRefusedCase{kWindowRefused[6], DbKind::Sqlite},
                                          WindowRefusedCase{kWindowRefused[1], DbKind::Access},
                                          WindowRefusedCase{kWindowRefused[2], DbKind::Access}),
                          WindowRefusedName);
