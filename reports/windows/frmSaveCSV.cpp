@@ -14,7 +14,7 @@ QPointer<frmSaveCSV> gLoaded;
 }  // namespace
 
 frmSaveCSV::frmSaveCSV(QWidget* parent)
-    : ListExportWindow(QStringLiteral("frmSaveCSV"), QStringLiteral(u"บันทีกข้อมูล Excel File"),
+    : ListExportWindow(QStringLiteral("frmSaveCSV"), QStringLiteral(u"บันทึกข้อมูล Excel File"),
                        QStringLiteral("PATHWEXIL"),
                        {QStringLiteral("Ref.no."), QStringLiteral("Declaration no."), QStringLiteral(u"รหัสบริษัท"),
                         QStringLiteral(u"จำนวนหีบห่อรวม"), QStringLiteral(u"วันที่ส่ง Paperless"), QStringLiteral("Save")},

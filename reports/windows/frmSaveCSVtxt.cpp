@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 frmSaveCSVtxt::frmSaveCSVtxt(QWidget* parent)
-    : ListExportWindow(QStringLiteral("frmSaveCSVtxt"), QStringLiteral(u"บันทีกข้อมูล CSV File"),
+    : ListExportWindow(QStringLiteral("frmSaveCSVtxt"), QStringLiteral(u"บันทึกข้อมูล CSV File"),
                        QStringLiteral("PATHGOODS"),
                        {QStringLiteral("Ref.no."), QStringLiteral("Container no."), QStringLiteral("Vessel"),
                         QStringLiteral(u"วันที่ส่ง Paperless"), QStringLiteral("Goods No."), QStringLiteral("Save")},

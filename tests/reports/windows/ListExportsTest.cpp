@@ -195,6 +195,14 @@ TEST_F(ListTest, DeclListWindowChecksSavesAndCloses)
               QStringList{QStringLiteral("A0002")});
 }
 
+TEST_F(ListTest, TheListWindowsTitlesAreSpeltRight)
+{
+    frmSaveCSV workbook;
+    frmSaveCSVtxt texts;
+    EXPECT_EQ(workbook.windowTitle(), QStringLiteral(u"บันทึกข้อมูล Excel File"));
+    EXPECT_EQ(texts.windowTitle(), QStringLiteral(u"บันทึกข้อมูล CSV File"));
+}
+
 TEST_F(ListTest, GoodsWindowBrowsesAndWritesTheTickedFiles)
 {
     frmSaveCSVtxt w;
