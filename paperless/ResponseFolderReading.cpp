@@ -325,6 +325,7 @@ private:
                 const bool exportDone = mExpMarks && expMarks.contains(mark);
                 FiledFile entry;
                 entry.file = &f;
+                entry.record.sentAfter = mReader.SentAfter;
                 for (qsizetype i = 0; i < f.responses.size(); ++i) {
                     const ResponseReader::Response& r = f.responses.at(i);
                     if (r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))

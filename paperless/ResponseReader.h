@@ -128,6 +128,10 @@ public:
     // every document of the declaration carries the figures stored now.
     QStringList SameFiguresNotices;
     QStringList HeldAnswerNotices;
+    // The Ref. Nos. the send run that reads goes on to send after the reading (its list as pressed;
+    // empty for a reading after the VAN program, or outside a run): an answer held among documents
+    // holds none of them back, and its notice says so.
+    QStringList SentAfter;
     // The Ref. No. of each notice of an answer held among documents (in AnswerNotices or
     // HeldAnswerNotices): one a later answer of the reading settled is not shown.
     QVector<QPair<QString, QString>> HeldNoticeRefs;

@@ -61,6 +61,8 @@ struct FileRecord {
     // The Ref. Nos. an answer of the file settled or moved something for (not one delivered again, nor
     // one held among documents that changed nothing).
     QStringList moved;
+    // The Ref. Nos. the send run that reads sends after the reading (ResponseReader::SentAfter).
+    QStringList sentAfter;
 };
 
 // The columns of a short_hdr row a recording takes that it does not write.

@@ -189,8 +189,11 @@ QString EarlierNotice(const QString& refNo, const SentDocuments::Document& doc, 
 }
 
 // What the status of a declaration holding an answer says meanwhile (its stored letter `status`):
-// waiting, or an earlier answer's or word's, which the held answer may still change.
-QString StatusWhileHeld(const QString& status)
+// waiting, or an earlier answer's or word's, which the held answer may still change; of one in the
+// Outbox, whether the run that reads the answer sends it (`sentNow`: the answer holds back nothing
+// queued when it was pressed) or it waits for the answer to be placed (the send window's list
+// offers no held declaration to a run).
+QString StatusWhileHeld(const QString& status, bool sentNow)
 {
     const std::optional<shortdecl::Status> now = shortdecl::FromLetter(status.trimmed());
     if (now == shortdecl::Status::Finished)
@@ -199,6 +202,8 @@ QString StatusWhileHeld(const QString& status)
         return QStringLiteral("สถานะยังเป็นปฏิเสธ (E) ตามผลที่ทราบก่อนหน้านี้ ซึ่งอาจเปลี่ยนเมื่อทราบว่าผลนี้เป็นของข้อมูลใด");
     if (now == shortdecl::Status::Waiting)
         return QStringLiteral("สถานะยังคงรอผลจากกรมศุลฯ");
+    if (now == shortdecl::Status::Outbox && sentNow)
+        return QStringLiteral("รายการอยู่ใน Outbox และจะถูกส่งใน ส่ง/รับ ข้อมูล รอบนี้ตามที่ส่งไป Outbox ไว้ (ผลนี้ไม่ทำให้งดส่ง)");
     if (now == shortdecl::Status::Outbox)
         return QStringLiteral("รายการยังอยู่ใน Outbox แต่จะไม่ถูกส่งจนกว่าจะทราบว่าผลนี้เป็นของข้อมูลใด");
     return QStringLiteral("สถานะยังไม่เปลี่ยน");
@@ -208,24 +213,27 @@ QString StatusWhileHeld(const QString& status)
 // told. It is recorded; nothing is written back for it and the status stays as it stands (`status`)
 // until the answer that settles it, or the user's word from the send window's list.
 QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted, const QString& stamp,
-                   const QString& status)
+                   const QString& status, bool sentNow)
 {
+    // A caution against sending again, except where this run sends what the user queued.
+    const bool queuedSent = sentNow && shortdecl::FromLetter(status.trimmed()) == shortdecl::Status::Outbox;
     return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลไปมากกว่าหนึ่งครั้ง) "
                           "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับตามผลนี้ และ%5 "
                           "ผลถัดไปของกรมศุลฯ จะทำให้ทราบว่าผลใดเป็นของข้อมูลใด และจะปรับใบขนขาออกและสถานะเอง "
                           "หากทราบว่ากรมศุลฯ ได้รับข้อมูลใด ให้เลือกข้อมูลที่กรมศุลฯ ตอบที่หน้าจอ รับ/ส่ง ข้อมูล "
                           "(รายการนี้แสดงในรายการ Outbox พร้อมปุ่มเลือก)")
                .arg(refNo, AnswerWord(accepted), Shown(stamp), SentDocuments::DescribedAwaiting(answer),
-                    StatusWhileHeld(status))
-           + (accepted ? QStringLiteral(" กรุณาอย่าส่งข้อมูลไปอีกครั้ง เพราะกรมศุลฯ อาจรับข้อมูลนั้นไว้แล้ว")
-                       : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
+                    StatusWhileHeld(status, sentNow))
+           + (queuedSent ? QString()
+              : accepted ? QStringLiteral(" กรุณาอย่าส่งข้อมูลไปอีกครั้ง เพราะกรมศุลฯ อาจรับข้อมูลนั้นไว้แล้ว")
+                         : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
 }
 
 // An answer of the type, stamp and message of one read before, its stamp naming no second, read after
 // a document was handed over since: the same answer delivered again, or customs' answer to that
 // document; nothing tells which. It is recorded and held for the user's word.
 QString AgainOrAnswerNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted,
-                            const QString& stamp, const QString& status)
+                            const QString& stamp, const QString& status, bool sentNow)
 {
     const SentDocuments::AgainDescribed again = SentDocuments::DescribedAgain(answer);
     return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 มีข้อความเดียวกับผลที่ได้รับไว้แล้วสำหรับ%4 "
@@ -233,7 +241,7 @@ QString AgainOrAnswerNotice(const QString& refNo, const SentDocuments::Answer& a
                           "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับตามผลนี้ และ%6 "
                           "กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ แล้วเลือกที่หน้าจอ รับ/ส่ง ข้อมูล (รายการนี้แสดงในรายการ Outbox "
                           "พร้อมปุ่มเลือก) ว่าเป็นผลเดิมที่ได้รับซ้ำ หรือเป็นผลของข้อมูลที่ส่งไปภายหลัง")
-        .arg(refNo, AnswerWord(accepted), Shown(stamp), again.first, again.since, StatusWhileHeld(status));
+        .arg(refNo, AnswerWord(accepted), Shown(stamp), again.first, again.since, StatusWhileHeld(status, sentNow));
 }
 
 // Whether every document a held answer may belong to carries the figures the declaration holds now:
@@ -359,8 +367,9 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
         held.againOf = SentDocuments::AgainOfDocument(s, cur);
         // The status as the reading leaves it (this unit's own write included).
         const QString status = shortdecl::StoredLetter(own, refNo);
-        const QString notice = held.againOf != 0 ? AgainOrAnswerNotice(refNo, held, accepted, stamp, status)
-                                                 : HeldNotice(refNo, held, accepted, stamp, status);
+        const bool sentNow = file.sentAfter.contains(refNo);
+        const QString notice = held.againOf != 0 ? AgainOrAnswerNotice(refNo, held, accepted, stamp, status, sentNow)
+                                                 : HeldNotice(refNo, held, accepted, stamp, status, sentNow);
         (AwaitingCarryStoredFigures(own, refNo, held) ? heldNotices : notices) << notice;
         file.held.append({refNo, notice});
     } else if (g->doc() != 0 && outranked.isEmpty() && s.doc(g->doc()).state == SentDocuments::NeverReachedLetter()

@@ -93,11 +93,15 @@ private:
     QStringList mPdfFailures;
 };
 
-SendRun::ResponsesRead receiveResponses(Context& context, SendHandOver::RunHold& hold, SendRun::Reading reading)
+SendRun::ResponsesRead receiveResponses(Context& context, SendHandOver::RunHold& hold, SendRun::Reading reading,
+                                        const QStringList& outbox)
 {
     ContextReport report(context, hold);
     ResponseReader& reader = context.responses;
+    // The first reading of a run with a send list comes before the run sends it.
+    reader.SentAfter = reading == SendRun::Reading::AfterProgram ? QStringList() : outbox;
     reader.RecvCusres_Short(1, QString(), report, hold, reading == SendRun::Reading::AfterProgram);
+    reader.SentAfter.clear();
     context.archiveFolder = reader.CustomerXmlFolder;
     // A first reading that recorded nothing changed nothing to show: the second tells.
     if (reading != SendRun::Reading::BeforeProgram || !reader.Answered.isEmpty())
@@ -158,7 +162,7 @@ SendRun::RunResult Run(Context& context, const QStringList& outbox)
         emit context.runningChanged(running);
     };
     steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading reading) {
-        return receiveResponses(context, hold, reading);
+        return receiveResponses(context, hold, reading, outbox);
     };
     steps.setVanEdiUserId = [&](const std::optional<QVariant>& id) { context.vanEdiUserId = id; };
     steps.progress = [&](int done, int total) { emit context.documentsProgress(done, total); };

@@ -866,6 +866,14 @@ TEST_P(KnowinglyQueued, AnAnswerThatChangesNothingNeverHoldsTheSend)
     EXPECT_EQ(sentDocuments().size(), before + 1) << told().toStdString();
     EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
     EXPECT_EQ(documentWeights(sentDocuments().last()).value(kEditedLine - 1), kEditedWeight);
+    if (GetParam() == ReadAtThePress::Held) {
+        // The held answer's notice says what the press does: it sends the declaration queued.
+        const QString texts = told();
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"อาจเป็นผลของ"))) << texts.toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"จะถูกส่งใน ส่ง/รับ ข้อมูล รอบนี้"))) << texts.toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral(u"จะไม่ถูกส่งจนกว่าจะทราบ"))) << texts.toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral(u"กรุณาอย่าส่งข้อมูลไปอีกครั้ง"))) << texts.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, KnowinglyQueued,
