@@ -145,4 +145,11 @@ QString ReadOnlySaveText(const QString& transno, const QString& status)
     return text + QStringLiteral(u"ใบขนในสถานะนี้แก้ไขไม่ได้");
 }
 
+QString AcceptedFiguresText(const QString& acceptedDoc, const QStringList& figures)
+{
+    return QStringLiteral(u"กรมศุลฯ ตอบรับ%1 ซึ่งตัวเลขต่างจากที่แสดงอยู่นี้ (ตัวเลขที่แก้ไขภายหลัง) "
+                          u"ตัวเลขที่กรมศุลฯ ตอบรับและใบขนขาออกถือตาม : %2")
+        .arg(acceptedDoc, figures.join(QStringLiteral(", ")));
+}
+
 }  // namespace QueueRules

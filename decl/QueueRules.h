@@ -2,6 +2,7 @@
 // Status rules of the editor: what a loaded record's status letter shows and allows, the line
 // checks before a declaration goes to the Outbox, and the texts of those commands.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -40,5 +41,9 @@ QString AlreadySentText();  // "Ref.no. นี้ได้ถูกส่งแ�
 // A save of a record shown read-only: that nothing was stored, why (its status) and how to change it
 // (for the Outbox "click ไม่ส่ง" in the send window first, for a sent one the edit command).
 QString ReadOnlySaveText(const QString& transno, const QString& status);
+// Of a declaration customs accepted with figures other than those stored (edited since): which
+// document it accepted (as SentDocuments::Described names it) and its figures that differ, which the
+// export declaration holds.
+QString AcceptedFiguresText(const QString& acceptedDoc, const QStringList& figures);
 
 }  // namespace QueueRules

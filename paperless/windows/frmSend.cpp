@@ -512,6 +512,8 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
               [&] { placed = OutboxRows::PlaceHeldAnswer(core::OwnConn(), row, to, core::state().mUserName); }))
         return;
     SetData();
+    if (placed.placed)
+        ui::StatusEvents::Notify();
     if (!placed.placed) {
         platform::MsgBox(ho::NotPlacedText(row.transno), mb::OKOnly | mb::Exclamation);
         return;
@@ -556,6 +558,8 @@ void frmSend::TDBGrid1_ButtonClick(int colIndex)
     mOutbox.removeAt(r);
     bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
     bind(TDBGrid1, mOutbox, QStringLiteral(u"click ไม่ส่ง"), true);
+    // The editor that shows it lets it be edited at once.
+    ui::StatusEvents::Notify();
 }
 
 void frmSend::TDBGrid2_ButtonClick(int colIndex)
@@ -581,6 +585,7 @@ void frmSend::TDBGrid2_ButtonClick(int colIndex)
     mNotSent.removeAt(r);
     bind(TDBGrid1, mOutbox, QStringLiteral(u"click ไม่ส่ง"), true);
     bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
+    ui::StatusEvents::Notify();
 }
 
 void frmSend::refused(const QString& transno, const shortdecl::HandOver::Change& change)

@@ -22,7 +22,7 @@ namespace {
 constexpr int kLineFormLoad = 10000;
 }  // namespace
 
-frmChangeTran::frmChangeTran(const QString& transno, QWidget* parent) : QDialog(parent), mTransno(transno)
+frmChangeTran::frmChangeTran(const QString& transno, QWidget* parent, bool sent) : QDialog(parent), mTransno(transno)
 {
     setObjectName(QStringLiteral("frmChangeTran"));
     setWindowTitle(QStringLiteral(u"แก้ไข"));
@@ -31,6 +31,7 @@ frmChangeTran::frmChangeTran(const QString& transno, QWidget* parent) : QDialog(
     auto* note1 = new QLabel(QStringLiteral(u"* * * รายการนี้ได้ถูกส่งไปกรมศุลแล้ว"), this);
     auto* note2 = new QLabel(QStringLiteral(u"* * * ถ้าจะแก้ไข จะต้องส่งไปกรมศุลอีกคร้้งด้วย"), this);
     note1->setObjectName(QStringLiteral("Label1"));
+    note1->setVisible(sent);
     note2->setObjectName(QStringLiteral("Label2"));
 
     txtPassword = new QLineEdit(this);
@@ -182,9 +183,9 @@ bool frmChangeTran::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmChangeTran::AskReason(const QString& transno, QWidget* parent)
+bool frmChangeTran::AskReason(const QString& transno, QWidget* parent, bool sent)
 {
-    frmChangeTran dlg(transno, parent);
+    frmChangeTran dlg(transno, parent, sent);
     ui::ExecDialog(dlg);
     return dlg.Recorded();
 }

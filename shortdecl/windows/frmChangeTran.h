@@ -15,11 +15,12 @@ class QTableWidget;
 class frmChangeTran : public QDialog {
     Q_OBJECT
 public:
-    // The dialog for the short declaration transno (the record on screen).
-    explicit frmChangeTran(const QString& transno = QString(), QWidget* parent = nullptr);
+    // The dialog for the short declaration transno (the record on screen); `sent`: it went to customs
+    // (the note that it was sent is shown only then).
+    explicit frmChangeTran(const QString& transno = QString(), QWidget* parent = nullptr, bool sent = true);
 
     // Shows the dialog modally for transno; true when a reason was recorded.
-    static bool AskReason(const QString& transno, QWidget* parent);
+    static bool AskReason(const QString& transno, QWidget* parent, bool sent = true);
     // True once OK has recorded a reason.
     bool Recorded() const { return mRecorded; }
 

@@ -63,6 +63,7 @@ public:
     bool mChanged = false;
     bool mLocked = false;
     bool mEditSent = false;
+    bool mEverSent = false;            // the record shown went to customs (it has a send date)
     bool mUnread = false;              // the last re-read of the stored status failed
     bool mLockedBeforeUnread = false;  // whether the window was read-only before it
     QString mCaptionBeforeUnread;      // the status shown before it
@@ -82,6 +83,9 @@ public:
     // ---- controls
     QLabel* LABEL1 = nullptr;  // Ref. No.
     QLabel* Label4 = nullptr;  // status caption
+    // Of a declaration customs accepted: the figures it accepted where they differ from those shown
+    // (hidden otherwise).
+    QLabel* lblAccepted = nullptr;
     QGroupBox* Frame1 = nullptr;
     QRadioButton* PMOption1 = nullptr;  // Paperless
     QRadioButton* PMOption2 = nullptr;  // Manual
@@ -163,7 +167,8 @@ public:
     // Checks and stores the shown record; false when nothing was stored.
     bool SaveRecord();
     // The stored record shown was sent, answered or queued elsewhere (a send run, the response
-    // reader): the window shows it again as stored when its status is no longer the one shown. A
+    // reader, the send window's lists): the window shows it again as stored when its status is no
+    // longer the one shown and it holds no unsaved edit (the save tells of the change). A
     // re-read that fails (a busy database) is shown in place of the status, nothing can be edited
     // meanwhile, and the re-read is tried again shortly until it succeeds.
     void StoredStatusChanged();
@@ -285,6 +290,8 @@ private:
     void unlockControls();
     void setGridPermissions(bool allowed);
     void GetShortDet();
+    // Of a FINISHED declaration: the figures customs accepted where they differ from the stored ones.
+    void showAccepted();
     void rebindGrid();
     void commitGridEdit();
     void closeWindow();

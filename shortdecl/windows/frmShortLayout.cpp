@@ -149,6 +149,13 @@ void frmShort::buildHeader(QWidget* host)
     f1->addWidget(PMOption1);
     f1->addWidget(PMOption2);
     row({label(QStringLiteral("Ref. no.")), LABEL1, Label4, Frame1});
+    lblAccepted = new QLabel(host);
+    lblAccepted->setObjectName(QStringLiteral("lblAccepted"));
+    lblAccepted->setWordWrap(true);
+    lblAccepted->setTextFormat(Qt::PlainText);
+    lblAccepted->setForegroundRole(QPalette::Link);
+    lblAccepted->hide();
+    rows->addWidget(lblAccepted);
 
     Text1 = makeText("Text1", 14, host);
     fieldWidth(Text1, 14);

@@ -13,6 +13,7 @@
 #include "shortdecl/FormShortSupport.h"
 #include "shortdecl/windows/LineGrid.h"
 #include "decl/QueueRules.h"
+#include "decl/SentDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,7 +64,10 @@ void frmShort::StoredStatusChanged()
         return;
     }
     const bool wasUnread = std::exchange(mUnread, false);
-    if (rs.IsEOF() || EffectiveStatus(MyFunc::dfStr(rs.Field(QStringLiteral("STATUS")))) == EffectiveStatus(mStatus)) {
+    // Unsaved edits stay on screen: their save finds the status changed and says so.
+    const bool unsaved = mChanged && !mLocked && !wasUnread;
+    if (rs.IsEOF() || unsaved
+        || EffectiveStatus(MyFunc::dfStr(rs.Field(QStringLiteral("STATUS")))) == EffectiveStatus(mStatus)) {
         if (wasUnread) {
             // Still as shown: as it was before the failed re-read.
             Label4->setText(mCaptionBeforeUnread);
@@ -117,10 +121,12 @@ bool frmShort::GetData()
     }
     if (rec.USEMANUAL || IsStatus(mStatus, Status::Finished))
         Frame1->setEnabled(false);
+    mEverSent = !platform::IsNull(rec.SENDDATE);
     SSCommand6->setEnabled(QueueRules::DeleteEnabled(mStatus, platform::IsNull(rec.SENDDATE)));
     SSCommand13->setVisible(view.editShown);
 
     GetShortDet();
+    showAccepted();
     LABEL1->setText(mTransno);
     bool cancel = false;
     checkExporter(cancel, false);
@@ -163,6 +169,33 @@ void frmShort::GetShortDet()
         lbl_SumFOB->setText(FormatGrouped(fob, 2));
     }
     rebindGrid();
+}
+
+void frmShort::showAccepted()
+{
+    lblAccepted->hide();
+    lblAccepted->clear();
+    if (!IsStatus(mStatus, Status::Finished))
+        return;
+    // The document whose figures the acceptance wrote back, beside the declaration as stored.
+    QString text;
+    Step(Proc("showAccepted"), 10112, [&] {
+        platform::Connection& own = OwnConn();
+        const int accepted = SentDocuments::WrittenDoc(own, mTransno);
+        if (accepted == 0)
+            return;
+        const QVector<SentDocuments::Apart> figures =
+            SentDocuments::FiguresApart(own, mTransno, {accepted, SentDocuments::StoredNow});
+        if (figures.first().differing.isEmpty() || figures.last().differing.isEmpty())
+            return;  // the same figures, or the accepted ones not kept
+        for (const SentDocuments::Document& doc : SentDocuments::Documents(own, mTransno))
+            if (doc.seq == accepted)
+                text = QueueRules::AcceptedFiguresText(SentDocuments::Described(doc), figures.first().differing);
+    });
+    if (text.isEmpty())
+        return;
+    lblAccepted->setText(text);
+    lblAccepted->show();
 }
 
 void frmShort::rebindGrid()

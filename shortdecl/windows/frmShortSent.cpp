@@ -99,7 +99,7 @@ void frmShort::SSCommand13_Click()
         mChanged = false;
         return;
     }
-    if (!frmChangeTran::AskReason(mTransno, this))
+    if (!frmChangeTran::AskReason(mTransno, this, mEverSent))
         return;
     unlockControls();
     SSCommand6->setEnabled(true);
