@@ -493,7 +493,7 @@ QString refusedText(const QString& transno, const Withdrawal& w)
     QString left;
     switch (w.left) {
     case Withdrawal::Left::AsItWas:
-        left = w.fileName.isEmpty() ? QStringLiteral(u"ยังไม่มีสิ่งใดถูกเปลี่ยน เอกสารที่รอส่ง (ถ้ามี) ยังอยู่ใน Outbound ตามเดิม")
+        left = w.fileName.isEmpty() ? QStringLiteral(u"ยังไม่มีสิ่งใดถูกเปลี่ยน")
                                     : QStringLiteral(u"ยังไม่มีสิ่งใดถูกเปลี่ยน เอกสารยังรอส่งอยู่ใน Outbound ตามเดิม") + lies;
         break;
     case Withdrawal::Left::MarkedAside:
@@ -512,9 +512,10 @@ QString refusedText(const QString& transno, const Withdrawal& w)
         break;
     }
     const QString busyLeft = what + QStringLiteral(u" จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ") + kCrLf + left;
-    // Another workstation's write: told as every busy moment is, with what it left.
+    // Another workstation's write: told as every busy moment is, with what it left; before any
+    // document was read there is none to tell of.
     if (w.busy)
-        return core::BusyText(w.station, busyLeft);
+        return core::BusyText(w.station, w.fileName.isEmpty() ? QString() : busyLeft);
     return what + QStringLiteral(u" : %1 (%2) จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ").arg(database, w.why) + kCrLf + left + kCrLf
            + QStringLiteral(u"กรุณาตรวจสอบพื้นที่ว่างและสิทธิ์ของฐานข้อมูล แล้วกดอีกครั้ง "
                             u"(ถ้ายังไม่ได้ กรุณาแจ้งผู้ดูแลระบบพร้อมข้อความนี้)");
