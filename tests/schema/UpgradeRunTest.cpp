@@ -457,7 +457,7 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
                              "โปรแกรมได้ปลด lock นั้นแล้ว และจะทำ Update database ต่อ")
                   .arg(stoppedPid));
     EXPECT_EQ(prompter->prompts[1].style, mb::OKOnly | mb::Information);
-    EXPECT_EQ(prompter->lastText(), UpgradeRun::DoneText());
+    EXPECT_EQ(prompter->lastText(), UpgradeRun::DoneText(next));
     EXPECT_EQ(lockRows(), 0);
     EXPECT_TRUE(own().Query("select * from SEND_LOCK where LOCKNAME='UPGRADE'").IsEOF());
 }
