@@ -646,6 +646,7 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
 bool TakeBackWord(platform::Connection& own, const QString& transno, const WordTakeBack::Word& shown,
                   const QString& user, QString* refusal)
 {
+    core::ThrowIfNewerStructure();
     const QDateTime at = LockClock(own);
     if (!WordTakeBack::Clear(own, transno, shown, refusal))
         return false;

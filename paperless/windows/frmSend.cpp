@@ -550,6 +550,8 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
 void frmSend::takeBackWord(const OutboxRows::Row& row)
 {
     const auto front = qScopeGuard([this] { bringToFront(); });
+    if (core::RefuseNewerStructure())
+        return;
     QString question;
     if (!Step(Proc("takeBackWord"), kLineStatus, [&] {
             question =

@@ -6,6 +6,7 @@
 #include "core/NewerStructure.h"
 #include "decl/EditorCopy.h"
 #include "decl/HandOver.h"
+#include "decl/WordTakeBack.h"
 #include "decl/Module4.h"
 #include "decl/ShortStore.h"
 #include "masterdata/UnitListStore.h"
@@ -207,6 +208,15 @@ const Road kRoads[] = {
          row.transno = kSent;
          row.held = heldAcceptance();
          OutboxRows::PlaceHeldAnswer(t.own(), row, 1, QStringLiteral("ADMIN"));
+     }},
+    {"the take-back of a word",
+     [](NewerStructureTest& t) {
+         WordTakeBack::Word shown;
+         shown.answers = {{1, 1}};
+         shown.read = 1;
+         shown.msgType = QStringLiteral("SDCA");
+         QString refusal;
+         ho::TakeBackWord(t.own(), kSent, shown, QStringLiteral("ADMIN"), &refusal);
      }},
     {"the withdrawal", [](NewerStructureTest& t) { ho::Withdraw(t.own(), kQueued); }},
     {"the withdrawal's mark", [](NewerStructureTest& t) { ho::BeginWithdrawal(t.own(), kQueued); }},
