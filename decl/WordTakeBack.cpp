@@ -138,6 +138,41 @@ void ForgetFile(platform::Connection& own, const QString& transno, const QString
     own.Execute(QStringLiteral("delete from SENT_FILE where TRANSNO=? and FILEPATH=?"), {transno, path});
 }
 
+namespace {
+
+// The SEQ of a file marked for removal.
+constexpr int kToRemove = -1;
+
+}  // namespace
+
+void MarkForRemoval(platform::Connection& own, const QString& transno, const QString& path)
+{
+    own.Execute(QStringLiteral("update SENT_FILE set SEQ=? where TRANSNO=? and FILEPATH=?"),
+                {kToRemove, transno, path});
+}
+
+QVector<AcceptanceFile> MarkedForRemoval(platform::Connection& own, const QString& transno)
+{
+    QVector<AcceptanceFile> files;
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select FILEPATH from SENT_FILE where TRANSNO=? and SEQ=? order by FILEPATH"),
+                       {transno, kToRemove});
+         !rs.IsEOF(); rs.MoveNext())
+        files.append({MyFunc::dfStr(rs.Field(0)), kToRemove});
+    return files;
+}
+
+QVector<Marked> AllMarkedForRemoval(platform::Connection& own)
+{
+    QVector<Marked> files;
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select TRANSNO,FILEPATH from SENT_FILE where SEQ=? order by TRANSNO,FILEPATH"),
+                       {kToRemove});
+         !rs.IsEOF(); rs.MoveNext())
+        files.append({MyFunc::dfStr(rs.Field(0)), MyFunc::dfStr(rs.Field(1))});
+    return files;
+}
+
 QString Caption() { return QStringLiteral(u"ยกเลิกการเลือกผล"); }
 
 QString Tip()

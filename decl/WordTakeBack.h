@@ -65,6 +65,17 @@ void RecordFile(platform::Connection& own, const QString& transno, const QString
 QVector<AcceptanceFile> Files(platform::Connection& own, const QString& transno);
 // Forgets a file recorded (removed, or gone), inside the caller's transaction.
 void ForgetFile(platform::Connection& own, const QString& transno, const QString& path);
+// Marks a file recorded as one to remove (the acceptance it was made for no longer stands), inside
+// the caller's transaction: removed outside every unit, then forgotten (ResponseReader::WriteDues, or
+// the next reading of a run).
+void MarkForRemoval(platform::Connection& own, const QString& transno, const QString& path);
+// The files marked for removal: of a declaration, and of them all.
+QVector<AcceptanceFile> MarkedForRemoval(platform::Connection& own, const QString& transno);
+struct Marked {
+    QString transno;
+    QString path;
+};
+QVector<Marked> AllMarkedForRemoval(platform::Connection& own);
 
 // What the send window's row says of a word that can be taken back: the button's caption, and what
 // pressing it does.

@@ -599,12 +599,10 @@ TakenBack TakeBackWord(platform::Connection& own, const Row& row, const QString&
                             .value_or(QString());
                     },
                     !files.pdfThere, !files.copyThere);
-            // The files of the acceptance the word told go with it: due for removal, as the files
-            // of an acceptance are due for writing.
-            for (const QString& path : files.remove) {
-                WordTakeBack::ForgetFile(own, row.transno, path);
-                ResponseDue::Add(own, {row.transno, ResponseDue::Kind::Removal, path, QString(), QString(), {}});
-            }
+            // The files of the acceptance the word told go with it: marked for removal, as the
+            // files of an acceptance are due for writing.
+            for (const QString& path : files.remove)
+                WordTakeBack::MarkForRemoval(own, row.transno, path);
         }
         t.Commit();
     }

@@ -135,14 +135,14 @@ QString PlaceQuestion(platform::Connection& own, const Row& row);
 // database's part recorded as due: the figures of the document written back before the word (with
 // its amended declaration's PDF and the customer's copy where those are not there any more), or the
 // export declaration's declared figures where none were; and the files made for the acceptance the
-// word told (recorded in SENT_FILE) due for removal. Then, outside the unit, the export part is
+// word told (recorded in SENT_FILE) marked for removal. Then, outside the unit, the export part is
 // written (or left to the next Send/Receive: `exportLeft`); the files are written and removed as
 // after a word (SendReceive::WriteDues, or the next Send/Receive). Throws platform::Error.
 struct TakenBack {
     bool taken = false;
     QString refusal;  // why nothing was taken back
     bool exportLeft = false;
-    QStringList filesDue;  // the files due for removal
+    QStringList filesDue;  // the files marked for removal
 };
 TakenBack TakeBackWord(platform::Connection& own, const Row& row, const QString& user);
 // What taking back the word on a row does, in Thai, one line each (reads only).

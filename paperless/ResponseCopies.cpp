@@ -125,26 +125,6 @@ void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, Resp
         Step(kProc, kLineCommit, [&] { AnswerApply::SettleExport(due, hold); });
         return;
     }
-    if (due.kind == ResponseDue::Kind::Removal) {
-        // A file made for an acceptance taken back: removed outside every unit, then its record.
-        if (hold && hold->lost())
-            return;
-        if (!ResponseFiles::RemoveFiles({due.folder}).value(0) && QFileInfo::exists(due.folder)) {
-            MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(due.folder)
-                       + QStringLiteral(" ซึ่งทำตามผลตอบรับที่ยกเลิกการเลือกแล้ว จะลบอีกครั้งเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป"),
-                   mb::OKOnly | mb::Critical);
-            return;
-        }
-        Step(kProc, kLineCommit, [&] {
-            std::optional<SendHandOver::UnitOfWork> unit;
-            BeginUnit(unit, hold);
-            if (!unit->held())
-                return;
-            ResponseDue::Remove(unit->conn(), due);
-            unit->commit();
-        });
-        return;
-    }
     QString missing;
     Step(kProc, due.kind == ResponseDue::Kind::Pdf ? kLinePdf : kLineCommit, [&] {
         // The file is written outside every unit, then a unit stores what an XML copy carries
@@ -170,6 +150,46 @@ void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, Resp
         MsgBox(missing, mb::OKOnly | mb::Critical);
 }
 
+void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold)
+{
+    // The files made for an acceptance taken back: removed outside every unit, then forgotten.
+    QVector<WordTakeBack::Marked> marked;
+    if (!Step(kProc, kLineDue, [&] {
+            if (refNo.isEmpty())
+                marked = WordTakeBack::AllMarkedForRemoval(core::OwnConn());
+            else
+                for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::MarkedForRemoval(core::OwnConn(), refNo))
+                    marked.append({refNo, f.path});
+        }))
+        return;
+    if (marked.isEmpty() || (hold && hold->lost()))
+        return;
+    QStringList paths;
+    for (const WordTakeBack::Marked& m : std::as_const(marked))
+        paths << m.path;
+    const QVector<bool> removed = ResponseFiles::RemoveFiles(paths);
+    QVector<WordTakeBack::Marked> gone;
+    for (qsizetype i = 0; i < marked.size(); ++i) {
+        if (removed.value(i) || !QFileInfo::exists(paths.at(i)))
+            gone << marked.at(i);
+        else
+            MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(paths.at(i))
+                       + QStringLiteral(" ซึ่งทำตามผลตอบรับที่ยกเลิกการเลือกแล้ว จะลบอีกครั้งเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป"),
+                   mb::OKOnly | mb::Critical);
+    }
+    if (gone.isEmpty())
+        return;
+    Step(kProc, kLineCommit, [&] {
+        std::optional<SendHandOver::UnitOfWork> unit;
+        BeginUnit(unit, hold);
+        if (!unit->held())
+            return;
+        for (const WordTakeBack::Marked& m : std::as_const(gone))
+            WordTakeBack::ForgetFile(unit->conn(), m.transno, m.path);
+        unit->commit();
+    });
+}
+
 }  // namespace ResponseReading
 
 void ResponseReader::WriteDues(const QString& refNo, ResponseReport& host)
@@ -188,4 +208,5 @@ void ResponseReader::WriteDues(const QString& refNo, ResponseReport& host)
     for (const ResponseDue::Due& due : std::as_const(dues))
         if (ofIt(due))
             SettleDue(due, nullptr, host, nullptr);
+    RemoveTakenBack(refNo, nullptr);
 }

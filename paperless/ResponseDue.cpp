@@ -10,7 +10,6 @@ QString letterOf(Kind kind)
     switch (kind) {
     case Kind::Pdf: return QStringLiteral("P");
     case Kind::Export: return QStringLiteral("E");
-    case Kind::Removal: return QStringLiteral("R");
     case Kind::XmlCopy: break;
     }
     return QStringLiteral("X");
@@ -22,11 +21,8 @@ const QString kStampFormat = QStringLiteral("yyyyMMddhhmmss");
 
 void Add(platform::Connection& own, const Due& due)
 {
-    if (due.kind == Kind::Removal)
-        Remove(own, due);
-    else
-        Remove(own, due.refNo, due.kind);
-    if (due.kind == Kind::Export || due.kind == Kind::Removal) {
+    Remove(own, due.refNo, due.kind);
+    if (due.kind == Kind::Export) {
         own.Execute(QStringLiteral("insert into RESPONSE_DUE (REFNO,KIND,FOLDER,DECNO,CMCODE) values (?,?,?,?,?)"),
                     {due.refNo, letterOf(due.kind), due.folder, due.decNo, due.cmcode});
         return;
@@ -57,11 +53,10 @@ QVector<Due> Read(platform::Connection& own)
         const QString letter = rs.Field(1).toString().trimmed().toUpper();
         const Kind kind = letter == QLatin1String("P")   ? Kind::Pdf
                           : letter == QLatin1String("E") ? Kind::Export
-                          : letter == QLatin1String("R") ? Kind::Removal
                                                          : Kind::XmlCopy;
         Due due{rs.Field(0).toString(), kind, rs.Field(2).toString(), rs.Field(3).toString(),
                 rs.Field(4).toString(), {}};
-        if (kind == Kind::Export || kind == Kind::Removal) {
+        if (kind == Kind::Export) {
             dues.append(due);
             continue;
         }

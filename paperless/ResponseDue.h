@@ -13,9 +13,7 @@
 
 namespace ResponseDue {
 
-// Removal: a file made for an acceptance that no longer stands (a word taken back), to be removed;
-// FOLDER holds its path (one row a file).
-enum class Kind { XmlCopy, Pdf, Export, Removal };
+enum class Kind { XmlCopy, Pdf, Export };
 
 struct Due {
     QString refNo;  // the short declaration's Ref. No.
@@ -30,11 +28,10 @@ struct Due {
     QDateTime stamp;
 };
 
-// Records a due file (replacing an earlier one of the same Ref. No. and kind; a removal, one of the
-// same path).
+// Records a due file (replacing an earlier one of the same Ref. No. and kind).
 void Add(platform::Connection& own, const Due& due);
 void Remove(platform::Connection& own, const QString& refNo, Kind kind);
-// Removes a due export part (by its key) or a due removal (by its path).
+// Removes a due export part (by its key).
 void Remove(platform::Connection& own, const Due& due);
 // Every due file, in Ref. No. order, the export part before the XML copy and the PDF.
 QVector<Due> Read(platform::Connection& own);

@@ -90,6 +90,7 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
         Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); });
         for (const ResponseDue::Due& due : std::as_const(dues))
             SettleDue(due, nullptr, host, mHold);
+        RemoveTakenBack(QString(), mHold);
     }
     QVector<QPair<QString, QString>> rows;  // IN_PATH, FILE_RES
     if (!Step(kProc, kLineVorna, [&] {

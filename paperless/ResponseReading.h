@@ -100,6 +100,10 @@ CustomerFolders FoldersOf(const QString& cmcode);
 // A copy of the file into folder under name, retried; the message when every try failed.
 bool CopyInto(const QString& fullPath, const QString& folder, const QString& name);
 
+// Removes the files marked for removal (WordTakeBack::MarkForRemoval) of a declaration (of every one
+// where `refNo` is empty), outside every unit, then forgets them in a unit (the run's when `hold`); a
+// file that cannot be removed is told and stays marked.
+void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold);
 // Writes a due file outside every unit and, once nothing more is due for it, removes its record in
 // a unit of its own, which also stores what an XML copy carries (the VAN's EDI user id:
 // ResponseReport::XMLFileSaved). A missing folder is told once the unit has ended.

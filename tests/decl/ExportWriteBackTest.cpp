@@ -266,6 +266,56 @@ TEST_F(WriteBackTest, FirstWriteBackKeepsTheDeclaredFiguresAndWritesTheShippedOn
     }
 }
 
+// Every figure the write-back writes, as the export declaration holds it now (numbers as numbers).
+QString WriteBackFigures(platform::Connection& exp)
+{
+    static const char* const kColumns[][2] = {
+        {"hdec", "GROSSWGT,fob_vb,fob_vf"},
+        {"inv_hdr", "totnetw,totpack"},
+        {"ddec", "item,fob_vb,fob_vf,num_pack,unit_pack,Weight,weight_u,invqty,invqty_u,qty,qty_u"},
+        {"inv_det", "item,gross_wgt"},
+    };
+    QStringList all;
+    for (const auto& table : kColumns) {
+        for (platform::Recordset rs = exp.Query(
+                 QStringLiteral("select %1 from %2 order by 1").arg(QLatin1String(table[1]), QLatin1String(table[0])));
+             !rs.IsEOF(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const QVariant v = rs.Field(i);
+                row << (platform::IsNull(v)                ? QStringLiteral("null")
+                        : v.typeId() == QMetaType::QString ? v.toString()
+                                                           : QString::number(v.toDouble()));
+            }
+            all << QLatin1String(table[0]) + QLatin1Char(':') + row.join(QLatin1Char('|'));
+        }
+    }
+    return all.join(QLatin1Char('\n'));
+}
+
+// The declared figures written back again (a taken-back acceptance): every figure the write-back
+// changed takes its declared value, the header's FOB totals are its items' sums again, the item the
+// short declaration does not name stays; a later write-back keeps the same declared values; a number
+// hdec does not hold changes nothing.
+TEST_F(WriteBackTest, TheDeclaredFiguresComeBack)
+{
+    const QString declared = WriteBackFigures(exportDb());
+    UpdExportDec(kRef, false, kProc);
+    ASSERT_NE(WriteBackFigures(exportDb()), declared);
+    {
+        platform::Transaction t(exportDb());
+        EXPECT_EQ(ExportWriteBack::RestoreDeclared(exportDb(), kDecNo), QStringLiteral("R1"));
+        t.Commit();
+    }
+    EXPECT_EQ(WriteBackFigures(exportDb()).toStdString(), declared.toStdString());
+    UpdExportDec(kRef, false, kProc);
+    EXPECT_EQ(item(1, "fob_vb1").toDouble(), 6500);
+    EXPECT_EQ(item(2, "num_pack1").toInt(), 15);
+    const QString written = WriteBackFigures(exportDb());
+    EXPECT_EQ(ExportWriteBack::RestoreDeclared(exportDb(), QStringLiteral("A0019999999999")), QString());
+    EXPECT_EQ(WriteBackFigures(exportDb()), written);
+}
+
 TEST_F(WriteBackTest, SecondWriteBackKeepsTheFirstDeclaredValues)
 {
     UpdExportDec(kRef, false, kProc);

@@ -2,6 +2,7 @@
 // declaration's PDF and what the run leaves for the next one, as the window and the headless road
 // start it.
 #include "core/ProgramState.h"
+#include "decl/WordTakeBack.h"
 #include "paperless/ResponseDue.h"
 #include "paperless/SendReceive.h"
 #include "support/TestDatabases.h"
@@ -196,6 +197,45 @@ TEST_F(SendReceiveTest, AnXmlCopyLeftDueIsWrittenWithTheVansUserIdStoredBeside)
     EXPECT_EQ(own.Query(QStringLiteral("select EDI_USERID from short_hdr where transno=?"), {ref}).Field(0).toString(),
               QStringLiteral("DEMOUSER"));
     EXPECT_EQ(own.Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+    EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
+}
+
+// The files of an acceptance taken back, marked for removal and left so by a stop (two of one
+// declaration, and one gone already): the next run removes them and forgets them; the files of the
+// acceptance that stands stay recorded.
+TEST_F(SendReceiveTest, FilesLeftMarkedForRemovalAreRemovedByTheNextRun)
+{
+    const QString xmlFolder = openDemoWithXmlCopies();
+    ASSERT_FALSE(HasFailure());
+    const QString ref = QStringLiteral("DEMO000000001");
+    platform::Connection& own = *core::state().mConnOwn;
+    const auto made = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    QStringList paths;
+    for (const char* name : {"copy.xml", "amended.PDF", "gone.PDF"}) {
+        paths << QDir(xmlFolder).filePath(QLatin1String(name));
+        if (QLatin1String(name) != QLatin1String("gone.PDF"))
+            made(paths.last());
+        WordTakeBack::RecordFile(own, ref, paths.last(), 2);
+        WordTakeBack::MarkForRemoval(own, ref, paths.last());
+    }
+    const QString kept = QDir(xmlFolder).filePath(QStringLiteral("kept.xml"));
+    made(kept);
+    WordTakeBack::RecordFile(own, ref, kept, 1);
+    ASSERT_EQ(WordTakeBack::MarkedForRemoval(own, ref).size(), 3);
+
+    prompter->clear();
+    SendReceive::Context context;
+    EXPECT_TRUE(SendReceive::Run(context, {}).ran);
+    for (const QString& path : paths)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(kept)) << "only the files marked";
+    EXPECT_TRUE(WordTakeBack::MarkedForRemoval(own, ref).isEmpty());
+    ASSERT_EQ(WordTakeBack::Files(own, ref).size(), 1);
+    EXPECT_EQ(WordTakeBack::Files(own, ref).first().path, kept);
     EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
 }
 

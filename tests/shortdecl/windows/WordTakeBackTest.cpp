@@ -1,0 +1,381 @@
+// A wrong word on an answer held among documents is taken back from the send window's row while no
+// answer was read since: the answer is held again, and the status, the export declaration's figures,
+// the amended declaration's PDF and the customer's XML copy go back to where they stood before the
+// word; the right word then ends the declaration as customs answered. On the demo (DEMO000000001,
+// line 2 at the stored weight as first sent, 6,111 as corrected; the export declaration's declared
+// figures before any acceptance):
+// - customs accepts both documents with stamps of the day alone in files whose names carry no
+//   second: the second acceptance may be the first delivered again; the user says "again" where it
+//   was the second document's, or "later" where it was the first's delivered again;
+// - customs' only acceptance is held between two documents (stamped to the second); the user says
+//   the second document where it was the first's: the declared figures come back, the files go.
+// Once an answer was read after the word, or the word changed since the row was shown, the take-back
+// is refused, in Thai, and nothing changes.
+#include "shortdecl/windows/HandOverFixture.h"
+
+#include "decl/WordTakeBack.h"
+#include "paperless/OutboxRows.h"
+#include "platform/BusyWait.h"
+#include "platform/Clock.h"
+#include "support/KindRules.h"
+#include "support/KindStandIn.h"
+#include "support/ResponseDocuments.h"
+
+#include <QMutex>
+#include <QPushButton>
+
+namespace {
+
+namespace mb = platform::mb;
+using namespace handover_test;
+
+class TakeBackTheWord : public AnswersOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        AnswersOnTheDemo::SetUp();
+        core::state().bZODProj = true;
+        xmlFolder = demo + QStringLiteral("/xmlcopy");
+        customerTakesCopies(xmlFolder);
+    }
+    QStringList pdfs() { return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files); }
+    QStringList copies() { return QDir(xmlFolder).entryList(QDir::Files, QDir::Name); }
+    // The net weight of the edited line in each customer's copy, oldest first.
+    QList<double> copiedWeights()
+    {
+        QList<double> weights;
+        for (const QString& copy : copies())
+            weights << weightsIn(xmlFolder + QLatin1Char('/') + copy).value(kEditedLine - 1);
+        return weights;
+    }
+    int kept()
+    {
+        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
+    }
+    // Customs' acceptance of document n stamped with the day alone, in a file whose name carries no
+    // second (document 1's delivered again: the same file again).
+    void acceptedOnTheDay(int n)
+    {
+        arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_%2.xml").arg(kX).arg(n),
+                testing_support::AcceptanceDocument(kX, decNo(), QStringLiteral("2026-12-12")));
+    }
+    // Document 1 accepted (A, its figures, its PDF and copy), put back into the Outbox, corrected and
+    // sent again an hour later; customs' next acceptance (of the day alone) is held: it may be the
+    // first delivered again or the second document's.
+    void secondAcceptanceHeld(int n)
+    {
+        sendReceive();
+        acceptedOnTheDay(1);
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        ASSERT_EQ(writtenBackWeight(), sentWeight);
+        ASSERT_EQ(pdfs().size(), 1) << told().toStdString();
+        ASSERT_EQ(copiedWeights(), QList<double>{sentWeight});
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("A"), shortdecl::Status::Outbox).changed());
+        correctTheWeight();
+        platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(11, 30, 15)));
+        sendReceive();
+        ASSERT_EQ(kept(), 2) << told().toStdString();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        acceptedOnTheDay(n);
+        sendReceive();
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+        ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+        ASSERT_EQ(held.againOf, 1);
+    }
+    // Sent again while it waited (corrected first); customs' only acceptance, stamped to the second,
+    // is held between the two documents.
+    void onlyAcceptanceHeld()
+    {
+        sendReceive();
+        correctTheWeight();
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+        ASSERT_EQ(kept(), 2);
+        answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    }
+    // The row of X in a send window, with the button of its cell.
+    static QPushButton* rowButton(frmSend& window)
+    {
+        const int r = rowOf(window.OutboxArray());
+        return r < 0 ? nullptr : qobject_cast<QPushButton*>(window.TDBGrid1->cellWidget(r, 4));
+    }
+    // "ยกเลิกการเลือกผล" pressed on X's row of `window` (a fresh one without), the user answering
+    // `answer` to its question; false when the row offers no take-back.
+    bool takeBack(frmSend* window = nullptr, int answer = mb::Yes)
+    {
+        std::unique_ptr<frmSend> fresh;
+        if (!window) {
+            fresh = openSendWindow();
+            window = fresh.get();
+        }
+        QPushButton* button = rowButton(*window);
+        if (!button || button->text() != WordTakeBack::Caption())
+            return false;
+        prompter->clear();
+        prompter->answer(answer);
+        button->click();
+        return true;
+    }
+    QString xmlFolder;
+};
+
+// ---------------------------------------------------------------------------- the two wrong words
+
+// "Again" where it was customs' acceptance of document 2: the declaration waits with document 1's
+// figures and nothing is asked. Taken back, the answer is held again; the right word ends it accepted
+// with document 2's figures, its PDF and copy.
+TEST_F(TakeBackTheWord, AgainWhereItWasTheSecondDocumentsAcceptance)
+{
+    secondAcceptanceHeld(2);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(placeHeldAnswer({mb::No}));  // the first one's, delivered again: wrong
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), sentWeight);
+    // The word's box says it can be taken back until the next answer is read.
+    EXPECT_TRUE(told().contains(QStringLiteral(u"หากเลือกผิด กดปุ่ม \"ยกเลิกการเลือกผล\" ในรายการนี้เพื่อยกเลิกได้ "
+                                               u"จนกว่าจะได้รับผลถัดไปของกรมศุลฯ")))
+        << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+    EXPECT_TRUE(queuedNow().isEmpty()) << "a row listed for its word is not sent";
+
+    ASSERT_TRUE(takeBack());
+    const QString question = prompter->prompts.isEmpty() ? QString() : prompter->prompts.first().text;
+    EXPECT_TRUE(
+        question.startsWith(QStringLiteral(u"ยกเลิกการเลือกผลตอบรับของกรมศุลฯ ลงเวลา 12/12/2026 ของ Ref. No. ") + kX))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral(u"ใบขนขาออกไม่เปลี่ยน"))) << question.toStdString();
+    EXPECT_EQ(prompter->prompts.value(0).buttons(), mb::YesNo);
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_TRUE(told().contains(QStringLiteral(u"ยกเลิกการเลือกผลตอบรับของกรมศุลฯ ลงเวลา 12/12/2026 ของ Ref. No. ") + kX
+                                + QStringLiteral(u" แล้ว")))
+        << told().toStdString();
+    const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+    ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << "asked again";
+    EXPECT_EQ(held.againOf, 1);
+    EXPECT_FALSE(takeBack()) << "nothing left to take back";
+
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // customs' acceptance of document 2: right
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(pdfs().size(), 2) << told().toStdString();
+    EXPECT_EQ(copiedWeights(), (QList<double>{sentWeight, kEditedWeight})) << "each acceptance's copy";
+    EXPECT_EQ(activity(), (QStringList{QStringLiteral("9809"), QStringLiteral("9809")}));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+}
+
+// "Later" where it was document 1's acceptance delivered again: accepted with document 2's figures,
+// which customs never accepted, with their PDF and copy. Taken back, the answer is held again, the
+// declaration waits with document 1's figures and only document 1's PDF and copy are left; the right
+// word keeps them.
+TEST_F(TakeBackTheWord, LaterWhereItWasTheFirstDocumentsAcceptanceDeliveredAgain)
+{
+    secondAcceptanceHeld(1);
+    if (HasFatalFailure())
+        return;
+    const QStringList firstFiles = pdfs() + copies();
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the second document's: wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_EQ(pdfs().size(), 2) << told().toStdString();
+    ASSERT_EQ(copiedWeights(), (QList<double>{sentWeight, kEditedWeight}));
+
+    ASSERT_TRUE(takeBack());
+    const QString question = prompter->prompts.isEmpty() ? QString() : prompter->prompts.first().text;
+    EXPECT_TRUE(question.contains(QStringLiteral(u"สถานะกลับเป็น"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral(u"ใบขนขาออกถูกปรับกลับตามตัวเลขของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral(u"ที่ทำตามการเลือกนี้ (ตามตัวเลขของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)
+                                  + QStringLiteral(u") ถูกลบ")))
+        << question.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted";
+    EXPECT_EQ(pdfs() + copies(), firstFiles) << "only the first acceptance's files are left";
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
+
+    ASSERT_TRUE(placeHeldAnswer({mb::No}));  // the first one's, delivered again: right
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(pdfs() + copies(), firstFiles);
+    sendReceive();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(pdfs() + copies(), firstFiles);
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+    // Customs' acceptance of document 2, read later, is told and written as any.
+    answer(true, 2, QStringLiteral("2026-12-12T13:00:00"));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+}
+
+// The only acceptance placed on document 2 where it was document 1's: taken back, the export
+// declaration holds its declared figures again and the PDF and copy the word made are gone; the
+// right word writes document 1's.
+TEST_F(TakeBackTheWord, TheOnlyAcceptanceTakenBackLeavesTheDeclaredFigures)
+{
+    onlyAcceptanceHeld();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the second document: wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_EQ(pdfs().size(), 1);
+    ASSERT_EQ(copies().size(), 1);
+
+    ASSERT_TRUE(takeBack());
+    const QString question = prompter->prompts.isEmpty() ? QString() : prompter->prompts.first().text;
+    EXPECT_TRUE(question.contains(QStringLiteral(u"ใบขนขาออกกลับเป็นตัวเลขที่สำแดงไว้ก่อนถูกปรับ"))) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), exportWeight) << "the declared figures";
+    EXPECT_TRUE(pdfs().isEmpty()) << pdfs().join(u' ').toStdString();
+    EXPECT_TRUE(copies().isEmpty()) << copies().join(u' ').toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+
+    ASSERT_TRUE(placeHeldAnswer({mb::No}));  // document 1: right
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(copiedWeights(), QList<double>{sentWeight});
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+}
+
+// ---------------------------------------------------------------------------- refused
+
+// A row shown before an answer was read, or before the word was taken back from another window: the
+// take-back is refused with what, why and what to do, and nothing changes.
+enum class Since { AnswerRead, TakenBackElsewhere };
+
+class Refused : public TakeBackTheWord, public testing::WithParamInterface<Since> {};
+
+TEST_P(Refused, NothingChanges)
+{
+    onlyAcceptanceHeld();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the second document
+    ASSERT_EQ(status(), QStringLiteral("A"));
+    std::unique_ptr<frmSend> shown = openSendWindow();
+    ASSERT_NE(rowButton(*shown), nullptr);
+    ASSERT_EQ(rowButton(*shown)->text(), WordTakeBack::Caption());
+    if (GetParam() == Since::AnswerRead) {
+        // Customs' rejection of document 1, read since: the word stands on it.
+        answer(false, 1, QStringLiteral("2026-12-12T12:00:00"));
+        sendReceive();
+        EXPECT_FALSE(takeBack()) << "a fresh window offers no take-back";
+    } else {
+        ASSERT_TRUE(takeBack());
+        ASSERT_EQ(status(), QStringLiteral("W"));
+    }
+    const QString statusBefore = status();
+    const double weightBefore = writtenBackWeight();
+    const QStringList filesBefore = pdfs() + copies();
+    ASSERT_TRUE(takeBack(shown.get()));
+    ASSERT_EQ(prompter->prompts.size(), 2) << told().toStdString();
+    const QString refusal = prompter->prompts.last().text;
+    EXPECT_TRUE(
+        refusal.startsWith(QStringLiteral(u"ยกเลิกการเลือกผลของ Ref. No. ") + kX + QStringLiteral(u" ไม่ได้ เพราะ")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(GetParam() == Since::AnswerRead ? QStringLiteral(u"ได้รับผลของกรมศุลฯ ภายหลังการเลือกแล้ว")
+                                                                 : QStringLiteral(u"การเลือกผลนี้เปลี่ยนไปแล้ว")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral(u"กรุณา"))) << refusal.toStdString();
+    EXPECT_EQ(status(), statusBefore);
+    EXPECT_EQ(writtenBackWeight(), weightBefore);
+    EXPECT_EQ(pdfs() + copies(), filesBefore);
+    EXPECT_EQ(own()
+                  .Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and USERWORD>0"), {kX})
+                  .Field(0)
+                  .toInt(),
+              GetParam() == Since::AnswerRead ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Since, Refused, testing::Values(Since::AnswerRead, Since::TakenBackElsewhere),
+                         [](const testing::TestParamInfo<Since>& info) {
+                             return info.param == Since::AnswerRead ? "AnAnswerRead" : "TakenBackElsewhere";
+                         });
+
+// ---------------------------------------------------------------------------- the server kinds
+
+std::string KindName(const testing::TestParamInfo<platform::DbKind>& info)
+{
+    return platform::FormatOfKind(info.param).remove(QLatin1Char(' ')).toStdString();
+}
+
+// The word, its take-back and the right word on a server kind's connections (the stand-in drivers run
+// each statement on the demo's files): every statement keeps the kind's rules and the declaration
+// ends as on the embedded kind.
+class TakeBackKinds : public TakeBackTheWord, public testing::WithParamInterface<platform::DbKind> {
+protected:
+    void SetUp() override
+    {
+        TakeBackTheWord::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The customer's copy only: the amended declaration's PDF reads the export declaration by
+        // statements of its own, not the word's.
+        core::state().mConnExport->Execute(QStringLiteral("update company set SENDPDF=0"));
+        ReopenAsKind(GetParam());
+    }
+    void TearDown() override
+    {
+        platform::SetStatementHooks({}, {});
+        TakeBackTheWord::TearDown();
+    }
+    testing_support::KindStandIn standIn;
+};
+
+TEST_P(TakeBackKinds, EveryStatementKeepsTheKindsRules)
+{
+    onlyAcceptanceHeld();
+    if (HasFatalFailure())
+        return;
+    QMutex mutex;
+    QStringList statements, others;
+    platform::SetStatementHooks(
+        [&](platform::Connection& conn, const QString& sql) {
+            const QMutexLocker lock(&mutex);
+            if (conn.Kind() != GetParam())
+                others << sql;
+            else if (!statements.contains(sql))
+                statements << sql;
+        },
+        {});
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_TRUE(takeBack());
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), exportWeight);
+    EXPECT_TRUE(pdfs().isEmpty());
+    ASSERT_TRUE(placeHeldAnswer({mb::No}));
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    platform::SetStatementHooks({}, {});
+    for (const char* sent :
+         {"set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?", "set USERWORD=0,WORDREAD=null",
+          "insert into SENT_FILE", "delete from SENT_FILE", "a.WORDREAD is not null", "update ddec set Weight=Weight1",
+          "update short_hdr set status=? where transno=? and status in"})
+        EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
+    EXPECT_EQ(others.join(QLatin1Char('\n')).toStdString(), "") << "sent on a connection of another kind";
+    QStringList faults;
+    for (const QString& sql : std::as_const(statements))
+        for (const QString& f : testing_support::KindFaults(GetParam(), sql))
+            faults << QStringLiteral("%1\n    %2").arg(f, sql);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerKinds, TakeBackKinds,
+                         testing::Values(platform::DbKind::MsSql, platform::DbKind::Oracle, platform::DbKind::Access),
+                         KindName);
+
+}  // namespace
