@@ -150,7 +150,7 @@ TEST_F(SendWindowAnswersTest, TheWindowStaysInFrontAfterEachAnswerAndTellsWhatWa
             EXPECT_TRUE(question.startsWith(ho::PlaceQuestion(kHeld, held)));
             EXPECT_TRUE(question.contains(QStringLiteral(u"เมื่อกด Yes : สถานะเปลี่ยนเป็นปฏิเสธ (E)")))
                 << question.toStdString();
-            EXPECT_TRUE(question.endsWith(QStringLiteral(u"การเลือกนี้ยกเลิกภายหลังไม่ได้"))) << question.toStdString();
+            EXPECT_TRUE(question.endsWith(OutboxRows::FinalText())) << question.toStdString();
             EXPECT_EQ(hdr(kHeld, QStringLiteral("STATUS")).toString(), QStringLiteral("E"));
             EXPECT_TRUE(frmSend::PlacedText(kHeld, held, to).contains(SentDocuments::Described(to)));
         } else {
