@@ -151,7 +151,7 @@ TEST_F(SendWindowAnswersTest, TheWindowStaysInFrontAfterEachAnswerAndTellsWhatWa
             EXPECT_TRUE(question.startsWith(ho::PlaceQuestion(kHeld, held)));
             EXPECT_TRUE(question.contains(QStringLiteral(u"เมื่อกด Yes : สถานะเปลี่ยนเป็นปฏิเสธ (E)")))
                 << question.toStdString();
-            EXPECT_TRUE(question.endsWith(QStringLiteral(u"การเลือกนี้ยกเลิกภายหลังไม่ได้"))) << question.toStdString();
+            EXPECT_TRUE(question.endsWith(OutboxRows::FinalText())) << question.toStdString();
             // The later document's rejection gives the status; the earlier one's leaves the later
             // awaiting its own answer.
             EXPECT_EQ(hdr(kHeld, QStringLiteral("STATUS")).toString(),
