@@ -479,8 +479,9 @@ TEST_F(AcceptanceStands, TheWaitingCautionCountsTheDocumentsThatWent)
     message_shots::Save(QStringLiteral("outbox-caution-waiting-two-sent"), shown);
 }
 
-// Two documents await, one acceptance; the user says customs received only the first. Customs then
-// answers the second after all: either answer is told with what it changed.
+// Two documents await, one acceptance; the user says it is the first document's. The word says
+// nothing of the second: customs' answer of it, read later, is that document's own answer, told as
+// such with what it changed, and nothing is asked again.
 class AnswerAfterTheWord : public OwesFiles, public testing::WithParamInterface<bool> {};
 
 TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
@@ -496,11 +497,12 @@ TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
         auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
         ASSERT_NE(button, nullptr);
         prompter->clear();
-        prompter->answer(mb::No);  // the first document only
+        prompter->answer(mb::No);  // the first document
         button->click();
     }
     ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     ASSERT_EQ(pdfs(), 1);
+    const QStringList rows = activity();
 
     answer(accepted, 2, QStringLiteral("2026-12-12T12:00:00"));
     sendReceive();
@@ -509,17 +511,19 @@ TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
                             + (accepted ? QStringLiteral("acceptance") : QStringLiteral("rejection")),
                         prompter->prompts);
     EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight) << "both documents carry the figures as first sent";
+    // The word is neither overruled nor asked again.
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"ผู้ใช้เลือกไว้ว่า"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"จึงถามอีกครั้ง"))) << texts.toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None) << texts.toStdString();
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
     if (accepted) {
-        EXPECT_TRUE(texts.contains(QStringLiteral(u"ผู้ใช้เลือกไว้ว่าข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)
-                                   + QStringLiteral(u" ไม่ถึงกรมศุลฯ แต่กรมศุลฯ ตอบรับข้อมูลนั้น")))
-            << texts.toStdString();
-        EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะตอนนี้ : ตอบรับ (A)"))) << texts.toStdString();
-        EXPECT_TRUE(texts.contains(QStringLiteral(u"ใบขนขาออกถูกปรับตามข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
-            << texts.toStdString();
+        // The second document's acceptance is told as its own (an activity row).
+        EXPECT_EQ(activity(), rows + QStringList{QStringLiteral("9809")}) << texts.toStdString();
     } else {
         EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)
-                                   + QStringLiteral(u" (ผลลงเวลา 12/12/2026 12:00:00) ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ "
-                                                    u"จึงถือว่ากรมศุลฯ ได้รับข้อมูลนั้น แต่กรมศุลฯ ตอบรับ")))
+                                   + QStringLiteral(u" (ผลลงเวลา 12/12/2026 12:00:00) แต่กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ")
+                                   + handedOf(1) + QStringLiteral(u" ไว้แล้ว")))
             << texts.toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะจึงยังเป็นตอบรับ (A)"))) << texts.toStdString();
         EXPECT_EQ(pdfs(), 1);
@@ -545,12 +549,11 @@ QString newestPdfText(const QString& folder)
 }
 
 // Two documents await (the second corrected to 6,111); customs' acceptance is held between them and
-// the user says customs received the second: accepted with 6,111, its PDF and copy. Customs'
-// rejection of the second, read later, shows customs received both: the acceptance is the first
-// document's. The export declaration takes the first document's figures, and so do a new amended
-// declaration's PDF and a new XML copy, written last; the user is told the files made before carry
-// figures customs did not accept.
-TEST_F(OwesFiles, TheFilesFollowTheAcceptanceWhenAWordIsOverruled)
+// the user says it is the second's: accepted with 6,111, its PDF and copy. Customs' rejection of the
+// second, read later, is a second answer of that same document: the word stands and is not asked
+// again, the rejection is told, and the export declaration, the PDF and the copy stay with the
+// figures of the acceptance (nothing is made anew, nothing says the files made before are wrong).
+TEST_F(OwesFiles, TheFilesStayWithTheWordWhenCustomsAnswersItsDocumentAgain)
 {
     acceptanceHeldBetweenTwo(true);
     if (HasFatalFailure())
@@ -561,7 +564,6 @@ TEST_F(OwesFiles, TheFilesFollowTheAcceptanceWhenAWordIsOverruled)
     ASSERT_EQ(pdfs(), 1) << told().toStdString();
     ASSERT_EQ(copiedWeight(), kEditedWeight);
     const QString edited = QLocale(QLocale::English).toString(kEditedWeight, 'f', 3);
-    const QString sent = QLocale(QLocale::English).toString(sentWeight, 'f', 3);
     ASSERT_TRUE(newestPdfText(demo + QStringLiteral("/pdf")).contains(edited))
         << newestPdfText(demo + QStringLiteral("/pdf")).toStdString();
 
@@ -569,31 +571,26 @@ TEST_F(OwesFiles, TheFilesFollowTheAcceptanceWhenAWordIsOverruled)
     answer(false, 2, QStringLiteral("2026-12-12T12:00:00"));
     sendReceive();
     const QString texts = told();
-    EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral(u"แทนที่จะเป็นตามที่ผู้ใช้เลือก"))) << texts.toStdString();
-    EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted";
-    // The newest PDF and copy carry them.
-    EXPECT_EQ(pdfs(), 2) << texts.toStdString();
-    const QString pdf = newestPdfText(demo + QStringLiteral("/pdf"));
-    EXPECT_TRUE(pdf.contains(sent)) << pdf.toStdString();
-    EXPECT_FALSE(pdf.contains(edited)) << pdf.toStdString();
-    const QStringList copies = QDir(xmlFolder).entryList(QDir::Files, QDir::Name);
-    ASSERT_EQ(copies.size(), 2) << texts.toStdString();
-    EXPECT_EQ(weightsIn(xmlFolder + QLatin1Char('/') + copies.last()).value(kEditedLine - 1), sentWeight);
+    // Customs' later rejection of the accepted document itself.
+    EXPECT_EQ(status(), QStringLiteral("E")) << texts.toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"จึงถามอีกครั้ง"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"แทนที่จะเป็นตามที่ผู้ใช้เลือก"))) << texts.toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight) << "the figures of customs' acceptance";
+    EXPECT_EQ(pdfs(), 1) << texts.toStdString();
+    EXPECT_EQ(xmlCopies(), 1) << texts.toStdString();
+    EXPECT_EQ(copiedWeight(), kEditedWeight);
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
-    // Told: which document customs accepted, and that the files made before do not carry its figures.
-    EXPECT_TRUE(texts.contains(QStringLiteral(u"ผลตอบรับของกรมศุลฯ เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)
-                               + QStringLiteral(u" ไม่ใช่ของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"ผลตอบรับของกรมศุลฯ เป็นผลของข้อมูลที่ส่งไปเมื่อ"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้า ที่ทำไว้ก่อนหน้านี้")))
         << texts.toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral(u"PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้า ที่ทำไว้ก่อนหน้านี้")))
-        << texts.toStdString();
-    message_shots::Save(QStringLiteral("files-follow-the-acceptance"), prompter->prompts);
+    message_shots::Save(QStringLiteral("files-stay-with-the-word"), prompter->prompts);
 
     // Nothing is written again by the next press.
     sendReceive();
-    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
-    EXPECT_EQ(pdfs(), 2);
-    EXPECT_EQ(QDir(xmlFolder).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+    EXPECT_EQ(pdfs(), 1);
+    EXPECT_EQ(QDir(xmlFolder).entryList(QDir::Files).size(), 1);
 }
 
 // One workstation still runs the program of the structure before, which keeps a document's lines
@@ -890,13 +887,16 @@ namespace {
 // held between two documents, settles an acceptance: when the figures written back move to another
 // document's and the amended declaration's PDF and the customer's copy are made anew, the box that
 // road shows says which document customs accepted and that the files made before carry figures it
-// did not accept; when nothing moves, it says nothing of it.
+// did not accept; when nothing moves, it says nothing of it. A schema error of the document the
+// user's word placed the acceptance on, made after it, is a second answer of that document: the word
+// stands and the files stay.
 enum class FilesRoad { SchemaError, TheUsersWord };
 
 struct FilesCase {
     const char* name;
     FilesRoad road;
     bool moved;
+    bool afterTheWord = false;  // the schema error comes after the user's word on the acceptance
 };
 
 void PrintTo(const FilesCase& c, std::ostream* os) { *os << c.name; }
@@ -930,9 +930,9 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
     QStringList boxes;
     int files = 1;  // the amended declaration's PDFs and the customer's copies made
     if (GetParam().road == FilesRoad::SchemaError) {
-        if (GetParam().moved) {
-            // The user says customs received the second document, then puts the declaration back into
-            // the Outbox; its rejection shows customs received both, the acceptance the first's.
+        if (GetParam().afterTheWord) {
+            // The user says the acceptance is the second document's, then puts the declaration back
+            // into the Outbox; customs' schema error of the second, made later, is its second answer.
             ASSERT_TRUE(placeHeldAnswer({mb::Yes}));
             ASSERT_EQ(writtenBackWeight(), kEditedWeight) << told().toStdString();
             ASSERT_EQ(pdfs(), 1) << told().toStdString();
@@ -941,7 +941,6 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
             ASSERT_EQ(status(), QStringLiteral("O"));
             aFewMinutesLater();
             boxes = schemaError(QStringLiteral("2026-12-12 12:00:00"));
-            files = 2;
         } else {
             // The first document's rejection, made before the acceptance: the acceptance is the second's.
             boxes = schemaError(QStringLiteral("2026-12-12 10:00:00"));
@@ -953,7 +952,11 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
         boxes = prompter->texts();
     }
     const QString all = boxes.join(QStringLiteral("\n----\n"));
-    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    // Customs' later rejection of the accepted document itself ends the acceptance: the declaration
+    // put back into the Outbox goes again with that press and waits for its answer.
+    EXPECT_EQ(status(), GetParam().afterTheWord ? QStringLiteral("W") : QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(sentDocuments().size(), GetParam().afterTheWord ? 3 : 2) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), GetParam().moved ? sentWeight : kEditedWeight) << all.toStdString();
     EXPECT_EQ(pdfs(), files) << told().toStdString();
     EXPECT_EQ(xmlCopies(), files) << told().toStdString();
@@ -976,7 +979,7 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, FilesFollowOnEveryRoad,
-                         testing::Values(FilesCase{"SchemaError_Moved", FilesRoad::SchemaError, true},
+                         testing::Values(FilesCase{"SchemaError_AfterTheWord", FilesRoad::SchemaError, false, true},
                                          FilesCase{"SchemaError_NotMoved", FilesRoad::SchemaError, false},
                                          FilesCase{"TheUsersWord_NotMoved", FilesRoad::TheUsersWord, false}),
                          [](const testing::TestParamInfo<FilesCase>& info) { return std::string(info.param.name); });
