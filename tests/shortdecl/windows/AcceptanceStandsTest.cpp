@@ -479,15 +479,30 @@ TEST_F(AcceptanceStands, TheWaitingCautionCountsTheDocumentsThatWent)
     message_shots::Save(QStringLiteral("outbox-caution-waiting-two-sent"), shown);
 }
 
-// Two documents await, one acceptance; the user says it is the first document's. The word says
-// nothing of the second: customs' answer of it, read later, is that document's own answer, told as
-// such with what it changed, and nothing is asked again.
+// The text of the newest amended declaration's PDF (its name carries the moment it was made), as
+// pdftotext reads it back.
+QString newestPdfText(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.PDF")}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                          folder + QLatin1Char('/') + names.last(), QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Two documents await (the second corrected to 6,111), one acceptance; the user says it is the
+// first document's (6,000). The word says nothing of the second: customs' answer of it, read later,
+// is that document's own answer, told as such with what it changed (an acceptance writes its figures
+// back, with a new PDF and copy), and nothing is asked again.
 class AnswerAfterTheWord : public OwesFiles, public testing::WithParamInterface<bool> {};
 
 TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
 {
     const bool accepted = GetParam();
-    acceptanceHeldBetweenTwo(false);
+    acceptanceHeldBetweenTwo(true);  // the second corrected to 6,111
     if (HasFatalFailure())
         return;
     {
@@ -502,8 +517,10 @@ TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
     }
     ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     ASSERT_EQ(pdfs(), 1);
+    ASSERT_EQ(writtenBackWeight(), sentWeight);
     const QStringList rows = activity();
 
+    aFewMinutesLater();  // the files made now are told apart by the moment in their names
     answer(accepted, 2, QStringLiteral("2026-12-12T12:00:00"));
     sendReceive();
     const QString texts = told();
@@ -511,7 +528,8 @@ TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
                             + (accepted ? QStringLiteral("acceptance") : QStringLiteral("rejection")),
                         prompter->prompts);
     EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
-    EXPECT_EQ(writtenBackWeight(), sentWeight) << "both documents carry the figures as first sent";
+    // The figures of customs' latest acceptance.
+    EXPECT_EQ(writtenBackWeight(), accepted ? kEditedWeight : sentWeight) << texts.toStdString();
     // The word is neither overruled nor asked again.
     EXPECT_FALSE(texts.contains(QStringLiteral(u"ผู้ใช้เลือกไว้ว่า"))) << texts.toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral(u"จึงถามอีกครั้ง"))) << texts.toStdString();
@@ -520,6 +538,12 @@ TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
     if (accepted) {
         // The second document's acceptance is told as its own (an activity row).
         EXPECT_EQ(activity(), rows + QStringList{QStringLiteral("9809")}) << texts.toStdString();
+        EXPECT_EQ(pdfs(), 2) << texts.toStdString();
+        EXPECT_EQ(xmlCopies(), 2) << texts.toStdString();
+        const QString pdf = newestPdfText(demo + QStringLiteral("/pdf"));
+        EXPECT_TRUE(pdf.contains(QLocale(QLocale::English).toString(kEditedWeight, 'f', 3))) << pdf.toStdString();
+        const QStringList copies = QDir(xmlFolder).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(weightsIn(xmlFolder + QLatin1Char('/') + copies.value(1)).value(kEditedLine - 1), kEditedWeight);
     } else {
         EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)
                                    + QStringLiteral(u" (ผลลงเวลา 12/12/2026 12:00:00) แต่กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ")
@@ -533,20 +557,6 @@ TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
 INSTANTIATE_TEST_SUITE_P(Answer, AnswerAfterTheWord, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
     return info.param ? "Acceptance" : "Rejection";
 });
-
-// The text of the newest amended declaration's PDF (its name carries the moment it was made), as
-// pdftotext reads it back.
-QString newestPdfText(const QString& folder)
-{
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.PDF")}, QDir::Files, QDir::Name);
-    if (names.isEmpty())
-        return QString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          folder + QLatin1Char('/') + names.last(), QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Two documents await (the second corrected to 6,111); customs' acceptance is held between them and
 // the user says it is the second's: accepted with 6,111, its PDF and copy. Customs' rejection of the
