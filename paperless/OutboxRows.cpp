@@ -565,6 +565,8 @@ QStringList TakeBackFollows(platform::Connection& own, const Row& row)
 
 TakenBack TakeBackWord(platform::Connection& own, const Row& row, const QString& user)
 {
+    // Nothing is settled or taken back on a database a later program updated.
+    core::ThrowIfNewerStructure();
     TakenBack taken;
     if (!row.word)
         return taken;

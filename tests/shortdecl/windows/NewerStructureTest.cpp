@@ -14,6 +14,7 @@
 #include "masterdata/frmCompanyStore.h"
 #include "paperless/EdiSetup.h"
 #include "paperless/OutboxRows.h"
+#include "paperless/ResponseDue.h"
 #include "paperless/ResponseReader.h"
 #include "paperless/SendRun.h"
 #include "paperless/windows/frmSend.h"
@@ -121,6 +122,10 @@ protected:
         writeFile(QStringLiteral("van/in/") + kSent + QStringLiteral("_SDCA.xml"),
                   testing_support::AcceptanceDocument(kSent, QStringLiteral("A0011234567890")));
 
+        // An export part a stop left due: a word's take-back writes it first, where it may write.
+        ResponseDue::Add(own(), {kSent, ResponseDue::Kind::Export, QStringLiteral("K1"), QStringLiteral("1"),
+                                 QStringLiteral("1"), {}});
+
         // The database as a later program left it; this program opens it.
         own().Execute("update consedi set version=?", {oneStepNewer()});
         testing_support::CloseTestDatabases();
@@ -180,6 +185,15 @@ SentDocuments::Answer heldAcceptance()
     return shown;
 }
 
+WordTakeBack::Word shownWord()
+{
+    WordTakeBack::Word shown;
+    shown.answers = {{1, 1}};
+    shown.read = 1;
+    shown.msgType = QStringLiteral("SDCA");
+    return shown;
+}
+
 ShortStore::ReportNames names() { return {QStringLiteral("save"), QStringLiteral("write-back")}; }
 
 const Road kRoads[] = {
@@ -211,12 +225,15 @@ const Road kRoads[] = {
      }},
     {"the take-back of a word",
      [](NewerStructureTest& t) {
-         WordTakeBack::Word shown;
-         shown.answers = {{1, 1}};
-         shown.read = 1;
-         shown.msgType = QStringLiteral("SDCA");
          QString refusal;
-         ho::TakeBackWord(t.own(), kSent, shown, QStringLiteral("ADMIN"), &refusal);
+         ho::TakeBackWord(t.own(), kSent, shownWord(), QStringLiteral("ADMIN"), &refusal);
+     }},
+    {"the Outbox's take-back of a word",
+     [](NewerStructureTest& t) {
+         OutboxRows::Row row;
+         row.transno = kSent;
+         row.word = shownWord();
+         OutboxRows::TakeBackWord(t.own(), row, QStringLiteral("ADMIN"));
      }},
     {"the withdrawal", [](NewerStructureTest& t) { ho::Withdraw(t.own(), kQueued); }},
     {"the withdrawal's mark", [](NewerStructureTest& t) { ho::BeginWithdrawal(t.own(), kQueued); }},
