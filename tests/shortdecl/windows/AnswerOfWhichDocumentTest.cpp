@@ -233,7 +233,12 @@ TEST_P(TwoDocumentsAwait, AnAnswerIsWrittenBackOnlyWhereItsDocumentIsKnown)
             own().Query(QStringLiteral("select DESCR,USERNAME from LOG1 where TRANSNO=? order by ITEM desc"), {kX});
         ASSERT_FALSE(logged.IsEOF());
         EXPECT_TRUE(logged.Field(0).toString().contains(shortdecl::HandOver::Workstation()));
-        EXPECT_EQ(rowOf(window->OutboxArray()), -1) << "settled: no longer in the Outbox";
+        // Settled: listed only for the word, which the user may take back until the next answer.
+        const int listed = rowOf(window->OutboxArray());
+        ASSERT_GE(listed, 0) << "the word can be taken back from the Outbox";
+        EXPECT_FALSE(window->OutboxArray()[listed].held);
+        EXPECT_TRUE(window->OutboxArray()[listed].word);
+        EXPECT_TRUE(queuedNow().isEmpty()) << "a row listed for its word is not sent";
         break;
     }
     }
