@@ -123,8 +123,9 @@ protected:
                   testing_support::AcceptanceDocument(kSent, QStringLiteral("A0011234567890")));
 
         // An export part a stop left due: a word's take-back writes it first, where it may write.
-        ResponseDue::Add(own(), {kSent, ResponseDue::Kind::Export, QStringLiteral("K1"), QStringLiteral("1"),
-                                 QStringLiteral("1"), {}});
+        ResponseDue::Add(
+            own(),
+            {kSent, ResponseDue::Kind::Export, QStringLiteral("K1"), QStringLiteral("1"), QStringLiteral("1"), {}});
 
         // The database as a later program left it; this program opens it.
         own().Execute("update consedi set version=?", {oneStepNewer()});
