@@ -4,15 +4,17 @@
 // Beside it the floor: the statements it ran, captured and replayed by SQLite itself, and the
 // PDF's bytes written (bench/floor). Usage: wexil_bench_decl_pdf [--smoke] [--items N,N,...]
 // [--paper N] (the paper layout: 1 pre-printed, over the pictures of its sheets; 2 A4, the
-// default; 3 customs)
+// default; 3 customs) [--short] (the amended declaration: every item accepted as a short line)
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
+#include "decl/ShortStatus.h"
 #include "decprint/DeclarationPdf.h"
 #include "support/PaperLayouts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
 #include <QGuiApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -53,6 +55,21 @@ void fill(platform::Connection& exp, const QString& refno, int items)
     tx.Commit();
 }
 
+// The declaration's short declaration accepted with each of its items a short line.
+void acceptEveryItemShort(platform::Connection& own, int items)
+{
+    const QString transno = QStringLiteral("SHRT%1").arg(items, 9, 10, QLatin1Char('0'));
+    platform::Transaction tx(own);
+    own.Execute(QStringLiteral("insert into short_hdr (transno, decno, status, rcvdate, rcvtime) values"
+                               " (?, 'A0011691200123', %1, ?, '14:05')")
+                    .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
+                {transno, QDateTime(QDate(2026, 12, 10), QTime(14, 5))});
+    own.Execute(QStringLiteral("delete from short_hdr where decno='A0011691200123' and transno<>?"), {transno});
+    for (int i = 1; i <= items; ++i)
+        own.Execute(QStringLiteral("insert into short_det (transno, decline) values (?, ?)"), {transno, i});
+    tx.Commit();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -87,6 +104,10 @@ int main(int argc, char** argv)
     for (int items : sizes) {
         const QString refno = QStringLiteral("B%1").arg(items);
         fill(*core::state().mConnExport, refno, items);
+        if (app.arguments().contains(QStringLiteral("--short"))) {
+            core::state().bPrintOwnConn = true;
+            acceptEveryItemShort(*core::state().mConnOwn, items);
+        }
         int pages = 0;
         bool ok = true;
         auto action = [&] {

@@ -85,6 +85,7 @@ struct MemoLayout {
     QString mInvList;           // invoice numbers page 1 prints
     QString mShortList;         // short-shipped item list
     bool bShortToMemo = false;  // the short list goes to the last page
+    QString mCharges;           // page 1's charges line when it goes to the last page (its note in its place)
     bool bMultiInvoice = false;
     double mItemBottom = 0;
     int mPhasePos = 0;

@@ -13,9 +13,10 @@
 namespace decprint {
 
 // The right ends of the signer's lines (cm on the form): on the pre-printed layouts one line to
-// the frame's right edge; on A4 the name left of the caption of the tax total beside it, the card
-// left of the totals' column.
+// the frame's right edge; on A4 the name (from kSignNameLeftA4Cm) left of the caption of the tax total beside it, the
+// card left of the totals' column.
 constexpr double kSignRightCm = 20.2;
+constexpr double kSignNameLeftA4Cm = 11.1;
 constexpr double kSignNameRightA4Cm = 15;
 constexpr double kSignCardRightA4Cm = 17.3;
 // Captions of fields that several pages print, as the warnings name them.

@@ -2,6 +2,7 @@
 // declaration date, and the closing lines.
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
+#include "decprint/front/FrontPage.h"
 #include "decprint/front/FrontSections.h"
 #include "decprint/front/FrontSupport.h"
 #include "decprint/items/ItemBlock.h"
@@ -125,13 +126,18 @@ void FrontSignatory(const PageContext& w)
     });
     if (w.opt.bPaperA4) {
         if (w.opt.optPrnCsCardName) {
-            Trap(w, P, [&] { FitLine(w, kSignerCaption, 11.1, 26.9, kSignNameRightA4Cm - 11.1, name); });
+            Trap(w, P, [&] {
+                FitLine(w, kSignerCaption, kSignNameLeftA4Cm, PageOneFoot(true).signerNameY,
+                        kSignNameRightA4Cm - kSignNameLeftA4Cm, name);
+            });
             if (withCard)
-                Trap(w, P, [&] { FitLine(w, kSignerCaption, 11.1, 27.24, kSignCardRightA4Cm - 11.1, card); });
+                Trap(w, P, [&] {
+                    FitLine(w, kSignerCaption, kSignNameLeftA4Cm, 27.24, kSignCardRightA4Cm - kSignNameLeftA4Cm, card);
+                });
         }
         Trap(w, P, [&] {
             if (!IsNullCol(w, QStringLiteral("dec_date")))
-                At(w, 11.1, 27.6, FormatDateBud2(Fld(w, QStringLiteral("dec_date"))));
+                At(w, kSignNameLeftA4Cm, 27.6, FormatDateBud2(Fld(w, QStringLiteral("dec_date"))));
         });
     } else {
         if (w.opt.optPrnCsCardName)

@@ -21,6 +21,7 @@ void DispTot2(const PageContext& w, double y, int item);
 // closer than the white every value keeps from a rule.
 constexpr double kShortListX = 1.45;
 constexpr double kShortListY = 26.5;
+constexpr double kShortListDateY = 26.2;  // the acceptance's date and time over it
 constexpr double kShortListWidthCm = 5.2;
 constexpr double kShortListFootCm = 27.1;
 // The left edge of the charges line (cm on the form) on page 1 and the continuation pages.
@@ -35,6 +36,95 @@ struct ChargesPlace {
     double top = 0;
     double foot = 0;
 };
+// What stands under the totals of a page (cm on the form, before calibration, as the values'
+// places): the tops of the lines of the caption of the carried totals ("รวม/ยกไป", under the
+// right end of the weights' column), of the declarant's statement and of the signer's caption
+// (across the page left of the signer's name), and on A4 of the signer's name, from
+// kSignNameLeftA4Cm right (0: nothing stands there). The pre-printed sheets hold their captions
+// where the A4 sheets draw them.
+struct TotalsFoot {
+    double carriedY = 0;
+    double statementY = 0;
+    double signerCaptionY = 0;
+    double signerNameY = 0;
+};
+TotalsFoot PageOneFoot(bool a4);
+TotalsFoot ContinuationFoot(bool a4);
+
+// The lines of the weights' column (the net weights, then the invoice quantities under their
+// caption; the captions on its lines measured with them) from `firstY`: kTotalsPitchCm apart at the canvas's size, or
+// closer and then smaller (down to kFitFloorPt) where the last one's ink would come nearer than kInkClearCm to the
+// caption of the carried totals; at the least size as close as their ink allows. `inkFoot`: where the ink of the last
+// line ends.
+constexpr double kTotalsPitchCm = 0.4;
+struct ColumnFit {
+    double pitch = kTotalsPitchCm;
+    double points = 0;
+    double inkFoot = 0;
+};
+// With `closePoints` above 0: at that size, as close as their ink allows.
+ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
+                          const TotalsFoot& foot, double closePoints = 0);
+// How far a caption of the weights' column drawn at `points` moves down to stand on the baseline
+// of the canvas's size; sets the canvas's size to `points`.
+double ColumnCaptionDrop(const PageContext& w, double points);
+// Where the ink of `lines` drawn on the baseline of the canvas's size ends when the last one
+// stands at y.
+double LinesInkFoot(const PageContext& w, const QStringList& lines, double y);
+
+// The entries of the charges line of the invoice lines up to `item`: each kind of charge with its
+// amounts, then the price increase, the first one led by "Total ". Failing statements are
+// collected in `issues`.
+QStringList ChargesEntries(const PageContext& w, int item, QVector<ComposeIssue>& issues);
+// A place the charges line may take: from `top` (and with its ink kInkClearCm under
+// `aboveInkFoot`, the ink of the totals over it), `widthCm` wide from kChargesX.
+struct ChargesRoom {
+    double top = 0;
+    double aboveInkFoot = 0;
+    double widthCm = 8;
+};
+// The charges line as it is drawn: in the first of `rooms` it fits at the largest size, its ink
+// kInkClearCm clear of the foot's captions and of the signer's name where it reaches it: on one
+// line at the canvas's size or smaller, from 9 points down broken between its charges (each with
+// its amounts), down to kFitFloorPt. `fits` false when no room holds it even at that size (it is
+// then in the first room at the least size). Empty text: nothing to print.
+struct ChargesFit {
+    QString text;
+    double points = 0;
+    bool wrap = false;
+    double top = 0;
+    double widthCm = 8;
+    bool fits = true;
+    ChargesPlace place;
+};
+ChargesFit FitCharges(const PageContext& w, const QStringList& entries, const QVector<ChargesRoom>& rooms,
+                      const TotalsFoot& foot);
+void DrawCharges(const PageContext& w, const ChargesFit& fit);
+
+// The totals under the goods of a page, as printed: the net weights and the invoice quantities
+// (when printed) in the weights' column with its captions, the quantities under their caption, and
+// the entries of the charges line; and where they begin.
+struct TotalsTexts {
+    QStringList weights, invQty, qty, charges;
+    QStringList columnCaptions;
+    QString qtyCaption;
+};
+struct TotalsPlace {
+    double columnTop = 0;
+    double columnCaptionX = 0;
+    double qtyTop = 0;
+    TotalsFoot foot;
+};
+// Where they stand: the weights' column fitted over the caption of the carried totals, the
+// charges line under every total (the whole width, or narrower left of the signer's name on A4),
+// else beside the weights' column under the quantities; where the charges do not fit so, the
+// weights' column as close as its ink allows and then smaller, to make room for them.
+struct TotalsPlan {
+    ColumnFit column;
+    ChargesFit charges;
+};
+TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPlace& at);
+
 // The goods items page 1 prints (at most three), as its goods section counts them.
 int PageOneItemCount(const PageContext& w);
 // The charges line of page 1 when its first `itemsPrinted` items are printed: under the quantities
@@ -42,6 +132,12 @@ int PageOneItemCount(const PageContext& w);
 // nothing, reports no failure (the totals report theirs when they are printed); the canvas's size,
 // spacing and alignment are put back.
 ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted);
+
+// Page 1's charges line on one line when even at the least size it fits no place at the foot of
+// page 1 (it then goes to the memo rows of the last page, kChargesNote in its place); empty when
+// it fits. Reads the sums, draws nothing, reports no failure.
+inline const QString kChargesNote = QStringLiteral(u"พิมพ์ยอดรวมค่าใช้จ่ายที่หน้าสุดท้าย");
+QString PageOneChargesCarried(const PageContext& w, int itemsPrinted);
 
 // The size the list (or the note that it is on the last page) fits its place at, wrapped inside
 // its width: the page's size or smaller by steps down to the form's least size; `fits` false when

@@ -12,6 +12,9 @@
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
 
+#include <QRegularExpression>
+#include <cmath>
+
 using namespace decprint::front;
 using MyFunc::dfStr;
 using MyFunc::TrimBlanks;
@@ -69,6 +72,18 @@ PageOneItems FrontItems(const ItemPageContext& w)
 
 namespace {
 
+// The ink of a text on one line at the canvas's face and `points`, down from the line's top (cm).
+platform::TextMeasurer::Ink inkFromTop(const PageContext& w, const QString& text, double points)
+{
+    platform::PageFontSpec font = w.vp->font();
+    font.points = points;
+    font.bold = false;
+    const platform::TextMeasurer& m = w.vp->measurer();
+    const platform::TextMeasurer::Ink ink = m.ink(text, font);
+    const double ascent = platform::TwipsToCm(m.ascent(font));
+    return {ascent + platform::TwipsToCm(ink.top), ascent + platform::TwipsToCm(ink.foot)};
+}
+
 struct Member {
     QString sumSql, diffSql, sumCol, unitCol, diffCol;
     double x;
@@ -76,15 +91,23 @@ struct Member {
     bool money;
 };
 
-// Prints the per-unit lines of one total from y on (y moves down 0.4 a line).
-void unitLines(const PageContext& w, int upTo, const Member& m, double& y, const platform::Recordset* sums = nullptr)
+// The first line of the weights and of the quantities of page 1 (cm on the form); each line of a
+// total is kTotalsPitchCm under the one before.
+double weightsTop(bool a4) { return a4 ? 25.13 : 24.4; }
+double quantitiesTop(bool a4) { return a4 ? 25.53 : 24.8; }
+// The left end of the weights' column: its captions.
+constexpr double kColumnCaptionX = 9.7;
+
+// The per-unit lines of one total over the items up to `upTo`, as they are printed: the sum of
+// each unit (with the declared difference when asked for) and the unit.
+QStringList unitTexts(const PageContext& w, int upTo, const Member& m, const platform::Recordset* sums = nullptr)
 {
     const QVariant refno = Fld(w, QStringLiteral("refno"));
     platform::Recordset s = sums ? *sums : QExport(w, m.sumSql, {refno, upTo});
     platform::Recordset d;
     if (w.opt.Check2 == 1)
         d = QExport(w, m.diffSql, {refno, upTo});
-    int count = 0;
+    QStringList texts;
     for (s.MoveFirst(); !s.IsEOF(); s.MoveNext()) {
         double amount = Num(s, m.sumCol);
         const QVariant unit = s.Field(m.unitCol);
@@ -98,20 +121,39 @@ void unitLines(const PageContext& w, int upTo, const Member& m, double& y, const
             }
         }
         const QString u = MyFunc::dfVntToTrimStr(unit);
-        const QString text =
-            m.money ? u + QLatin1Char(' ') + FmtMoney(amount) : FmtWeight(amount) + QLatin1Char(' ') + u;
+        texts << (m.money ? u + QLatin1Char(' ') + FmtMoney(amount) : FmtWeight(amount) + QLatin1Char(' ') + u);
+        if (m.limit && texts.size() >= m.limit)
+            break;
+    }
+    return texts;
+}
+
+// Prints lines of a total from y on, `pitch` apart (y moves down a pitch a line), each at the
+// canvas's size or smaller to fit its place and at most `maxPoints` (0: no limit), on the
+// baseline of the canvas's size.
+void drawUnitLines(const PageContext& w, const QStringList& texts, const Member& m, double& y,
+                   double pitch = kTotalsPitchCm, double maxPoints = 0)
+{
+    for (const QString& text : texts) {
         // clear of the caption left of the list: smaller on the line's baseline
         platform::PageFontSpec full = w.vp->font();
-        Size(w, platform::FitText(*w.vp, text, 2.8 - 0.3, platform::StepSizes(w.vp->fontSize(), 6)).points);
+        double points = platform::FitText(*w.vp, text, 2.8 - 0.3, platform::StepSizes(w.vp->fontSize(), 6)).points;
+        if (maxPoints > 0)
+            points = std::min(points, maxPoints);
+        Size(w, points);
         const double drop =
             std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
         DispTextBox(w, QStringLiteral(u"ยอดรวม"), text, m.x, y + drop, 2.8, 1);
         if (!m.money)
             Size(w, w.opt.mFontSize);
-        y += 0.4;
-        if (m.limit && ++count >= m.limit)
-            break;
+        y += pitch;
     }
+}
+
+// Prints the per-unit lines of one total from y on (y moves down 0.4 a line).
+void unitLines(const PageContext& w, int upTo, const Member& m, double& y, const platform::Recordset* sums = nullptr)
+{
+    drawUnitLines(w, unitTexts(w, upTo, m, sums), m, y);
 }
 
 Member weightMember(const QString& col, const QString& unitCol, const QString& sumCol, double x, int limit)
@@ -148,36 +190,18 @@ Member qtyMember()
     return weightMember(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("sumqty"), 6.7, 2);
 }
 
-// The first line of the weights and of the quantities of page 1 (cm on the form); each line of a
-// total is 0.4 cm under the one before.
-double weightsTop(bool a4) { return a4 ? 25.13 : 24.4; }
-double quantitiesTop(bool a4) { return a4 ? 25.53 : 24.8; }
-constexpr double kTotalsPitchCm = 0.4;
-
-// How many lines a per-unit total prints for the items up to `upTo`: a line a unit, at most its
-// limit. A failing query counts none.
-int unitLineCount(const PageContext& w, int upTo, const Member& m)
+// The captions of page 1's totals, and where they stand.
+TotalsTexts pageOneCaptions(const PageContext& w)
 {
-    int count = 0;
-    try {
-        platform::Recordset s = QExport(w, m.sumSql, {Fld(w, QStringLiteral("refno")), upTo});
-        for (; !s.IsEOF(); s.MoveNext())
-            if (++count == m.limit)
-                break;
-    } catch (const std::exception&) {  // platform::Error too
-    }
-    return count;
+    TotalsTexts t;
+    t.columnCaptions << QStringLiteral("Total N.W.:");
+    if (w.opt.mPrintTotalInvQty)
+        t.columnCaptions << QStringLiteral("Total Inv. QTY.:");
+    t.qtyCaption = QStringLiteral("Total QTY.:");
+    return t;
 }
 
-// The charges line's text as it is drawn: at the canvas's size, or smaller on one line, or at the
-// least size broken between its charges (`wrap`). Empty when there is nothing to print. Failing
-// statements are collected in `issues`.
-struct ChargesText {
-    QString text;
-    double points = 0;
-    bool wrap = false;
-};
-ChargesText chargesText(const PageContext& w, int item, QVector<ComposeIssue>& issues);
+TotalsPlace pageOnePlace(bool a4) { return {weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), PageOneFoot(a4)}; }
 
 }  // namespace
 
@@ -225,7 +249,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
             DispTextBox(w, QStringLiteral("SHORT UPDATE"),
                         MyFunc::FormatDate32(sh.Field(QStringLiteral("rcvdate"))) + QLatin1Char(' ')
                             + Str(sh, QStringLiteral("rcvtime")),
-                        kShortListX, 26.2, 5, 1);
+                        kShortListX, kShortListDateY, 5, 1);
         }
         Align(w, 0);
         // The list where it fits its place clear of the charges line (the memo builder decided
@@ -299,10 +323,21 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     // 12. weights
     y = weightsTop(a4);
     Align(w, 0);
-    Trap(w, P, [&] {
-        At(w, 5.1, y, QStringLiteral("Total G.W.:"));
-        At(w, 10, y, QStringLiteral("Total N.W.:"));
-    });
+    Size(w, w.opt.mFontSize);
+    TotalsTexts texts = pageOneCaptions(w);
+    Trap(w, P, [&] { texts.weights = unitTexts(w, items.printed, netWeightMember()); });
+    if (w.opt.mPrintTotalInvQty)
+        Trap(w, P, [&] { texts.invQty = unitTexts(w, items.printed, invQtyMember()); });
+    Trap(w, P, [&] { texts.qty = unitTexts(w, items.printed, qtyMember()); });
+    texts.charges = ChargesEntries(w, items.printed, w.log.issues);
+    if (!w.memo.mCharges.isEmpty())  // on the last page
+        texts.charges = QStringList{kChargesNote};
+    TotalsPlan plan;
+    Trap(w, P, [&] { plan = PlanTotals(w, texts, pageOnePlace(a4)); });
+    Size(w, w.opt.mFontSize);
+    Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total G.W.:")); });
+    Trap(w, P, [&] { At(w, 10, y + ColumnCaptionDrop(w, plan.column.points), QStringLiteral("Total N.W.:")); });
+    Size(w, w.opt.mFontSize);
     Align(w, 2);
     Trap(w, P, [&] {
         const QVariant declared = Fld(w, QStringLiteral("grosswgt1"));
@@ -311,26 +346,27 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         DispTextBox(w, QStringLiteral(u"น้ำหนักรวม"), FmtWeight(g) + QLatin1Char(' ') + w.data.mGrowU, 6.7, y, 2.8, 1);
         Size(w, w.opt.mFontSize);
     });
-    Trap(w, P, [&] { unitLines(w, items.printed, netWeightMember(), y); });
+    // The net weights and the invoice quantities under them, closer and smaller where they would
+    // reach the caption of the carried totals.
+    Trap(w, P, [&] { drawUnitLines(w, texts.weights, netWeightMember(), y, plan.column.pitch, plan.column.points); });
     // 13. invoice quantities
     Align(w, 0);
-    double invQtyEnd = 0;
     if (w.opt.mPrintTotalInvQty) {
-        Trap(w, P, [&] { At(w, 9.7, y, QStringLiteral("Total Inv. QTY.:")); });
+        Trap(w, P, [&] {
+            At(w, kColumnCaptionX, y + ColumnCaptionDrop(w, plan.column.points), QStringLiteral("Total Inv. QTY.:"));
+        });
+        Size(w, w.opt.mFontSize);
         Align(w, 2);
-        Trap(w, P, [&] { unitLines(w, items.printed, invQtyMember(), y); });
-        invQtyEnd = y;
+        Trap(w, P, [&] { drawUnitLines(w, texts.invQty, invQtyMember(), y, plan.column.pitch, plan.column.points); });
     }
     // 14. quantities
     y = quantitiesTop(a4);
     Align(w, 0);
     Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total QTY.:")); });
     Align(w, 2);
-    Trap(w, P, [&] { unitLines(w, items.printed, qtyMember(), y); });
-    // 15. charges
-    if (invQtyEnd > y)
-        y = invQtyEnd;
-    DispTot2(w, y, items.printed);
+    Trap(w, P, [&] { drawUnitLines(w, texts.qty, qtyMember(), y); });
+    // 15. charges: under the totals, or beside the weights' column, clear of the foot's captions
+    DrawCharges(w, plan.charges);
     Align(w, 0);
 }
 
@@ -347,40 +383,67 @@ int PageOneItemCount(const PageContext& w)
     return count;
 }
 
-ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
+namespace {
+
+// Page 1's totals as printed, read without reporting failures (the totals report them when they
+// are printed); the charges line is the note when it goes to the last page.
+TotalsTexts quietPageOneTexts(const PageContext& w, int itemsPrinted)
 {
-    ChargesPlace place;
+    TotalsTexts texts = pageOneCaptions(w);
+    const auto quietly = [](const auto& read) {
+        try {
+            return read();
+        } catch (const std::exception&) {  // platform::Error too
+            return QStringList();
+        }
+    };
+    texts.weights = quietly([&] { return unitTexts(w, itemsPrinted, netWeightMember()); });
+    if (w.opt.mPrintTotalInvQty)
+        texts.invQty = quietly([&] { return unitTexts(w, itemsPrinted, invQtyMember()); });
+    texts.qty = quietly([&] { return unitTexts(w, itemsPrinted, qtyMember()); });
+    QVector<ComposeIssue> reported;
+    texts.charges = ChargesEntries(w, itemsPrinted, reported);
+    return texts;
+}
+
+}  // namespace
+
+QString PageOneChargesCarried(const PageContext& w, int itemsPrinted)
+{
     if (w.opt.bCustomsLayout)
-        return place;
+        return {};
     const double size = w.vp->fontSize();
     const double spacing = w.vp->lineSpacing();
     const int align = w.vp->textAlign();
     Size(w, w.opt.mFontSize);
-    QVector<ComposeIssue> reported;  // the totals report them when they are printed
-    const ChargesText line = chargesText(w, itemsPrinted, reported);
-    if (!line.text.isEmpty()) {
-        // Under the quantities, or the invoice quantities when they end lower.
-        const bool a4 = w.opt.bPaperA4;
-        double top = quantitiesTop(a4) + kTotalsPitchCm * unitLineCount(w, itemsPrinted, qtyMember());
-        if (w.opt.mPrintTotalInvQty) {
-            const int lines =
-                unitLineCount(w, itemsPrinted, netWeightMember()) + unitLineCount(w, itemsPrinted, invQtyMember());
-            top = std::max(top, weightsTop(a4) + kTotalsPitchCm * lines);
-        }
-        Spacing(w, 50);
-        Size(w, line.points);
-        const double height =
-            BoxHeightCm(w, line.text, kChargesX, top, QStringLiteral("8cm"), QStringLiteral("1cm"), line.wrap);
-        // The ink of its first line from the first baseline up, of its last down from the last
-        // baseline (a paragraph's ink holds that of each of its lines).
-        const platform::TextMeasurer& m = w.vp->measurer();
-        const platform::PageFontSpec font = w.vp->font();
-        const QStringList paragraphs = line.text.split(QStringLiteral("\r\n"));
-        const double ascent = platform::TwipsToCm(m.ascent(font));
-        const double descent = platform::TwipsToCm(m.lineHeight(font)) - ascent;
-        place.drawn = true;
-        place.top = top + ascent + platform::TwipsToCm(m.ink(paragraphs.first(), font).top);
-        place.foot = top + height - descent + platform::TwipsToCm(m.ink(paragraphs.last(), font).foot);
+    const TotalsTexts texts = quietPageOneTexts(w, itemsPrinted);
+    QString carried;
+    try {
+        if (!PlanTotals(w, texts, pageOnePlace(w.opt.bPaperA4)).charges.fits)
+            carried = texts.charges.join(QStringLiteral(", "));
+    } catch (const std::exception&) {  // platform::Error too
+    }
+    Size(w, size);
+    w.vp->setLineSpacing(spacing);
+    Align(w, align);
+    return carried;
+}
+
+ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
+{
+    if (w.opt.bCustomsLayout)
+        return {};
+    const double size = w.vp->fontSize();
+    const double spacing = w.vp->lineSpacing();
+    const int align = w.vp->textAlign();
+    Size(w, w.opt.mFontSize);
+    TotalsTexts texts = quietPageOneTexts(w, itemsPrinted);
+    if (!w.memo.mCharges.isEmpty())
+        texts.charges = QStringList{kChargesNote};
+    ChargesPlace place;
+    try {
+        place = PlanTotals(w, texts, pageOnePlace(w.opt.bPaperA4)).charges.place;
+    } catch (const std::exception&) {  // platform::Error too
     }
     Size(w, size);
     w.vp->setLineSpacing(spacing);
@@ -398,13 +461,27 @@ ShortListFit FitShortList(const PageContext& w, const QString& text, const Charg
     const platform::PageFontSpec full = w.vp->font();
     // Beside the charges line: a word space left of it.
     const double besideWidth = kChargesX - kClearOfRuleCm - kShortListX;
+    // The list's advance on one line at the page's size, measured once: at a smaller size it is
+    // about as much smaller, and wrapped it takes at least that advance over its width in lines
+    // (a tenth left for the rounding of the sizes). A size at which even so few lines pass the
+    // place's foot is passed over without laying the list out.
+    const double fullAdvanceCm = platform::TwipsToCm(w.vp->measurer().advance(text, full));
+    // The ink of the acceptance's date and time over it ends here (on the page's size); the ink of
+    // the list's first line keeps clear of it.
+    const double dateInkFoot = kShortListDateY + inkFromTop(w, QStringLiteral("10/12/26 14:05"), w.opt.mFontSize).foot;
     for (const double points : platform::StepSizes(w.opt.mFontSize, kFitFloorPt)) {
         Size(w, points);
         fit.points = points;
         // smaller on the baseline of the page's size, clear of the date and time above
         fit.dropCm =
             std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
+        fit.dropCm =
+            std::max(fit.dropCm, dateInkFoot + kInkClearCm - kShortListY - inkFromTop(w, text.left(64), points).top);
         const double top = kShortListY + fit.dropCm;
+        const double leastLines =
+            std::max(1.0, std::ceil(0.9 * fullAdvanceCm * points / w.opt.mFontSize / kShortListWidthCm - 1e-9));
+        if (top + leastLines * platform::TwipsToCm(w.vp->measurer().lineHeight(w.vp->font())) > kShortListFootCm + 1e-9)
+            continue;
         // The whole width down to the place's foot where its ink keeps clear of the charges line's
         // (above or under it); else beside it.
         const platform::TextMeasurer& m = w.vp->measurer();
@@ -431,9 +508,252 @@ ShortListFit FitShortList(const PageContext& w, const QString& text, const Charg
     return fit;
 }
 
+TotalsFoot PageOneFoot(bool a4)
+{
+    // The A4 sheet draws them 0.4 cm lower than the values' places.
+    TotalsFoot foot;
+    foot.carriedY = 27.05 - 0.4;
+    foot.statementY = 27.5 - 0.4;
+    foot.signerCaptionY = 27.5 - 0.4;
+    foot.signerNameY = a4 ? 26.9 : 0;
+    return foot;
+}
+
+TotalsFoot ContinuationFoot(bool a4)
+{
+    // The A4 continuation sheet draws them 0.4 cm higher than the values' places.
+    TotalsFoot foot;
+    foot.carriedY = 26.95 + 0.4;
+    foot.statementY = 27.5 + 0.4;
+    foot.signerCaptionY = 27.3 + 0.4;
+    foot.signerNameY = a4 ? 27.6 : 0;
+    return foot;
+}
+
 namespace {
 
-ChargesText chargesText(const PageContext& w, int item, QVector<ComposeIssue>& issues)
+// Where the ink of the captions under the totals begins (cm on the form).
+double carriedInkTop(const PageContext& w, const TotalsFoot& foot)
+{
+    return foot.carriedY + inkFromTop(w, QStringLiteral(u"รวม/ยกไป"), 8).top;
+}
+
+double statementInkTop(const PageContext& w, const TotalsFoot& foot)
+{
+    return std::min(foot.statementY
+                        + inkFromTop(w, QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและส่งออกสำเร็จ"), 10).top,
+                    foot.signerCaptionY + inkFromTop(w, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 9).top);
+}
+
+// The signer's name, a Thai name with the marks over its letters as high as they stand.
+double signerNameInkTop(const PageContext& w, const TotalsFoot& foot)
+{
+    return foot.signerNameY + inkFromTop(w, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), w.opt.mFontSize).top;
+}
+
+// The ink of lines on the baseline of the canvas's size at `points`, from the line's top (cm): the
+// highest top and the lowest foot among them.
+platform::TextMeasurer::Ink linesInk(const PageContext& w, const QStringList& lines, double points)
+{
+    const platform::TextMeasurer& m = w.vp->measurer();
+    platform::PageFontSpec font = w.vp->font();
+    const double baseline = platform::TwipsToCm(m.ascent(font));
+    font.points = points;
+    platform::TextMeasurer::Ink all{0, 0};
+    bool first = true;
+    for (const QString& line : lines) {
+        const platform::TextMeasurer::Ink ink = m.ink(line, font);
+        if (ink.top == 0 && ink.foot == 0)
+            continue;
+        const double top = baseline + platform::TwipsToCm(ink.top), bottom = baseline + platform::TwipsToCm(ink.foot);
+        all = first ? platform::TextMeasurer::Ink{top, bottom}
+                    : platform::TextMeasurer::Ink{std::min(all.top, top), std::max(all.foot, bottom)};
+        first = false;
+    }
+    return all;
+}
+
+// The charges at `points` in a box `widthCm` wide: on one line when it fits, else (when `wrap`)
+// broken between its charges, each charge's label with its amounts, and a charge wider than the
+// box between its currencies; empty when it takes more than one line and may not be broken.
+QString chargesAt(const PageContext& w, const QStringList& entries, double points, double widthCm, bool wrap)
+{
+    const double size = w.vp->fontSize();
+    Size(w, points);
+    const auto fits = [&](const QString& s) { return !platform::FitText(*w.vp, s, widthCm, {points}).cut; };
+    QString text = entries.join(QStringLiteral(", "));
+    if (!fits(text)) {
+        if (!wrap) {
+            text.clear();
+        } else {
+            // The pieces a line may end after, with what joins each to the one before.
+            static const QRegularExpression currencies(QStringLiteral(",(?=[A-Z]{3} )"));
+            struct Piece {
+                QString text, join;
+            };
+            QVector<Piece> pieces;
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                const QString join = i == 0 ? QString() : QStringLiteral(", ");
+                if (fits(entries[i])) {
+                    pieces.push_back({entries[i], join});
+                    continue;
+                }
+                const QStringList parts = entries[i].split(currencies);
+                for (qsizetype k = 0; k < parts.size(); ++k)
+                    pieces.push_back({parts[k], k == 0 ? join : QStringLiteral(",")});
+            }
+            QString current = pieces.value(0).text;
+            text.clear();
+            for (qsizetype i = 1; i < pieces.size(); ++i) {
+                const QString longer = current + pieces[i].join + pieces[i].text;
+                if (fits(longer)) {
+                    current = longer;
+                } else {
+                    text += current + pieces[i].join.trimmed() + QStringLiteral("\r\n");
+                    current = pieces[i].text;
+                }
+            }
+            text += current;
+        }
+    }
+    Size(w, size);
+    return text;
+}
+
+}  // namespace
+
+double ColumnCaptionDrop(const PageContext& w, double points)
+{
+    const platform::PageFontSpec full = w.vp->font();
+    Size(w, points);
+    return std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
+}
+
+double LinesInkFoot(const PageContext& w, const QStringList& lines, double y)
+{
+    return y + linesInk(w, lines, w.vp->fontSize()).foot;
+}
+
+ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
+                          const TotalsFoot& foot, double closePoints)
+{
+    ColumnFit fit;
+    const double full = w.vp->fontSize();
+    fit.points = full;
+    const double limit = carriedInkTop(w, foot) - kInkClearCm;
+    const qsizetype n = lines.size();
+    const QVector<double> sizes =
+        closePoints > 0 ? QVector<double>{closePoints} : platform::StepSizes(full, std::min(full, kFitFloorPt));
+    for (const double points : sizes) {
+        const platform::TextMeasurer::Ink ink = linesInk(w, lines + captions, points);
+        fit.points = points;
+        // as close as their ink allows
+        fit.pitch = std::min(kTotalsPitchCm, ink.height() + kInkClearCm);
+        if (n > 1 && closePoints <= 0)
+            fit.pitch = std::max(fit.pitch, std::min(kTotalsPitchCm, (limit - firstY - ink.foot) / double(n - 1)));
+        fit.inkFoot = firstY + fit.pitch * double(std::max<qsizetype>(n - 1, 0)) + ink.foot;
+        if (fit.inkFoot <= limit + 1e-9)
+            break;
+    }
+    return fit;
+}
+
+ChargesFit FitCharges(const PageContext& w, const QStringList& entries, const QVector<ChargesRoom>& rooms,
+                      const TotalsFoot& foot)
+{
+    ChargesFit fit;
+    if (entries.isEmpty() || rooms.isEmpty())
+        return fit;
+    const double size = w.vp->fontSize();
+    const double spacing = w.vp->lineSpacing();
+    const double statement = statementInkTop(w, foot) - kInkClearCm;
+    const double name = foot.signerNameY > 0 ? signerNameInkTop(w, foot) - kInkClearCm : statement;
+    const platform::TextMeasurer& m = w.vp->measurer();
+    Spacing(w, 50);
+    // One line from the canvas's size down, broken between its charges from 9 points down.
+    const QVector<double> sizes = platform::StepSizes(size, std::min(size, kFitFloorPt));
+    const auto place = [&](const ChargesRoom& room, double points, bool wrap, ChargesFit& out) {
+        const QString text = chargesAt(w, entries, points, room.widthCm, wrap);
+        if (text.isEmpty())
+            return false;
+        Size(w, points);
+        const platform::PageFontSpec font = w.vp->font();
+        const QStringList paragraphs = text.split(QStringLiteral("\r\n"));
+        const double ascent = platform::TwipsToCm(m.ascent(font));
+        const double descent = platform::TwipsToCm(m.lineHeight(font)) - ascent;
+        const double inkTop = ascent + platform::TwipsToCm(m.ink(paragraphs.first(), font).top);
+        const double top = std::max(room.top, room.aboveInkFoot + kInkClearCm - inkTop);
+        const double height = BoxHeightCm(w, text, kChargesX, top, Cm(room.widthCm), QStringLiteral("0cm"), wrap);
+        out.text = text;
+        out.points = points;
+        out.wrap = wrap;
+        out.top = top;
+        out.widthCm = room.widthCm;
+        out.place.drawn = true;
+        out.place.top = top + inkTop;
+        out.place.foot = top + height - descent + platform::TwipsToCm(m.ink(paragraphs.last(), font).foot);
+        // Under the signer's name where it reaches it.
+        const double limit =
+            kChargesX + room.widthCm > kSignNameLeftA4Cm - kClearOfRuleCm ? std::min(statement, name) : statement;
+        return out.place.foot <= limit + 1e-9;
+    };
+    bool placed = false;
+    for (const double points : sizes) {
+        const bool wrap = points <= 9 + 1e-9;
+        for (const ChargesRoom& room : rooms) {
+            ChargesFit candidate;
+            if (place(room, points, wrap, candidate)) {
+                fit = candidate;
+                placed = true;
+                break;
+            }
+        }
+        if (placed)
+            break;
+    }
+    if (!placed) {
+        place(rooms.first(), sizes.last(), true, fit);
+        fit.fits = false;
+    }
+    Size(w, size);
+    w.vp->setLineSpacing(spacing);
+    return fit;
+}
+
+TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPlace& at)
+{
+    const QStringList column = t.weights + t.invQty;
+    const qsizetype lines = column.size();
+    const double qtyEnd = at.qtyTop + kTotalsPitchCm * double(t.qty.size());
+    const double qtyInkFoot = std::max(LinesInkFoot(w, {t.qtyCaption}, at.qtyTop),
+                                       t.qty.isEmpty() ? 0.0 : LinesInkFoot(w, t.qty, qtyEnd - kTotalsPitchCm));
+    const auto planWith = [&](const ColumnFit& c) {
+        TotalsPlan plan;
+        plan.column = c;
+        const double columnEnd = at.columnTop + c.pitch * double(lines);
+        const double under = std::max(qtyEnd, columnEnd);
+        const double underInkFoot = std::max(qtyInkFoot, lines > 0 ? c.inkFoot : 0.0);
+        QVector<ChargesRoom> rooms{{under, underInkFoot, 8}};
+        if (at.foot.signerNameY > 0)
+            rooms.push_back({under, underInkFoot, kSignNameLeftA4Cm - kClearOfRuleCm - kChargesX});
+        if (under > qtyEnd + 1e-9)
+            rooms.push_back({qtyEnd, qtyInkFoot, at.columnCaptionX - kClearOfRuleCm - kChargesX});
+        plan.charges = FitCharges(w, t.charges, rooms, at.foot);
+        return plan;
+    };
+    const TotalsPlan first = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot));
+    if (first.charges.fits || lines < 2)
+        return first;
+    // The weights' column as close as its ink allows, then smaller, to make room for the charges.
+    for (const double points : platform::StepSizes(first.column.points, std::min(first.column.points, kFitFloorPt))) {
+        const TotalsPlan plan = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points));
+        if (plan.charges.fits)
+            return plan;
+    }
+    return first;
+}
+
+QStringList ChargesEntries(const PageContext& w, int item, QVector<ComposeIssue>& issues)
 {
     const QString P = QStringLiteral("(Form) frmPrintDec1::Sub DispTot2");
     struct Kind {
@@ -454,7 +774,6 @@ ChargesText chargesText(const PageContext& w, int item, QVector<ComposeIssue>& i
         return w.data.rows->SumsUpTo(*w.db.mConnData, refno, QStringLiteral("inv_det"), QStringLiteral("decl"), values,
                                      groupCol, filter, item);
     };
-    QString line;
     QStringList entries;  // a kind of charge with its amounts, or the price increase
     for (int k = 0; k < 3; ++k) {
         if (k < 2 && w.opt.optFriInsFor == 1)
@@ -480,70 +799,46 @@ ChargesText chargesText(const PageContext& w, int item, QVector<ComposeIssue>& i
                 }
             }
         });
-        if (!part.isEmpty()) {
-            if (!line.isEmpty())
-                line += QStringLiteral(", ");
-            line += kinds[k].label + part;
+        if (!part.isEmpty())
             entries << kinds[k].label + part;
-        }
     }
     Trap(issues, P, [&] {
         const double incr =
             NumOf(sumsUpTo({QStringLiteral("incrb")}, QString(), QStringLiteral(" and incrb is not null"))
                       .value(0)
                       .sums.value(0));
-        if (incr != 0) {
-            if (!line.isEmpty())
-                line += QStringLiteral(", ");
-            line += QStringLiteral(u"เพิ่มราคา THB ") + FmtMoney(incr);
+        if (incr != 0)
             entries << QStringLiteral(u"เพิ่มราคา THB ") + FmtMoney(incr);
-        }
     });
-    ChargesText out;
-    if (line.isEmpty())
-        return out;
-    Trap(issues, P, [&] {
-        // One line, left of the carried-totals caption: a long one is drawn smaller rather than leaving its
-        // last amount on a line of its own; one too long even at the smallest size wraps between its
-        // charges, each charge's label with its amounts.
-        QString text = QStringLiteral("Total ") + line;
-        const platform::FittedText f = platform::FitText(*w.vp, text, 8, platform::StepSizes(w.vp->fontSize(), 9));
-        if (f.cut) {
-            const double size = w.vp->fontSize();
-            Size(w, f.points);
-            const auto fits = [&](const QString& s) { return !platform::FitText(*w.vp, s, 8, {f.points}).cut; };
-            QString current = QStringLiteral("Total ") + entries.value(0);
-            text.clear();
-            for (qsizetype i = 1; i < entries.size(); ++i) {
-                const QString longer = current + QStringLiteral(", ") + entries[i];
-                if (fits(longer)) {
-                    current = longer;
-                } else {
-                    text += current + QStringLiteral(",\r\n");
-                    current = entries[i];
-                }
-            }
-            text += current;
-            Size(w, size);
-        }
-        out = {text, f.points, f.cut};
-    });
-    return out;
+    if (!entries.isEmpty())
+        entries.first().prepend(QStringLiteral("Total "));
+    return entries;
 }
-
-}  // namespace
 
 void DispTot2(const PageContext& w, double y, int item)
 {
-    const ChargesText line = chargesText(w, item, w.log.issues);
-    if (line.text.isEmpty())
+    const QStringList entries = ChargesEntries(w, item, w.log.issues);
+    TotalsFoot open;  // nothing under it
+    open.carriedY = open.statementY = open.signerCaptionY = 1000;
+    const double size = w.vp->fontSize();
+    ChargesFit fit;
+    Trap(w, QStringLiteral("(Form) frmPrintDec1::Sub DispTot2"), [&] {
+        fit = FitCharges(w, entries, {{y, 0, 8}}, open);
+    });
+    Size(w, size);
+    DrawCharges(w, fit);
+}
+
+void DrawCharges(const PageContext& w, const ChargesFit& fit)
+{
+    if (fit.text.isEmpty())
         return;
     Trap(w, QStringLiteral("(Form) frmPrintDec1::Sub DispTot2"), [&] {
         Spacing(w, 50);
         Align(w, 0);
         const double size = w.vp->fontSize();
-        Size(w, line.points);
-        Box(w, line.text, kChargesX, y, QStringLiteral("8cm"), QStringLiteral("1cm"), line.wrap);
+        Size(w, fit.points);
+        Box(w, fit.text, kChargesX, fit.top, Cm(fit.widthCm), QStringLiteral("0cm"), fit.wrap);
         Size(w, size);
     });
     Spacing(w, 100);

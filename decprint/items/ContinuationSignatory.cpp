@@ -3,6 +3,7 @@
 #include "core/MyFuncFormat.h"
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
+#include "decprint/front/FrontPage.h"
 #include "decprint/items/ContinuationParts.h"
 #include "decprint/items/ItemBlock.h"
 #include "decprint/PageSurface.h"
@@ -107,12 +108,13 @@ void PrintMemoAndSignatory(const PageContext& w)
         const QVariant decDate = w.data.hdec.Field(QStringLiteral("dec_date"));
         if (o.bPaperA4) {
             if (o.optPrnCsCardName) {
-                FitLine(w, kSignerCaption, 11.1, 27.6, kSignNameRightA4Cm - 11.1, name);
+                FitLine(w, kSignerCaption, kSignNameLeftA4Cm, ContinuationFoot(true).signerNameY,
+                        kSignNameRightA4Cm - kSignNameLeftA4Cm, name);
                 if (showCard)
-                    FitLine(w, kSignerCaption, 11.1, 28, kSignCardRightA4Cm - 11.1, card);
+                    FitLine(w, kSignerCaption, kSignNameLeftA4Cm, 28, kSignCardRightA4Cm - kSignNameLeftA4Cm, card);
             }
             if (!NullV(decDate)) {
-                At(w, 11.1, 28.4);
+                At(w, kSignNameLeftA4Cm, 28.4);
                 vp.text(MyFunc::FormatDateBud2(decDate));
             }
         } else {

@@ -13,6 +13,9 @@
 namespace decprint::continuation {
 namespace {
 
+// The left end of the weights' column: its captions.
+constexpr double kColumnCaptionX = 9.6;
+
 // The differences of a list (declared minus shipped) by group, when the declared figures are
 // asked for; the first row of the same group (without case) is added to a sum.
 double withDifference(const QVector<GroupSums>* diffs, const QString& group, double amount)
@@ -46,18 +49,19 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                              run.lastItem);
     };
 
-    // A list of sums per group (with the differences when asked), printed from y down.
-    auto groupList = [&](const QString& value, const QString& groupCol, const QString& diffValue,
-                         const QString& diffNullCol, const QString& filter, int maxLines, double x, double width,
-                         double& y, bool unitAfter, const QString& caption) {
+    // The lines of a list of sums per group (with the differences when asked), at most maxLines
+    // (0: all).
+    auto groupTexts = [&](const QString& value, const QString& groupCol, const QString& diffValue,
+                          const QString& diffNullCol, const QString& filter, int maxLines, bool unitAfter,
+                          const QString& caption) {
+        QStringList texts;
         Trap(w, kProc, [&] {
             const QVector<GroupSums> sums = upTo(value, groupCol, filter);
             QVector<GroupSums> diffs;
             if (shortFig)
                 diffs = upTo(diffValue, groupCol, filter + QStringLiteral(" and %1 is not null").arg(diffNullCol));
-            int lines = 0;
             for (const GroupSums& s : sums) {
-                if (maxLines > 0 && lines == maxLines)
+                if (maxLines > 0 && texts.size() == maxLines)
                     break;
                 const QVariant gv = s.group;
                 const QVariant sv = s.sums.value(0);
@@ -69,19 +73,36 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                         withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv), Num(sv));
                     amount = unitAfter ? Weight(v) : Money(v);
                 }
-                const QString text = unitAfter ? (amount + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(gv))
-                                               : (Str(gv) + QStringLiteral(" ") + amount);
+                texts << (unitAfter ? (amount + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(gv))
+                                    : (Str(gv) + QStringLiteral(" ") + amount));
+            }
+        });
+        return texts;
+    };
+    // The lines printed from y down, `pitch` apart, each at most `maxPoints` (0: no limit).
+    auto drawGroup = [&](const QStringList& texts, double x, double width, double& y, double pitch = 0.4,
+                         double maxPoints = 0) {
+        Trap(w, kProc, [&] {
+            for (const QString& text : texts) {
                 // clear of the caption left of the list: smaller on the line's baseline
                 platform::PageFontSpec full = vp.font();
-                vp.setFontSize(platform::FitText(vp, text, width - 0.3, platform::StepSizes(vp.fontSize(), 6)).points);
+                double points = platform::FitText(vp, text, width - 0.3, platform::StepSizes(vp.fontSize(), 6)).points;
+                if (maxPoints > 0)
+                    points = std::min(points, maxPoints);
+                vp.setFontSize(points);
                 const double drop =
                     std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
                 DispTextBox(w, QStringLiteral(u"ยอดรวม"), text, x, y + drop, width, 1);
                 vp.setFontSize(o.mFontSize);
-                y += 0.4;
-                ++lines;
+                y += pitch;
             }
         });
+    };
+    auto groupList = [&](const QString& value, const QString& groupCol, const QString& diffValue,
+                         const QString& diffNullCol, const QString& filter, int maxLines, double x, double width,
+                         double& y, bool unitAfter, const QString& caption) {
+        drawGroup(groupTexts(value, groupCol, diffValue, diffNullCol, filter, maxLines, unitAfter, caption), x, width,
+                  y);
     };
 
     // FOB per currency.
@@ -128,12 +149,13 @@ void PrintTotals(const PageContext& w, const PageRun& run)
     }
 
     if (!o.bCustomsLayout) {
+        // The weights' column (net weights, invoice quantities) and the charges line kept clear of
+        // the foot's captions, of the signer's name and of each other.
+        vp.setFontSize(o.mFontSize);
         y = y0;
         vp.setTextAlign(0);
         At(w, 4.4, y);
         vp.text(QStringLiteral("Total G.W. :"));
-        At(w, 9.6, y);
-        vp.text(QStringLiteral("Total N.W. :"));
         vp.setTextAlign(2);
         Trap(w, kProc, [&] {
             const QVariant g1 = w.data.hdec.Field(QStringLiteral("grosswgt1"));
@@ -142,28 +164,48 @@ void PrintTotals(const PageContext& w, const PageRun& run)
             DispTextBox(w, QStringLiteral(u"น้ำหนักรวม"),
                         amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.data.mGrowU, 6.7, y, 2.7, 1);
         });
-        groupList(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("weight1-weight"),
-                  QStringLiteral("weight1"), QString(), 0, 11.6, 2.6, y, true, QStringLiteral("Total N.W."));
-        vp.setTextAlign(0);
-        double invQtyEnd = 0;
+        vp.setFontSize(o.mFontSize);
+        TotalsTexts texts;
+        texts.weights =
+            groupTexts(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("weight1-weight"),
+                       QStringLiteral("weight1"), QString(), 0, true, QStringLiteral("Total N.W."));
+        texts.columnCaptions << QStringLiteral("Total N.W. :");
         if (o.mPrintTotalInvQty) {
-            At(w, 9.6, y);
+            texts.invQty =
+                groupTexts(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("invqty1-invqty"),
+                           QStringLiteral("invqty1"), QString(), 2, true, QStringLiteral("Total Inv. QTY."));
+            texts.columnCaptions << QStringLiteral("Total Inv. QTY. :");
+        }
+        texts.qty = groupTexts(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("qty1-qty"),
+                               QStringLiteral("qty1"), QString(), 2, true, QStringLiteral("Total QTY."));
+        texts.qtyCaption = QStringLiteral("Total QTY. :");
+        texts.charges = ChargesEntries(w, run.lastItem, w.log.issues);
+        TotalsPlan plan;
+        Trap(w, kProc, [&] {
+            plan = PlanTotals(w, texts, {y0, kColumnCaptionX, a4 ? 26.3 : 25.2, ContinuationFoot(a4)});
+        });
+        vp.setFontSize(o.mFontSize);
+        vp.setTextAlign(0);
+        At(w, kColumnCaptionX, y + ColumnCaptionDrop(w, plan.column.points));
+        vp.text(QStringLiteral("Total N.W. :"));
+        vp.setFontSize(o.mFontSize);
+        vp.setTextAlign(2);
+        drawGroup(texts.weights, 11.6, 2.6, y, plan.column.pitch, plan.column.points);
+        vp.setTextAlign(0);
+        if (o.mPrintTotalInvQty) {
+            At(w, kColumnCaptionX, y + ColumnCaptionDrop(w, plan.column.points));
             vp.text(QStringLiteral("Total Inv. QTY. :"));
+            vp.setFontSize(o.mFontSize);
             vp.setTextAlign(2);
-            groupList(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("invqty1-invqty"),
-                      QStringLiteral("invqty1"), QString(), 2, 11.6, 2.6, y, true, QStringLiteral("Total Inv. QTY."));
-            invQtyEnd = y;
+            drawGroup(texts.invQty, 11.6, 2.6, y, plan.column.pitch, plan.column.points);
         }
         y = a4 ? 26.3 : 25.2;
         vp.setTextAlign(0);
         At(w, 4.4, y);
         vp.text(QStringLiteral("Total QTY. :"));
         vp.setTextAlign(2);
-        groupList(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("qty1-qty"), QStringLiteral("qty1"),
-                  QString(), 2, 6.7, 2.7, y, true, QStringLiteral("Total QTY."));
-        if (invQtyEnd > y)
-            y = invQtyEnd;
-        Trap(w, kProc, [&] { DispTot2(w, y, run.lastItem); });
+        drawGroup(texts.qty, 6.7, 2.7, y);
+        DrawCharges(w, plan.charges);
     }
 
     // Vertical print line.

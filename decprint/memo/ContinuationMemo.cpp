@@ -299,6 +299,18 @@ void CreatePrnMemo(DeclarationPrint& w)
         w.front.bInvListToMemo = bottom > 4.7 && !oneLine;
     });
 
+    // Page 1's charges line where it does not fit its place even at the least size.
+    w.memo.mCharges.clear();
+    if (!o.bCustomsLayout) {
+        Trap(w, kProc, [&] {
+            vp.startDoc(platform::PageCanvas::CountOnly);
+            vp.setTextAlign(0);
+            vp.setFontSize(o.mFontSize);
+            w.memo.mCharges = PageOneChargesCarried(w, PageOneItemCount(w));
+            vp.endDoc();
+        });
+    }
+
     // The list of items shipped short and whether it fits.
     w.memo.mShortList.clear();
     w.memo.bShortToMemo = false;
@@ -338,11 +350,13 @@ void CreatePrnMemo(DeclarationPrint& w)
     // The last row of a page stays clear of the status and total lines at the page's foot (at
     // y 24.8 on the pre-printed and customs sheets).
     double lineWidth = 20, pageLimit = o.bPaperA4 ? 24.5 : 24.1;
-    if (w.front.bInvListToMemo || w.memo.bShortToMemo) {
+    if (w.front.bInvListToMemo || w.memo.bShortToMemo || !w.memo.mCharges.isEmpty()) {
         if (w.front.bInvListToMemo)
             memo = o.bCustomsLayout ? invoicesInMemo : w.memo.mInvList;
         if (w.memo.bShortToMemo)
             memo += QStringLiteral("\r\nรายการ Short : ") + w.memo.mShortList;
+        if (!w.memo.mCharges.isEmpty())
+            memo += QStringLiteral("\r\n") + w.memo.mCharges;
         w.memo.bMemoRows = true;
     }
     if (o.bTotalQtyMemo) {

@@ -304,10 +304,10 @@ TEST_F(FrontBodyTest, ChargesTotalLine)
     addDeclaration();
     load();
     compose([](DeclarationPrint& s) { DispTot2(s, 25.3, 2); });
-    // Too long for one line at 9 pt: it wraps between the charges, never inside one.
-    const auto line =
-        find(QStringLiteral(u"Total Fri. EUR 100.00=THB 3,500.00,USD 1,200.00=THB 38,400.00,\r\nIns. USD 50.00=THB "
-                            u"1,600.00, For.thb 2,000.00,\r\nเพิ่มราคา THB 500.00"));
+    // Too long for one line at 9 pt: it wraps between the charges, and a charge wider than the
+    // line between its currencies, never inside an amount.
+    const auto line = find(QStringLiteral(u"Total Fri. EUR 100.00=THB 3,500.00,\r\nUSD 1,200.00=THB 38,400.00,\r\nIns. "
+                                          u"USD 50.00=THB 1,600.00, For.thb 2,000.00,\r\nเพิ่มราคา THB 500.00"));
     ASSERT_TRUE(line);
     EXPECT_DOUBLE_EQ(line->x, 5.1);
     EXPECT_DOUBLE_EQ(line->y, 25.3);
@@ -560,7 +560,8 @@ TEST_F(FrontBodyTest, ShortUpdateNoteAndSignatoryName)
     EXPECT_TRUE(find(QStringLiteral("10/12/26 14:05")));
     const auto list = find(QStringLiteral(u"รายการที่ 2,3"));
     ASSERT_TRUE(list);
-    EXPECT_DOUBLE_EQ(list->y, 26.5);
+    // Its letters 0.8 mm under the ink of the date and time.
+    EXPECT_NEAR(list->y, 26.53, 1e-9);
     EXPECT_TRUE(find(QStringLiteral(u"(SOMCHAI) ผู้รับมอบอำนาจ C9 /  - 02-01-2570")));
 }
 

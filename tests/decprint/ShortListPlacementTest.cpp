@@ -4,6 +4,7 @@
 // the note in its place; nothing on any page is overprinted.
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
+#include "decprint/front/FrontPage.h"
 #include "platform/Db.h"
 #include "platform/UserSettings.h"
 #include "support/PageCollisions.h"
@@ -220,7 +221,8 @@ TEST_P(ShortListBesideChargesTest, TheListStaysClearOfTheChargesLineInEveryLayou
                 EXPECT_TRUE(charges.isEmpty());
                 continue;
             }
-            ASSERT_EQ(charges.size(), 1);
+            // The charges line, or (the longest on A4) its note: the line is in the memo rows.
+            ASSERT_EQ(charges.size() + (FindPageText(doc, kChargesNote, 1) ? 1 : 0), 1);
             ASSERT_TRUE(onPage || note);
             EXPECT_FALSE(onPage && note);
             const PageText placed = onPage ? *onPage : *note;
