@@ -406,48 +406,54 @@ TotalsTexts quietPageOneTexts(const PageContext& w, int itemsPrinted)
     return texts;
 }
 
-}  // namespace
-
-QString PageOneChargesCarried(const PageContext& w, int itemsPrinted)
+// Plans page one's totals at the page's own size, with `texts` adjusted by `adjust`, and gives the
+// drawing state back as it was; `use` reads the plan. A plan that cannot be made leaves nothing.
+template <typename Adjust, typename Use>
+void planPageOne(const PageContext& w, int itemsPrinted, Adjust adjust, Use use)
 {
-    if (w.opt.bCustomsLayout)
-        return {};
-    const double size = w.vp->fontSize();
-    const double spacing = w.vp->lineSpacing();
-    const int align = w.vp->textAlign();
-    Size(w, w.opt.mFontSize);
-    const TotalsTexts texts = quietPageOneTexts(w, itemsPrinted);
-    QString carried;
-    try {
-        if (!PlanTotals(w, texts, pageOnePlace(w.opt.bPaperA4)).charges.fits)
-            carried = texts.charges.join(QStringLiteral(", "));
-    } catch (const std::exception&) {  // platform::Error too
-    }
-    Size(w, size);
-    w.vp->setLineSpacing(spacing);
-    Align(w, align);
-    return carried;
-}
-
-ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
-{
-    if (w.opt.bCustomsLayout)
-        return {};
     const double size = w.vp->fontSize();
     const double spacing = w.vp->lineSpacing();
     const int align = w.vp->textAlign();
     Size(w, w.opt.mFontSize);
     TotalsTexts texts = quietPageOneTexts(w, itemsPrinted);
-    if (!w.memo.mCharges.isEmpty())
-        texts.charges = QStringList{kChargesNote};
-    ChargesPlace place;
+    adjust(texts);
     try {
-        place = PlanTotals(w, texts, pageOnePlace(w.opt.bPaperA4)).charges.place;
+        use(texts, PlanTotals(w, texts, pageOnePlace(w.opt.bPaperA4)));
     } catch (const std::exception&) {  // platform::Error too
     }
     Size(w, size);
     w.vp->setLineSpacing(spacing);
     Align(w, align);
+}
+
+}  // namespace
+
+QString PageOneChargesCarried(const PageContext& w, int itemsPrinted)
+{
+    QString carried;
+    if (w.opt.bCustomsLayout)
+        return carried;
+    planPageOne(
+        w, itemsPrinted, [](TotalsTexts&) {},
+        [&](const TotalsTexts& texts, const auto& plan) {
+            if (!plan.charges.fits)
+                carried = texts.charges.join(QStringLiteral(", "));
+        });
+    return carried;
+}
+
+ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
+{
+    ChargesPlace place;
+    if (w.opt.bCustomsLayout)
+        return place;
+    planPageOne(
+        w, itemsPrinted,
+        [&](TotalsTexts& texts) {
+            if (!w.memo.mCharges.isEmpty())
+                texts.charges = QStringList{kChargesNote};
+        },
+        [&](const TotalsTexts&, const auto& plan) { place = plan.charges.place; });
     return place;
 }
 
