@@ -549,13 +549,18 @@ qsizetype answersNamed(const Assignment& a)
 }
 
 // The place given, held wherever the other places give an answer other documents: such an answer
-// goes to all of them, untold. The status stands only where every place gives it the same answer
-// (and, with unknownCounts, no place leaves it unknown); the figures only where every place gives
-// them the same document.
-Assignment widened(const Assignment& canonical, const QVector<const Assignment*>& places, bool unknownCounts)
+// goes to all of them, untold. The status stands only where every place gives it alike: an answer
+// of one type of the same document (answers of one span of one document may stand in either order;
+// either gives the same status), and, with unknownCounts, no place leaves it unknown; the figures
+// only where every place gives them the same document.
+Assignment widened(const Assignment& canonical, const QVector<const Assignment*>& places, bool unknownCounts,
+                   const QVector<Answer>& answers)
 {
-    const auto statusOf = [](const Assignment& a) {
-        return a.statusGroup < 0 ? -1 : a.groups.at(a.statusGroup).standing;
+    const auto statusOf = [&answers](const Assignment& a) {
+        if (a.statusGroup < 0)
+            return std::make_pair(QString(), QVector<int>());
+        const Group& g = a.groups.at(a.statusGroup);
+        return std::make_pair(answers.at(g.standing).msgType, g.docs);
     };
     Assignment result = canonical;
     result.heldGroup = -1;
@@ -565,13 +570,13 @@ Assignment widened(const Assignment& canonical, const QVector<const Assignment*>
         sameFigures = sameFigures && p->figuresDoc == canonical.figuresDoc;
         anyUnknown = anyUnknown || (unknownCounts && p->statusUnknown);
     }
-    qsizetype answers = answersNamed(canonical);
+    qsizetype named = answersNamed(canonical);
     for (const Assignment* p : places)
-        answers = std::max(answers, answersNamed(*p));
+        named = std::max(named, answersNamed(*p));
     QVector<AnswerDocs> placed;
     placed.reserve(places.size());
     for (const Assignment* p : places)
-        placed.append(AnswerDocs(*p, answers));
+        placed.append(AnswerDocs(*p, named));
     bool statusAgreed = true;
     for (int k = 0; k < result.groups.size(); ++k) {
         Group& g = result.groups[k];
@@ -869,7 +874,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     QVector<const Assignment*> places;
     for (const Tried& t : std::as_const(tried))
         places << &t.assignment;
-    return widened(canonical.assignment, places, false);
+    return widened(canonical.assignment, places, false, answers);
 }
 
 // More answers than this that may be others delivered again, without the user's word: none is
@@ -956,7 +961,7 @@ Assignment assignWeighed(const QVector<Doc>& docs, QVector<Answer> answers)
     QVector<const Assignment*> places;
     for (const Variant& v : std::as_const(variants))
         places << &v.assignment;
-    return widened(canonical.assignment, places, true);
+    return widened(canonical.assignment, places, true, answers);
 }
 
 }  // namespace
