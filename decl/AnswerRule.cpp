@@ -577,7 +577,7 @@ Assignment widened(const Assignment& canonical, const QVector<const Assignment*>
     placed.reserve(places.size());
     for (const Assignment* p : places)
         placed.append(AnswerDocs(*p, named));
-    bool statusAgreed = true;
+    bool statusAgreed = true, allAgreed = true;
     for (int k = 0; k < result.groups.size(); ++k) {
         Group& g = result.groups[k];
         QVector<int> any = g.docs;
@@ -595,9 +595,28 @@ Assignment widened(const Assignment& canonical, const QVector<const Assignment*>
             g.docs = any;
             g.told = false;
             statusAgreed = statusAgreed && k != result.statusGroup;
+            allAgreed = false;
         }
         if (g.held() && result.heldGroup < 0)
             result.heldGroup = k;
+    }
+    // Every place gives every answer the same document and differs only in the order of one
+    // document's acceptance and rejection whose stamps leave either first (they may be of one
+    // moment): the acceptance stands, as it does over a rejection of its moment.
+    if (!sameStatus && allAgreed && !anyUnknown) {
+        for (const Assignment* p : places) {
+            if (p->statusGroup < 0)
+                continue;
+            const int standing = p->groups.at(p->statusGroup).standing;
+            if (answers.at(standing).msgType != kAccepted)
+                continue;
+            for (int k = 0; k < result.groups.size() && !sameStatus; ++k)
+                if (result.groups.at(k).answers.contains(standing) && result.groups.at(k).told) {
+                    result.statusGroup = k;
+                    sameStatus = true;
+                }
+            break;
+        }
     }
     if (!sameStatus || !statusAgreed || anyUnknown) {
         result.statusGroup = -1;
