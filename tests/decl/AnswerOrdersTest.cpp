@@ -460,6 +460,23 @@ std::pair<qint64, qint64> spanOf(const QString& stamp)
     return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
 }
 
+// What customs' order gives where the stamps leave a document's acceptance and its later rejection
+// either first (their spans meet): they may be of one moment, the acceptance standing, and neither
+// the stamps nor the user's word, which says only which document an answer is of, tells them apart.
+State stateAsStamped(const Declaration& d, const Step& step, const QStringList& stamps)
+{
+    Declaration seen = d;
+    for (int a = 0; a < d.answers.size(); ++a)
+        for (int r = 0; r < d.answers.size(); ++r) {
+            const Made &accepted = d.answers.at(a), &rejected = d.answers.at(r);
+            const auto as = spanOf(stamps.at(a)), rs = spanOf(stamps.at(r));
+            if (accepted.accepted && !rejected.accepted && accepted.doc == rejected.doc
+                && rejected.moment > accepted.moment && as.first <= rs.second && rs.first <= as.second)
+                seen.answers[r].moment = accepted.moment;
+        }
+    return stateOf(seen, step, trueDocs(seen, step));
+}
+
 // Every document each answer read so far may be of, by what was read (its type, stamp and the
 // hand-over when it was read) alone: the declarations the readings leave possible. Customs answers
 // the documents in order, each once (an acceptance and a rejection of one moment being one answer)
@@ -755,7 +772,9 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, Stamps 
                 if (end.last.statusUnknown && end.last.heldGroup < 0) {
                     if (words.unknownUnasked++ == 0)
                         words.firstUnknownUnasked = told;
-                } else if ((end.last.heldGroup >= 0 || !(end.state == truth)) && ++failures <= 20) {
+                } else if ((end.last.heldGroup >= 0
+                            || !(end.state == truth || end.state == stateAsStamped(d, end, stamps)))
+                           && ++failures <= 20) {
                     ADD_FAILURE() << told;
                 }
             };
