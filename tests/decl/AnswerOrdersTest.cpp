@@ -462,17 +462,18 @@ std::pair<qint64, qint64> spanOf(const QString& stamp)
 
 // What customs' order gives where the stamps leave a document's acceptance and its later rejection
 // either first (their spans meet): they may be of one moment, the acceptance standing, and neither
-// the stamps nor the user's word, which says only which document an answer is of, tells them apart.
-State stateAsStamped(const Declaration& d, const Step& step, const QStringList& stamps)
+// the stamps nor the user's word, which says only which document an answer is of, tells them apart;
+// the rule lets the acceptance stand, as over a rejection of its second.
+State stateAsStamped(const Declaration& d, const Step& step)
 {
     Declaration seen = d;
-    for (int a = 0; a < d.answers.size(); ++a)
-        for (int r = 0; r < d.answers.size(); ++r) {
-            const Made &accepted = d.answers.at(a), &rejected = d.answers.at(r);
-            const auto as = spanOf(stamps.at(a)), rs = spanOf(stamps.at(r));
+    for (int a = 0; a < step.read.size(); ++a)
+        for (int r = 0; r < step.read.size(); ++r) {
+            const Made &accepted = d.answers.at(step.read.at(a)), &rejected = d.answers.at(step.read.at(r));
+            const auto as = spanOf(step.stamps.at(a)), rs = spanOf(step.stamps.at(r));
             if (accepted.accepted && !rejected.accepted && accepted.doc == rejected.doc
                 && rejected.moment > accepted.moment && as.first <= rs.second && rs.first <= as.second)
-                seen.answers[r].moment = accepted.moment;
+                seen.answers[step.read.at(r)].moment = accepted.moment;
         }
     return stateOf(seen, step, trueDocs(seen, step));
 }
@@ -563,7 +564,7 @@ bool tellsNothingWrong(const State& got, const State& of, bool whole, bool statu
 Judged judge(const Declaration& d, const Step& step, bool heldTrulyOpen = true)
 {
     const State truth = stateOf(d, step, trueDocs(d, step));
-    if (step.state == truth)
+    if (step.state == truth || step.state == stateAsStamped(d, step))
         return {Verdict::AsCustoms, {}};
     const QVector<QVector<int>> worlds = possibleWorlds(d, step);
     const QVector<QVector<int>> docs = placed(step);
@@ -772,8 +773,7 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, Stamps 
                 if (end.last.statusUnknown && end.last.heldGroup < 0) {
                     if (words.unknownUnasked++ == 0)
                         words.firstUnknownUnasked = told;
-                } else if ((end.last.heldGroup >= 0
-                            || !(end.state == truth || end.state == stateAsStamped(d, end, stamps)))
+                } else if ((end.last.heldGroup >= 0 || !(end.state == truth || end.state == stateAsStamped(d, end)))
                            && ++failures <= 20) {
                     ADD_FAILURE() << told;
                 }
