@@ -146,12 +146,16 @@ TEST_F(SendWindowAnswersTest, TheWindowStaysInFrontAfterEachAnswerAndTellsWhatWa
         QStringList told;
         if (c.row == kHeld) {
             const SentDocuments::Document to = c.answer == mb::Yes ? held.awaiting.last() : held.awaiting.first();
-            told = QStringList{question, frmSend::PlacedText(kHeld, held, to)};
+            told = QStringList{question,
+                               frmSend::PlacedText(kHeld, held, to, hdr(kHeld, QStringLiteral("STATUS")).toString())};
             EXPECT_TRUE(question.startsWith(ho::PlaceQuestion(kHeld, held)));
             EXPECT_TRUE(question.contains(QStringLiteral(u"เมื่อกด Yes : สถานะเปลี่ยนเป็นปฏิเสธ (E)")))
                 << question.toStdString();
             EXPECT_TRUE(question.endsWith(QStringLiteral(u"การเลือกนี้ยกเลิกภายหลังไม่ได้"))) << question.toStdString();
-            EXPECT_EQ(hdr(kHeld, QStringLiteral("STATUS")).toString(), QStringLiteral("E"));
+            // The later document's rejection gives the status; the earlier one's leaves the later
+            // awaiting its own answer.
+            EXPECT_EQ(hdr(kHeld, QStringLiteral("STATUS")).toString(),
+                      c.answer == mb::Yes ? QStringLiteral("E") : QStringLiteral("W"));
             EXPECT_TRUE(frmSend::PlacedText(kHeld, held, to).contains(SentDocuments::Described(to)));
         } else {
             told = QStringList{ho::ReleaseQuestion(kTaken, kTakenDoc), frmSend::ReleasedText(kTaken)};

@@ -24,8 +24,9 @@ public:
     }
     using AnswersOnTheDemo::answer;
     using AnswersOnTheDemo::correctTheWeight;
-    // The user's word on the answer held among the documents: the earlier one had it.
-    void placeHeldOnTheEarlier() { ASSERT_TRUE(placeHeldAnswer({mb::No, mb::Yes})); }
+    // The user's word on the answer held among the documents: the later one had it (the last
+    // document's rejection: the status it gives, told).
+    void placeHeldOnTheLater() { ASSERT_TRUE(placeHeldAnswer({mb::Yes})); }
 
 protected:
     virtual DbKind kind() const = 0;
@@ -106,7 +107,7 @@ const Road kRoads[] = {
          t.press();
          t.answer(false, 2, QStringLiteral("2026-12-13T10:00:00"));
          t.press();
-         t.placeHeldOnTheEarlier();
+         t.placeHeldOnTheLater();
      },
      QStringLiteral("E"),
      2,
