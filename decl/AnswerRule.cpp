@@ -577,6 +577,50 @@ Assignment widened(const Assignment& canonical, const QVector<const Assignment*>
     placed.reserve(places.size());
     for (const Assignment* p : places)
         placed.append(AnswerDocs(*p, named));
+    // An answer every place gives one document is not held with one whose document the places leave
+    // open, though the place given makes them one answer: each part a group of its own (the part
+    // placed first, told as a place that makes it a group of its own tells it), so that the open one
+    // is asked of and the other stands.
+    {
+        const auto agreedOn = [&](int a, const QVector<int>& docs) {
+            return std::all_of(placed.begin(), placed.end(), [&](const AnswerDocs& p) { return p.of(a) == docs; });
+        };
+        const auto standingOf = [&](const QVector<int>& part) {
+            int standing = part.first();
+            for (const int a : part)
+                if (answers.at(a).msgType == kAccepted)
+                    standing = a;
+            return standing;
+        };
+        QVector<Group> split;
+        int statusGroup = -1;
+        for (int k = 0; k < result.groups.size(); ++k) {
+            const Group& g = result.groups.at(k);
+            QVector<int> agreed, open;
+            for (const int a : g.answers)
+                (agreedOn(a, g.docs) ? agreed : open) << a;
+            if (agreed.isEmpty() || open.isEmpty()) {
+                statusGroup = k == result.statusGroup ? int(split.size()) : statusGroup;
+                split << g;
+                continue;
+            }
+            Group known = g, other = g;
+            known.answers = agreed;
+            known.standing = agreed.contains(g.standing) ? g.standing : standingOf(agreed);
+            for (const Assignment* p : places)
+                for (const Group& alone : p->groups)
+                    if (alone.answers == agreed)
+                        known.told = alone.told;
+            other.answers = open;
+            other.standing = open.contains(g.standing) ? g.standing : standingOf(open);
+            other.told = false;
+            if (k == result.statusGroup)
+                statusGroup = int(split.size()) + (agreed.contains(g.standing) ? 0 : 1);
+            split << known << other;
+        }
+        result.groups = split;
+        result.statusGroup = statusGroup;
+    }
     bool statusAgreed = true, allAgreed = true;
     for (int k = 0; k < result.groups.size(); ++k) {
         Group& g = result.groups[k];
