@@ -1255,12 +1255,16 @@ protected:
             responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
                 .toString()
                 .trimmed();
-        if ((status == QLatin1String("W") ? QString() : status) != truth.status)
+        // (Where the stamps leave a document's acceptance and its later rejection either first, the
+        // acceptance standing is as customs' order gives.)
+        const State stamped = stateAsStamped(d, end);
+        const QString told = status == QLatin1String("W") ? QString() : status;
+        if (told != truth.status && told != stamped.status)
             fail(int(arrival.size()) - 1,
                  "every question answered truly, status '" + status.toStdString() + "'" + rule);
         const int figures = docOfWeight(responses_test::Value(
             exportDb(), QStringLiteral("select Weight from ddec where refno=? and item=1"), {names.exportRef}));
-        if (figures != truth.figures)
+        if (figures != truth.figures && figures != stamped.figures)
             fail(int(arrival.size()) - 1, "every question answered truly, the export declaration holds the figures of "
                                               + std::to_string(figures) + rule);
     }
