@@ -137,6 +137,18 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     for (int k = 0; k < own.size(); ++k)
         for (int d = lo.at(k); d <= hi.at(k); ++d)
             s.docs[own.at(k)] << seqs.at(d);
+    // Fewer answers than documents: the last document may have been answered more than once while
+    // the answers of earlier ones are still to come, so a group from which on every group may be of
+    // the last document (no word naming another) may be of it.
+    if (s.extras == 0 && n > 0 && own.size() < n) {
+        int from = int(own.size());
+        while (from > 0 && highestOf.at(own.at(from - 1)) >= n - 1
+               && (pin.at(from - 1) < 0 || pin.at(from - 1) == n - 1))
+            --from;
+        for (int k = from; k < own.size(); ++k)
+            if (pin.at(k) < 0 && !s.docs.at(own.at(k)).contains(seqs.last()))
+                s.docs[own.at(k)] << seqs.last();
+    }
     for (int i = 0; i < groups.size(); ++i)
         if (host.at(i) >= 0)
             s.docs[i] = s.docs.at(host.at(i));
@@ -549,13 +561,18 @@ qsizetype answersNamed(const Assignment& a)
 }
 
 // The place given, held wherever the other places give an answer other documents: such an answer
-// goes to all of them, untold. The status stands only where every place gives it the same answer
-// (and, with unknownCounts, no place leaves it unknown); the figures only where every place gives
-// them the same document.
-Assignment widened(const Assignment& canonical, const QVector<const Assignment*>& places, bool unknownCounts)
+// goes to all of them, untold. The status stands only where every place gives it alike: an answer
+// of one type of the same document (answers of one span of one document may stand in either order;
+// either gives the same status), and, with unknownCounts, no place leaves it unknown; the figures
+// only where every place gives them the same document.
+Assignment widened(const Assignment& canonical, const QVector<const Assignment*>& places, bool unknownCounts,
+                   const QVector<Answer>& answers)
 {
-    const auto statusOf = [](const Assignment& a) {
-        return a.statusGroup < 0 ? -1 : a.groups.at(a.statusGroup).standing;
+    const auto statusOf = [&answers](const Assignment& a) {
+        if (a.statusGroup < 0)
+            return std::make_pair(QString(), QVector<int>());
+        const Group& g = a.groups.at(a.statusGroup);
+        return std::make_pair(answers.at(g.standing).msgType, g.docs);
     };
     Assignment result = canonical;
     result.heldGroup = -1;
@@ -565,14 +582,58 @@ Assignment widened(const Assignment& canonical, const QVector<const Assignment*>
         sameFigures = sameFigures && p->figuresDoc == canonical.figuresDoc;
         anyUnknown = anyUnknown || (unknownCounts && p->statusUnknown);
     }
-    qsizetype answers = answersNamed(canonical);
+    qsizetype named = answersNamed(canonical);
     for (const Assignment* p : places)
-        answers = std::max(answers, answersNamed(*p));
+        named = std::max(named, answersNamed(*p));
     QVector<AnswerDocs> placed;
     placed.reserve(places.size());
     for (const Assignment* p : places)
-        placed.append(AnswerDocs(*p, answers));
-    bool statusAgreed = true;
+        placed.append(AnswerDocs(*p, named));
+    // An answer every place gives one document is not held with one whose document the places leave
+    // open, though the place given makes them one answer: each part a group of its own (the part
+    // placed first, told as a place that makes it a group of its own tells it), so that the open one
+    // is asked of and the other stands.
+    {
+        const auto agreedOn = [&](int a, const QVector<int>& docs) {
+            return std::all_of(placed.begin(), placed.end(), [&](const AnswerDocs& p) { return p.of(a) == docs; });
+        };
+        const auto standingOf = [&](const QVector<int>& part) {
+            int standing = part.first();
+            for (const int a : part)
+                if (answers.at(a).msgType == kAccepted)
+                    standing = a;
+            return standing;
+        };
+        QVector<Group> split;
+        int statusGroup = -1;
+        for (int k = 0; k < result.groups.size(); ++k) {
+            const Group& g = result.groups.at(k);
+            QVector<int> agreed, open;
+            for (const int a : g.answers)
+                (agreedOn(a, g.docs) ? agreed : open) << a;
+            if (agreed.isEmpty() || open.isEmpty()) {
+                statusGroup = k == result.statusGroup ? int(split.size()) : statusGroup;
+                split << g;
+                continue;
+            }
+            Group known = g, other = g;
+            known.answers = agreed;
+            known.standing = agreed.contains(g.standing) ? g.standing : standingOf(agreed);
+            for (const Assignment* p : places)
+                for (const Group& alone : p->groups)
+                    if (alone.answers == agreed)
+                        known.told = alone.told;
+            other.answers = open;
+            other.standing = open.contains(g.standing) ? g.standing : standingOf(open);
+            other.told = false;
+            if (k == result.statusGroup)
+                statusGroup = int(split.size()) + (agreed.contains(g.standing) ? 0 : 1);
+            split << known << other;
+        }
+        result.groups = split;
+        result.statusGroup = statusGroup;
+    }
+    bool statusAgreed = true, allAgreed = true;
     for (int k = 0; k < result.groups.size(); ++k) {
         Group& g = result.groups[k];
         QVector<int> any = g.docs;
@@ -590,9 +651,28 @@ Assignment widened(const Assignment& canonical, const QVector<const Assignment*>
             g.docs = any;
             g.told = false;
             statusAgreed = statusAgreed && k != result.statusGroup;
+            allAgreed = false;
         }
         if (g.held() && result.heldGroup < 0)
             result.heldGroup = k;
+    }
+    // Every place gives every answer the same document and differs only in the order of one
+    // document's acceptance and rejection whose stamps leave either first (they may be of one
+    // moment): the acceptance stands, as it does over a rejection of its moment.
+    if (!sameStatus && allAgreed && !anyUnknown) {
+        for (const Assignment* p : places) {
+            if (p->statusGroup < 0)
+                continue;
+            const int standing = p->groups.at(p->statusGroup).standing;
+            if (answers.at(standing).msgType != kAccepted)
+                continue;
+            for (int k = 0; k < result.groups.size() && !sameStatus; ++k)
+                if (result.groups.at(k).answers.contains(standing) && result.groups.at(k).told) {
+                    result.statusGroup = k;
+                    sameStatus = true;
+                }
+            break;
+        }
     }
     if (!sameStatus || !statusAgreed || anyUnknown) {
         result.statusGroup = -1;
@@ -869,7 +949,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     QVector<const Assignment*> places;
     for (const Tried& t : std::as_const(tried))
         places << &t.assignment;
-    return widened(canonical.assignment, places, false);
+    return widened(canonical.assignment, places, false, answers);
 }
 
 // More answers than this that may be others delivered again, without the user's word: none is
@@ -956,7 +1036,7 @@ Assignment assignWeighed(const QVector<Doc>& docs, QVector<Answer> answers)
     QVector<const Assignment*> places;
     for (const Variant& v : std::as_const(variants))
         places << &v.assignment;
-    return widened(canonical.assignment, places, true);
+    return widened(canonical.assignment, places, true, answers);
 }
 
 }  // namespace

@@ -20,11 +20,16 @@
 //   again (the latest standing);
 // - fewer answers than documents: an answer that may, by its place among the answers and by the
 //   hand-over, be of more than one document is held among them (nothing written back) until a later
-//   answer or the user's word tells which.
+//   answer or the user's word tells which; the last document handed over is among them where every
+//   answer from it on may be of that document (answered again while earlier answers are to come).
 // The user's word says which document one answer is of, and nothing more: it binds that answer's
 // place, and only the places that fit every word are weighed (where none fits them all, the words the
 // answers leave no room for are set aside). A document no answer is of is never reached, or its
 // answer is still to come, as the answers in customs' order say; no word calls it so.
+// Where every place gives each answer the same document, the status is what they give alike; where
+// they differ only in the order of one document's acceptance and rejection whose stamps leave either
+// first (they may be of one moment), the acceptance stands, as over a rejection of its second. An
+// answer every place gives one document is never held with one they leave open.
 // Customs' acceptance is final: once an acceptance's document is known, the declaration is accepted
 // with the figures of the document of customs' latest acceptance, and a rejection of another
 // document changes neither (customs' later rejection of the accepted document itself does, as the

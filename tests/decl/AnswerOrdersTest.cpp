@@ -460,6 +460,24 @@ std::pair<qint64, qint64> spanOf(const QString& stamp)
     return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
 }
 
+// What customs' order gives where the stamps leave a document's acceptance and its later rejection
+// either first (their spans meet): they may be of one moment, the acceptance standing, and neither
+// the stamps nor the user's word, which says only which document an answer is of, tells them apart;
+// the rule lets the acceptance stand, as over a rejection of its second.
+State stateAsStamped(const Declaration& d, const Step& step)
+{
+    Declaration seen = d;
+    for (int a = 0; a < step.read.size(); ++a)
+        for (int r = 0; r < step.read.size(); ++r) {
+            const Made &accepted = d.answers.at(step.read.at(a)), &rejected = d.answers.at(step.read.at(r));
+            const auto as = spanOf(step.stamps.at(a)), rs = spanOf(step.stamps.at(r));
+            if (accepted.accepted && !rejected.accepted && accepted.doc == rejected.doc
+                && rejected.moment > accepted.moment && as.first <= rs.second && rs.first <= as.second)
+                seen.answers[step.read.at(r)].moment = accepted.moment;
+        }
+    return stateOf(seen, step, trueDocs(seen, step));
+}
+
 // Every document each answer read so far may be of, by what was read (its type, stamp and the
 // hand-over when it was read) alone: the declarations the readings leave possible. Customs answers
 // the documents in order, each once (an acceptance and a rejection of one moment being one answer)
@@ -546,7 +564,7 @@ bool tellsNothingWrong(const State& got, const State& of, bool whole, bool statu
 Judged judge(const Declaration& d, const Step& step, bool heldTrulyOpen = true)
 {
     const State truth = stateOf(d, step, trueDocs(d, step));
-    if (step.state == truth)
+    if (step.state == truth || step.state == stateAsStamped(d, step))
         return {Verdict::AsCustoms, {}};
     const QVector<QVector<int>> worlds = possibleWorlds(d, step);
     const QVector<QVector<int>> docs = placed(step);
@@ -755,7 +773,8 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, Stamps 
                 if (end.last.statusUnknown && end.last.heldGroup < 0) {
                     if (words.unknownUnasked++ == 0)
                         words.firstUnknownUnasked = told;
-                } else if ((end.last.heldGroup >= 0 || !(end.state == truth)) && ++failures <= 20) {
+                } else if ((end.last.heldGroup >= 0 || !(end.state == truth || end.state == stateAsStamped(d, end)))
+                           && ++failures <= 20) {
                     ADD_FAILURE() << told;
                 }
             };
@@ -1236,12 +1255,16 @@ protected:
             responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
                 .toString()
                 .trimmed();
-        if ((status == QLatin1String("W") ? QString() : status) != truth.status)
+        // (Where the stamps leave a document's acceptance and its later rejection either first, the
+        // acceptance standing is as customs' order gives.)
+        const State stamped = stateAsStamped(d, end);
+        const QString told = status == QLatin1String("W") ? QString() : status;
+        if (told != truth.status && told != stamped.status)
             fail(int(arrival.size()) - 1,
                  "every question answered truly, status '" + status.toStdString() + "'" + rule);
         const int figures = docOfWeight(responses_test::Value(
             exportDb(), QStringLiteral("select Weight from ddec where refno=? and item=1"), {names.exportRef}));
-        if (figures != truth.figures)
+        if (figures != truth.figures && figures != stamped.figures)
             fail(int(arrival.size()) - 1, "every question answered truly, the export declaration holds the figures of "
                                               + std::to_string(figures) + rule);
     }

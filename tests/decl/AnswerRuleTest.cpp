@@ -441,3 +441,90 @@ TEST(AnswerRule, ManyAnswersThatMayBeDeliveredAgainAreHeld)
         return g.doc() == repeats + 1;
     })) << "customs never answered the last document";
 }
+
+// Every held answer answered truly, as the send window's question takes it (the word on each answer
+// of the held group, the rule weighed again), after each answer read: once every answer is in,
+// nothing is held, the status is known and it is customs' order's. Answers stamped with their day
+// alone, their minute alone or to the second, read out of customs' order.
+TEST(AnswerRule, TrueWordsOnEveryHeldAnswerSettleTheDeclaration)
+{
+    struct Read {
+        const char* type;
+        int at;     // -1: the day alone; 0..59: the minute after 10:00 alone; 100 + n: n half minutes after 10:00
+        int bound;  // the last document handed over when it was read
+        int doc;    // the document customs answered
+    };
+    struct Case {
+        const char* name;
+        int documents;
+        std::vector<Read> read;
+        bool accepted;  // the status customs' order gives
+        int figures;
+    };
+    const Case cases[] = {
+        {"four rejections of one day, the last document's twice",
+         3,
+         {{"SDCR", -1, 1, 1}, {"SDCR", -1, 2, 2}, {"SDCR", -1, 3, 3}, {"SDCR", -1, 3, 3}},
+         false,
+         0},
+        {"a rejection and an acceptance of one minute beside an acceptance of that minute",
+         4,
+         {{"SDCA", 0, 1, 1}, {"SDCA", 0, 3, 2}, {"SDCR", 1, 3, 3}, {"SDCR", 0, 4, 2}},
+         true,
+         2},
+        {"the last document accepted, then rejected, read before the earlier documents' answers",
+         3,
+         {{"SDCR", 103, 3, 3}, {"SDCA", 102, 3, 3}, {"SDCR", 101, 3, 2}, {"SDCA", 100, 3, 1}},
+         false,
+         3},
+    };
+    const QDate day(2026, 12, 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVector<Answer> answers;
+        AnswerRule::Assignment a;
+        for (const Read& r : c.read) {
+            Answer x{QString::fromLatin1(r.type), QDateTime(), r.bound, 0};
+            if (r.at < 0)
+                x.day = day;
+            else if (r.at < 100)
+                x.minute = QDateTime(day, QTime(10, r.at));
+            else
+                x.made = QDateTime(day, QTime(10, 0).addSecs(30 * (r.at - 100)));
+            answers << x;
+            QVector<Doc> docs;
+            for (int seq = 1; seq <= r.bound; ++seq)
+                docs << Doc{seq};
+            for (bool asked = true; asked;) {
+                asked = false;
+                a = AnswerRule::Assign(docs, answers);
+                for (const AnswerRule::Group& g : a.groups) {
+                    if (!g.held())
+                        continue;
+                    const int own = c.read.at(size_t(g.standing)).doc;
+                    ASSERT_NE(answers.at(g.standing).word, own) << "an answer held with its true word";
+                    ASSERT_TRUE(g.docs.contains(own)) << "an answer offered without its own document";
+                    for (const int x2 : g.answers)
+                        answers[x2].word = c.read.at(size_t(x2)).doc;
+                    asked = true;
+                    break;
+                }
+            }
+        }
+        EXPECT_LT(a.heldGroup, 0);
+        ASSERT_FALSE(a.statusUnknown);
+        ASSERT_GE(a.statusGroup, 0);
+        EXPECT_EQ(answers.at(a.groups.at(a.statusGroup).standing).msgType == QLatin1String("SDCA"), c.accepted);
+        EXPECT_EQ(a.figuresDoc, c.figures);
+        for (const AnswerRule::Group& g : a.groups) {
+            ASSERT_EQ(g.docs.size(), 1);
+            for (const int x2 : g.answers)
+                EXPECT_EQ(g.doc(), c.read.at(size_t(x2)).doc) << "answer " << x2 + 1;
+        }
+        // Every answer of the last document handed over when it was read is told.
+        const AnswerRule::Changes told = AnswerRule::Apply(a, answers, {});
+        for (int x2 = 0; x2 < answers.size(); ++x2)
+            EXPECT_EQ(told.tell.contains(x2), c.read.at(size_t(x2)).doc == c.read.at(size_t(x2)).bound)
+                << "answer " << x2 + 1;
+    }
+}
