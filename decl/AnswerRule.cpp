@@ -137,17 +137,18 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     for (int k = 0; k < own.size(); ++k)
         for (int d = lo.at(k); d <= hi.at(k); ++d)
             s.docs[own.at(k)] << seqs.at(d);
-    // Fewer answers than documents: the last document may have been answered more than once while
-    // the answers of earlier ones are still to come, so a group from which on every group may be of
-    // the last document (no word naming another) may be of it.
-    if (s.extras == 0 && n > 0 && own.size() < n) {
+    // Fewer answers than documents: the last document an answer may be of (a document handed over
+    // after every answer was read owns none) may have been answered more than once while the answers
+    // of earlier ones are still to come, so a group from which on every group may be of it (no word
+    // naming another) may be of it.
+    const int top = groups.isEmpty() ? -1 : highestOf.last();
+    if (s.extras == 0 && top >= 0 && own.size() < top + 1) {
         int from = int(own.size());
-        while (from > 0 && highestOf.at(own.at(from - 1)) >= n - 1
-               && (pin.at(from - 1) < 0 || pin.at(from - 1) == n - 1))
+        while (from > 0 && highestOf.at(own.at(from - 1)) >= top && (pin.at(from - 1) < 0 || pin.at(from - 1) == top))
             --from;
         for (int k = from; k < own.size(); ++k)
-            if (pin.at(k) < 0 && !s.docs.at(own.at(k)).contains(seqs.last()))
-                s.docs[own.at(k)] << seqs.last();
+            if (pin.at(k) < 0 && !s.docs.at(own.at(k)).contains(seqs.at(top)))
+                s.docs[own.at(k)] << seqs.at(top);
     }
     for (int i = 0; i < groups.size(); ++i)
         if (host.at(i) >= 0)

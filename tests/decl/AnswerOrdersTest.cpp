@@ -176,6 +176,23 @@ std::string describe(const State& e)
 }
 
 // A state after a reading, with what the rule made of the answers read so far.
+// An assignment as groups of answers with the documents each may be of, for a failure's message.
+std::string describe(const AnswerRule::Assignment& a)
+{
+    std::string s;
+    for (const AnswerRule::Group& g : a.groups) {
+        s += " {";
+        for (int i : g.answers)
+            s += std::to_string(i + 1) + (i == g.standing ? "*" : "") + " ";
+        s += "of";
+        for (int seq : g.docs)
+            s += " " + std::to_string(seq);
+        s += g.told ? " told}" : "}";
+    }
+    return s + " status " + std::to_string(a.statusGroup + 1) + " figures " + std::to_string(a.figuresDoc) + " held "
+           + std::to_string(a.heldGroup + 1) + (a.statusUnknown ? " unknown" : "");
+}
+
 struct Step {
     State state;
     AnswerRule::Assignment last;
@@ -1303,7 +1320,8 @@ protected:
                 same = a.groups.at(g).answers == w.last.groups.at(g).answers
                        && a.groups.at(g).docs == w.last.groups.at(g).docs;
             if (!same)
-                fail(k, "the whole rule over the answers kept places them otherwise than over the answers read");
+                fail(k, "the whole rule over the answers kept places them otherwise than over the answers read:"
+                            + describe(a) + " against" + describe(w.last));
             for (const SentDocuments::Document& doc : whole.docs) {
                 const int standing = a.standingOn(doc.seq);
                 if (doc.answer != (standing < 0 ? QString() : whole.answers.at(standing).msgType))

@@ -528,3 +528,36 @@ TEST(AnswerRule, TrueWordsOnEveryHeldAnswerSettleTheDeclaration)
                 << "answer " << x2 + 1;
     }
 }
+
+// A document handed over after every answer was read owns none of them: where the answers go is
+// the same whether or not it is among the documents weighed (the reading that read them, and a
+// later one that finds it handed over, agree), whatever the stamps' form.
+TEST(AnswerRule, ADocumentHandedOverAfterEveryAnswerChangesNoAnswersPlace)
+{
+    const QVector<QVector<Answer>> cases{
+        {stamped("SDCR", "2026-12-12", 3), stamped("SDCR", "2026-12-12", 3)},
+        {stamped("SDCR", "2026-12-12T10:03", 3), stamped("SDCA", "2026-12-12T10:03", 3)},
+        {stamped("SDCA", "2026-12-12T10:00:00", 3), stamped("SDCR", "2026-12-12T11:00:00", 3)},
+        {stamped("SDCR", "", 2), stamped("SDCA", "", 3), stamped("SDCR", "", 3)},
+    };
+    for (qsizetype c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        const QVector<Answer>& answers = cases.at(c);
+        const AnswerRule::Assignment three = AnswerRule::Assign({{1}, {2}, {3}}, answers);
+        for (const int more : {4, 6}) {
+            QVector<Doc> docs;
+            for (int seq = 1; seq <= more; ++seq)
+                docs << Doc{seq};
+            const AnswerRule::Assignment after = AnswerRule::Assign(docs, answers);
+            ASSERT_EQ(after.groups.size(), three.groups.size());
+            for (qsizetype g = 0; g < three.groups.size(); ++g) {
+                EXPECT_EQ(after.groups.at(g).answers, three.groups.at(g).answers);
+                EXPECT_EQ(after.groups.at(g).docs, three.groups.at(g).docs) << "group " << g << " with " << more;
+                EXPECT_EQ(after.groups.at(g).told, three.groups.at(g).told);
+            }
+            EXPECT_EQ(after.statusGroup, three.statusGroup);
+            EXPECT_EQ(after.figuresDoc, three.figuresDoc);
+            EXPECT_EQ(after.statusUnknown, three.statusUnknown);
+        }
+    }
+}

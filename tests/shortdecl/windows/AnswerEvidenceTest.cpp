@@ -197,9 +197,11 @@ TEST_F(AnswerEvidence, TwoAnswersOfThreeDocumentsAreOfferedToTheUser)
     std::unique_ptr<frmSend> window = openSendWindow();
     QPushButton* button = heldButton(*window);
     ASSERT_NE(button, nullptr);
-    prompter->clear();
-    prompter->answer(mb::Yes);  // the acceptance is the second document's
+    // The acceptance may be of any of the three (the third answered twice, the others' answers still
+    // to come): the window lists the three and the user says the second.
+    answerTheChoice({mb::No, mb::Yes});
     button->click();
+    EXPECT_EQ(choiceRows.size(), 3);
     // The rejection is then the third's, after customs accepted the second: the acceptance stands.
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), kEditedWeight) << "the figures customs accepted";
