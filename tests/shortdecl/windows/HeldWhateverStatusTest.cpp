@@ -62,7 +62,8 @@ protected:
 };
 
 // The status E by the user's word; customs' acceptance of the second document (made before the
-// rejection) contradicts the word and is held between the first two. The declaration stays E
+// rejection) is held among the three (the third may have been accepted before it was rejected). The
+// declaration stays E
 // meanwhile, told so; the send window lists it, and the user's word places the acceptance: A with
 // the second document's figures, whatever status it stood in.
 TEST_F(HeldWhateverStatus, AHeldAcceptanceUnderARejectionIsListedAndPlaced)
@@ -78,12 +79,12 @@ TEST_F(HeldWhateverStatus, AHeldAcceptanceUnderARejectionIsListedAndPlaced)
     EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะยังเป็นปฏิเสธ (E) ตามผลที่ทราบก่อนหน้านี้"))) << texts.toStdString();
     const std::optional<OutboxRows::Row> row = listed();
     ASSERT_TRUE(row) << "the send window lists it with its choice";
-    ASSERT_EQ(row->held->awaiting.size(), 2);
-    EXPECT_EQ(row->held->awaiting.last().seq, 2);
+    // Of the first or the second, or of the third accepted before the rejection the word placed.
+    ASSERT_EQ(row->held->awaiting.size(), 3);
+    EXPECT_EQ(row->held->awaiting.at(1).seq, 2);
     EXPECT_FALSE(queuedNow().contains(kX)) << "nothing sent for it";
-    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the second document
-    EXPECT_TRUE(prompter->texts().first().contains(QStringLiteral(u"เมื่อกด Yes : สถานะเปลี่ยนเป็นตอบรับ (A)")))
-        << told().toStdString();
+    ASSERT_TRUE(placeHeldAnswer({mb::No, mb::Yes}));  // the second document
+    EXPECT_TRUE(choiceFollows.contains(QStringLiteral(u"สถานะเปลี่ยนเป็นตอบรับ (A)"))) << choiceFollows.toStdString();
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), kEditedWeight);
     EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
@@ -92,7 +93,7 @@ TEST_F(HeldWhateverStatus, AHeldAcceptanceUnderARejectionIsListedAndPlaced)
 }
 
 // The status A by the user's word; customs' rejection of the first document (made before the
-// acceptance) is held between the first two while the declaration stays A, told so; the send window
+// acceptance) is held among the three while the declaration stays A, told so; the send window
 // lists it, and the word places it: still A, the rejection told as the first document's.
 TEST_F(HeldWhateverStatus, AHeldRejectionUnderAnAcceptanceIsListedAndPlaced)
 {
@@ -107,10 +108,11 @@ TEST_F(HeldWhateverStatus, AHeldRejectionUnderAnAcceptanceIsListedAndPlaced)
     EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะยังเป็นตอบรับ (A) ตามผลที่ทราบก่อนหน้านี้"))) << texts.toStdString();
     const std::optional<OutboxRows::Row> row = listed();
     ASSERT_TRUE(row) << "the send window lists it with its choice";
-    ASSERT_EQ(row->held->awaiting.size(), 2);
+    // Of the first or the second, or of the third rejected before the acceptance the word placed.
+    ASSERT_EQ(row->held->awaiting.size(), 3);
     EXPECT_EQ(row->held->awaiting.first().seq, 1);
-    ASSERT_TRUE(placeHeldAnswer({mb::No}));  // the first document
-    EXPECT_TRUE(prompter->texts().first().contains(QStringLiteral(u"เมื่อกด No : สถานะไม่เปลี่ยน"))) << told().toStdString();
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the first document
+    EXPECT_TRUE(choiceFollows.contains(QStringLiteral(u"สถานะไม่เปลี่ยน"))) << choiceFollows.toStdString();
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), kEditedWeight);
     EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCR"));
