@@ -63,9 +63,8 @@ protected:
 
 // The status E by the user's word; customs' acceptance of the second document (made before the
 // rejection) is held among the three (the third may have been accepted before it was rejected). The
-// declaration stays E
-// meanwhile, told so; the send window lists it, and the user's word places the acceptance: A with
-// the second document's figures, whatever status it stood in.
+// declaration stays E meanwhile, told so; the send window lists it, and the user's word places the
+// acceptance: A with the second document's figures, whatever status it stood in.
 TEST_F(HeldWhateverStatus, AHeldAcceptanceUnderARejectionIsListedAndPlaced)
 {
     ASSERT_NO_FATAL_FAILURE(threeSent());
