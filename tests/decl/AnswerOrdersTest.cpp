@@ -1171,6 +1171,44 @@ protected:
         return names;
     }
 
+    // What is untrue of the lines a question told would follow the word, against what followed: the
+    // status (`before`: the letter it stood in), the figures written back (`writtenBefore`: the
+    // document whose figures stood before) and whether an answer is still held. Empty: all true.
+    std::string followsUntrue(const QStringList& follows, const QString& before, int writtenBefore, const QString& ref)
+    {
+        if (follows.size() < 2)
+            return "it told too little";
+        const QString after =
+            responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+                .toString()
+                .trimmed();
+        const QString& status = follows.at(0);
+        const QString want = status == QStringLiteral(u"สถานะไม่เปลี่ยน")                 ? before
+                             : status.endsWith(QStringLiteral(u"ตอบรับ (A)"))           ? QStringLiteral("A")
+                             : status.endsWith(QStringLiteral(u"ปฏิเสธ (E)"))           ? QStringLiteral("E")
+                             : status == QStringLiteral(u"สถานะเปลี่ยนเป็นรอผลจากกรมศุลฯ") ? QStringLiteral("W")
+                                                                                       : status.right(1);
+        if (after != want)
+            return "the status is " + after.toStdString();
+        const int written = SentDocuments::WrittenDoc(own(), ref);
+        const QString& figures = follows.at(1);
+        if (figures == QStringLiteral(u"ใบขนขาออกไม่ถูกปรับ") && written != 0)
+            return "the figures of " + std::to_string(written) + " are written back";
+        if (figures.startsWith(QStringLiteral(u"ใบขนขาออกยังถือตาม")) && written != writtenBefore)
+            return "the figures written back moved to " + std::to_string(written);
+        if (figures.startsWith(QStringLiteral(u"ใบขนขาออกถูกปรับตามตัวเลขของ"))) {
+            const QVector<SentDocuments::Document> docs = SentDocuments::Documents(own(), ref);
+            const auto doc = std::find_if(docs.cbegin(), docs.cend(),
+                                          [&](const SentDocuments::Document& d) { return d.seq == written; });
+            if (doc == docs.cend() || !figures.contains(SentDocuments::Described(*doc)))
+                return "the figures of " + std::to_string(written) + " are written back";
+        }
+        const bool held = SentDocuments::Settle(own(), ref).assignment.heldGroup >= 0;
+        if (held != follows.contains(QStringLiteral(u"ยังมีผลของกรมศุลฯ ที่ไม่ทราบว่าเป็นของข้อมูลใด ให้เลือกต่อในรายการนี้")))
+            return held ? "an answer is still held" : "nothing is held";
+        return {};
+    }
+
     // Plays one schedule on a declaration of its own with every question answered truly after each
     // press, through the send window's rows as the user answers them (each held answer's own
     // document; OutboxRows::PlaceHeldAnswer): once every answer is in and every question answered,
@@ -1235,8 +1273,15 @@ protected:
                 n.words.ofMore += row->held->awaiting.size() > 2 ? 1 : 0;
                 n.words.underA += status == QLatin1String("A") ? 1 : 0;
                 n.words.underE += status == QLatin1String("E") ? 1 : 0;
+                // What the question tells would follow, held against what follows.
+                const QStringList follows = OutboxRows::WordFollows(own(), ref, *row->held, itsDoc);
+                const int writtenBefore = SentDocuments::WrittenDoc(own(), ref);
                 if (!OutboxRows::PlaceHeldAnswer(own(), *row, itsDoc, QStringLiteral("tester")).placed)
                     return fail(k, "the true word on answer " + std::to_string(made + 1) + " was not taken");
+                const std::string untrue = followsUntrue(follows, status, writtenBefore, ref);
+                if (!untrue.empty())
+                    fail(k, "the word on answer " + std::to_string(made + 1) + ": the question told '"
+                                + follows.join(QStringLiteral(" / ")).toStdString() + "', yet " + untrue);
                 // The copy and the PDF the word leaves due, written as the send window writes them
                 // after the word: of the figures the export declaration holds then.
                 const qsizetype copiesBefore = files.copies.size(), pdfsBefore = files.pdfs.size();
