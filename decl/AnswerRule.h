@@ -20,8 +20,9 @@
 //   again (the latest standing);
 // - fewer answers than documents: an answer that may, by its place among the answers and by the
 //   hand-over, be of more than one document is held among them (nothing written back) until a later
-//   answer or the user's word tells which; the last document handed over is among them where every
-//   answer from it on may be of that document (answered again while earlier answers are to come).
+//   answer or the user's word tells which; the last document an answer may be of is among them
+//   where every answer from it on may be of that document (answered again while earlier answers are
+//   to come); a document handed over after every answer was read changes no answer's place.
 // The user's word says which document one answer is of, and nothing more: it binds that answer's
 // place, and only the places that fit every word are weighed (where none fits them all, the words the
 // answers leave no room for are set aside). A document no answer is of is never reached, or its
