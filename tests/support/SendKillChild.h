@@ -4,14 +4,20 @@
 #include "core/ProgramState.h"
 #include "paperless/SendRun.h"
 #include "platform/Prompter.h"
+#include "platform/Clock.h"
+#include "support/DatabaseWrites.h"
+#include "support/KillRun.h"
 #include "support/TestDatabases.h"
+#include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -124,6 +130,24 @@ inline void EndChild(QProcess& child, const QString& clientFolder)
         child.waitForFinished();
     }
     const ClientIdle idle(clientFolder);
+}
+
+// A child that gives or takes back the user's word on the demo of `folder` (the site's VAN, the
+// amended declaration's copies owed): `work` runs once the test is told it is ready, its writes
+// marked in `markerFolder` and the own database's writes in `folder`.
+[[noreturn]] inline void WordChild(const QString& folder, const QString& markerFolder,
+                                   const std::function<void()>& work)
+{
+    platform::Clock::set(TestEnv::defaultNow());
+    OpenTestDatabases(folder + QStringLiteral("/demo"));
+    platform::SetPrompter(std::make_shared<TakeOverPrompter>());
+    SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    core::state().bZODProj = true;
+    core::state().bSendDcla = true;
+    QDir().mkpath(markerFolder);
+    WriteMarker marker(markerFolder);
+    const DatabaseWrites writes(*core::state().mConnOwn, folder);
+    ReadyThenWrite(marker, work);
 }
 
 }  // namespace testing_support

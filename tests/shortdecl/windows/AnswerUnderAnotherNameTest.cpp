@@ -20,15 +20,8 @@ using namespace handover_test;
 const QString kNamed = QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_1_R_20261212103040_1.xml").arg(kX);
 const QString kAgainNamed = QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_1_again_R_20261212103040_1.xml").arg(kX);
 
-class AnswerUnderAnotherName : public AnswersOnTheDemo, public testing::WithParamInterface<bool> {
+class AnswerUnderAnotherName : public AnswersWithCopies, public testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-        xmlFolder = demo + QStringLiteral("/xmlcopy");
-        customerTakesCopies(xmlFolder);
-    }
     void weighs(double weight)
     {
         own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
@@ -59,7 +52,6 @@ protected:
         EXPECT_TRUE(platform::IsNull(answerOf(2)));
         EXPECT_TRUE(platform::IsNull(answerOf(3)));
     }
-    QString xmlFolder;
 };
 
 TEST_P(AnswerUnderAnotherName, IsNeverPlacedOnALaterDocument)

@@ -355,4 +355,20 @@ protected:
     double exportWeight = 0;  // the export declaration's line 2 before any acceptance
 };
 
+// Answers on the demo for a customer who takes the amended declaration's PDF and the XML copy
+// (written into `xmlFolder`), the project's own short declarations on.
+class AnswersWithCopies : public AnswersOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        AnswersOnTheDemo::SetUp();
+        if (HasFatalFailure())
+            return;
+        core::state().bZODProj = true;
+        xmlFolder = demo + QStringLiteral("/xmlcopy");
+        customerTakesCopies(xmlFolder);
+    }
+    QString xmlFolder;
+};
+
 }  // namespace handover_test

@@ -40,16 +40,7 @@ QString choiceMarkerFolder(const QString& folder) { return folder + QStringLiter
 
 KILL_CHILD(HeldAnswerChoice)
 {
-    platform::Clock::set(testing_support::TestEnv::defaultNow());
-    testing_support::OpenTestDatabases(folder + QStringLiteral("/demo"));
-    platform::SetPrompter(std::make_shared<testing_support::TakeOverPrompter>());
-    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
-    core::state().bZODProj = true;
-    core::state().bSendDcla = true;
-    QDir().mkpath(choiceMarkerFolder(folder));
-    testing_support::WriteMarker choice(choiceMarkerFolder(folder));
-    const testing_support::DatabaseWrites writes(*core::state().mConnOwn, folder);
-    testing_support::ReadyThenWrite(choice, [] { placeOnTheSecond(); });
+    testing_support::WordChild(folder, choiceMarkerFolder(folder), [] { placeOnTheSecond(); });
 }
 
 namespace {

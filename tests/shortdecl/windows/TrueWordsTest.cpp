@@ -19,15 +19,8 @@ using namespace handover_test;
 
 const QString kDay = QStringLiteral("2026-12-12");
 
-class TrueWords : public AnswersOnTheDemo {
+class TrueWords : public AnswersWithCopies {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-        xmlFolder = demo + QStringLiteral("/xmlcopy");
-        customerTakesCopies(xmlFolder);
-    }
     qsizetype pdfs()
     {
         return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files).size();
@@ -176,7 +169,6 @@ protected:
         EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
         EXPECT_FALSE(placeHeldAnswer({mb::Yes})) << "nothing is asked again";
     }
-    QString xmlFolder;
     int words = 0;
 };
 

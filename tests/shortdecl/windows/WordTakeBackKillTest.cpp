@@ -42,28 +42,16 @@ QString takeBackMarkerFolder(const QString& folder) { return folder + QStringLit
 
 KILL_CHILD(WordTakeBack)
 {
-    platform::Clock::set(testing_support::TestEnv::defaultNow());
-    testing_support::OpenTestDatabases(folder + QStringLiteral("/demo"));
-    platform::SetPrompter(std::make_shared<testing_support::TakeOverPrompter>());
-    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
-    core::state().bZODProj = true;
-    core::state().bSendDcla = true;
-    QDir().mkpath(takeBackMarkerFolder(folder));
-    testing_support::WriteMarker takeBack(takeBackMarkerFolder(folder));
-    const testing_support::DatabaseWrites writes(*core::state().mConnOwn, folder);
-    testing_support::ReadyThenWrite(takeBack, [] { takeBackOnTheRow(); });
+    testing_support::WordChild(folder, takeBackMarkerFolder(folder), [] { takeBackOnTheRow(); });
 }
 
 namespace {
 
-class WordTakeBackKillTest : public AnswersOnTheDemo {
+class WordTakeBackKillTest : public AnswersWithCopies {
 protected:
     void SetUp() override
     {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-        xmlFolder = demo + QStringLiteral("/xmlcopy");
-        customerTakesCopies(xmlFolder);
+        AnswersWithCopies::SetUp();
         sendReceive();
         correctTheWeight();
         ASSERT_TRUE(
@@ -96,7 +84,6 @@ protected:
         ASSERT_EQ(pdfs().size(), 1) << told().toStdString();
         ASSERT_EQ(copies().size(), 1);
     }
-    QString xmlFolder;
 };
 
 TEST_F(WordTakeBackKillTest, AKilledTakeBackEndsAgreedAfterTheNextPress)

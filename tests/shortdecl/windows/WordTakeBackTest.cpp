@@ -29,15 +29,8 @@ namespace {
 namespace mb = platform::mb;
 using namespace handover_test;
 
-class TakeBackTheWord : public AnswersOnTheDemo {
+class TakeBackTheWord : public AnswersWithCopies {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-        xmlFolder = demo + QStringLiteral("/xmlcopy");
-        customerTakesCopies(xmlFolder);
-    }
     QStringList pdfs() { return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files); }
     QStringList copies() { return QDir(xmlFolder).entryList(QDir::Files, QDir::Name); }
     // The net weight of the edited line in each customer's copy, oldest first.
@@ -123,7 +116,6 @@ protected:
         button->click();
         return true;
     }
-    QString xmlFolder;
 };
 
 // ---------------------------------------------------------------------------- the two wrong words
