@@ -15,6 +15,7 @@
 #include <QMutex>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace OutboxRows {
@@ -154,38 +155,31 @@ QVector<Row> Queued(platform::Connection& own)
     // weighed at its last opening is not weighed again.
     const QVector<Row> candidates = rowsOf(own, mayHoldAnswer(QStringLiteral("short_hdr")));
     const QHash<QString, SentDocuments::Answer> heldOf = heldAnswers(own, candidates);
+    // The declaration's row, listed already or added in its place, with `set` applied.
+    const auto onItsRow = [&](const Row& row, const std::function<void(Row&)>& set) {
+        const auto listed =
+            std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.transno == row.transno; });
+        if (listed != rows.end()) {
+            set(*listed);
+            return;
+        }
+        Row added = row;
+        set(added);
+        InsertSorted(rows, added);
+    };
     for (const Row& row : candidates) {
         const auto found = heldOf.constFind(row.transno);
-        if (found == heldOf.constEnd())
-            continue;
-        const SentDocuments::Answer& held = *found;
-        const auto queued =
-            std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.transno == row.transno; });
-        if (queued != rows.end()) {
-            queued->held = held;
-            continue;
-        }
-        Row answered = row;
-        answered.held = held;
-        InsertSorted(rows, answered);
+        if (found != heldOf.constEnd())
+            onItsRow(row, [&](Row& r) { r.held = *found; });
     }
     // The declarations whose last word can be taken back: no answer read since it was given.
     for (const Row& row : rowsOf(
              own, QStringLiteral("exists (select * from SENT_ANSWER a where a.TRANSNO=short_hdr.TRANSNO and "
                                  "a.USERWORD>0 and a.WORDREAD is not null and not exists (select * from SENT_ANSWER b "
                                  "where b.TRANSNO=a.TRANSNO and b.ANSWERNO>a.WORDREAD))"))) {
-        std::optional<WordTakeBack::Word> word = WordTakeBack::LastWord(own, row.transno);
-        if (!word)
-            continue;
-        const auto listed =
-            std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.transno == row.transno; });
-        if (listed != rows.end()) {
-            listed->word = word;
-            continue;
-        }
-        Row worded = row;
-        worded.word = word;
-        InsertSorted(rows, worded);
+        const std::optional<WordTakeBack::Word> word = WordTakeBack::LastWord(own, row.transno);
+        if (word)
+            onItsRow(row, [&](Row& r) { r.word = word; });
     }
     // The declarations a send run holds (a mark without a waiting state): one look at the lock
     // tells the run of them all.

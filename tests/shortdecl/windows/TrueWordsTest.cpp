@@ -169,6 +169,18 @@ protected:
         EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
         EXPECT_FALSE(placeHeldAnswer({mb::Yes})) << "nothing is asked again";
     }
+    // Document 1 sent and accepted (day alone): A; document 2, corrected, sent and accepted (day
+    // alone), read.
+    void twoAcceptancesOfTheDay()
+    {
+        ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
+        answer(true, 1, kDay);
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 33, 15), true));
+        answer(true, 2, kDay);
+        sendReceive();
+    }
     int words = 0;
 };
 
@@ -195,13 +207,7 @@ TEST_F(TrueWords, DayAloneAcceptanceThenDuplicateRejection)
 // (each acceptance made its PDF and copy when it was told).
 TEST_F(TrueWords, AllWordsTrueEndAccepted)
 {
-    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
-    answer(true, 1, kDay);
-    sendReceive();
-    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
-    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 33, 15), true));
-    answer(true, 2, kDay);
-    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(twoAcceptancesOfTheDay());
     ASSERT_NO_FATAL_FAILURE(everyHeldAnswered([](const SentDocuments::Answer&) { return 2; }));
     ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     ASSERT_EQ(writtenBackWeight(), kEditedWeight);
@@ -258,13 +264,7 @@ INSTANTIATE_TEST_SUITE_P(SevenAndTen, AnswersOfOneDayEachAWord, testing::Values(
 // document 2 awaits its own answer, and the question said what followed.
 TEST_F(TrueWords, AgainSaysWhatFollows)
 {
-    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
-    answer(true, 1, kDay);
-    sendReceive();
-    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
-    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 33, 15), true));
-    answer(true, 2, kDay);
-    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(twoAcceptancesOfTheDay());
     const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
     ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
     ASSERT_EQ(held.againOf, 1);
