@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace SentDocuments {
 namespace {
@@ -548,20 +549,20 @@ Assignments& assignments()
 constexpr int kMostAssignments = 256;
 
 // The key's parts, each of a fixed size or with its size before it.
-template <typename T> void put(QByteArray& key, T value)
+template <typename T> void put(std::string& key, T value)
 {
     key.append(reinterpret_cast<const char*>(&value), sizeof(value));
 }
 
-void put(QByteArray& key, const QString& text)
+void put(std::string& key, const char* bytes, qsizetype size)
 {
-    put(key, qint32(text.size()));
-    key.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+    put(key, qint32(size));
+    key.append(bytes, size_t(size));
 }
 
 // A moment: a UTC one by its millisecond, any other by its day, time and kind as given and the
 // offset or zone it names.
-void put(QByteArray& key, const QDateTime& at)
+void put(std::string& key, const QDateTime& at)
 {
     if (!at.isValid()) {
         put(key, char(0));
@@ -579,17 +580,15 @@ void put(QByteArray& key, const QDateTime& at)
     put(key, qint32(spec));
     put(key, qint32(spec == Qt::OffsetFromUTC ? at.offsetFromUtc() : 0));
     const QByteArray zone = spec == Qt::TimeZone ? at.timeZone().id() : QByteArray();
-    put(key, qint32(zone.size()));
-    key.append(zone);
+    put(key, zone.constData(), zone.size());
 }
 
 QByteArray assignmentKey(const QVector<AnswerRule::Doc>& docs, const QVector<AnswerRule::Answer>& answers,
                          qsizetype count, const QByteArray& zone)
 {
-    QByteArray key;
-    key.reserve(zone.size() + 16 + docs.size() * 6 + count * 64);
-    put(key, qint32(zone.size()));
-    key.append(zone);
+    std::string key;
+    key.reserve(size_t(zone.size() + 16 + docs.size() * 5 + count * 56));
+    put(key, zone.constData(), zone.size());
     put(key, qint32(docs.size()));
     for (const AnswerRule::Doc& d : docs) {
         put(key, qint32(d.seq));
@@ -598,7 +597,7 @@ QByteArray assignmentKey(const QVector<AnswerRule::Doc>& docs, const QVector<Ans
     put(key, qint32(count));
     for (qsizetype i = 0; i < count; ++i) {
         const AnswerRule::Answer& a = answers.at(i);
-        put(key, a.msgType);
+        put(key, reinterpret_cast<const char*>(a.msgType.utf16()), a.msgType.size() * qsizetype(sizeof(char16_t)));
         put(key, a.made);
         put(key, qint32(a.bound));
         put(key, qint32(a.word));
@@ -606,7 +605,7 @@ QByteArray assignmentKey(const QVector<AnswerRule::Doc>& docs, const QVector<Ans
         put(key, a.minute);
         put(key, qint32(a.again));
     }
-    return key;
+    return QByteArray(key.data(), qsizetype(key.size()));
 }
 
 void keepAssignment(const QByteArray& key, const AnswerRule::Assignment& assignment)
