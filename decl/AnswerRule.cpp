@@ -790,8 +790,8 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                 for (int j = 0; j < k; ++j) {
                     // An answer of the other type whose span meets this one's, not yet one with another.
                     const int partner = untimed.at(j);
-                    if (choice.at(j) != -1 || answers.at(partner).msgType == answers.at(i).msgType
-                        || !within(span, spans.at(partner))
+                    if (choice.at(j) != -1 || !within(span, spans.at(partner))
+                        || answers.at(partner).msgType == answers.at(i).msgType
                         || (prune && wordsDiffer(answers.at(partner).word, answers.at(i).word)))
                         continue;
                     if (std::none_of(choice.begin() + j + 1, choice.begin() + k,
@@ -876,13 +876,22 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                     }
                     if (!possible)
                         continue;
+                    // Each answer without a second counts the answers of the groups before it read after
+                    // it: those passed less those read no later (a Fenwick tree of the answers passed).
+                    QVector<int> passedUpTo(answers.size() + 1, 0);
+                    int passed = 0;
                     for (int k = 0; k < groups.size(); ++k) {
-                        if (order.at(k) < placing.fixed.size())
-                            continue;
-                        const int self = groups.at(k).group.answers.first();
-                        for (int j = 0; j < k; ++j)
-                            for (const int other : groups.at(j).group.answers)
-                                t.againstReading += other > self ? 1 : 0;
+                        if (order.at(k) >= placing.fixed.size()) {
+                            int noLater = 0;
+                            for (int x = groups.at(k).group.answers.first() + 1; x > 0; x -= x & -x)
+                                noLater += passedUpTo.at(x);
+                            t.againstReading += passed - noLater;
+                        }
+                        for (const int other : groups.at(k).group.answers) {
+                            for (int x = other + 1; x < passedUpTo.size(); x += x & -x)
+                                ++passedUpTo[x];
+                            ++passed;
+                        }
                     }
                     tried << t;
                 }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace SentDocuments {
 namespace {
@@ -529,6 +530,96 @@ QVector<Document> Documents(platform::Connection& own, const QString& transno) {
 
 namespace {
 
+// The rule's assignments the settlements made, by everything an assignment depends on: each document
+// and answer as the rule takes them, and the workstation's zone (a day, and a moment given in local
+// time, are read in it). The reading of an answer weighs the answers before it as the settlement
+// that read them, or that listed the declaration since, weighed them (AssignedBefore).
+struct Assignments {
+    QMutex lock;
+    QHash<QByteArray, AnswerRule::Assignment> made;
+    QVector<QByteArray> order;  // oldest first: the first to go when they are too many
+};
+
+Assignments& assignments()
+{
+    static Assignments a;
+    return a;
+}
+
+constexpr int kMostAssignments = 256;
+
+// The key's parts, each of a fixed size or with its size before it.
+template <typename T> void put(std::string& key, T value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+void put(std::string& key, const char* bytes, qsizetype size)
+{
+    put(key, qint32(size));
+    key.append(bytes, size_t(size));
+}
+
+// A moment: a UTC one by its millisecond, any other by its day, time and kind as given and the
+// offset or zone it names.
+void put(std::string& key, const QDateTime& at)
+{
+    if (!at.isValid()) {
+        put(key, char(0));
+        return;
+    }
+    const Qt::TimeSpec spec = at.timeSpec();
+    if (spec == Qt::UTC) {
+        put(key, char(1));
+        put(key, at.toMSecsSinceEpoch());
+        return;
+    }
+    put(key, char(2));
+    put(key, at.date().toJulianDay());
+    put(key, qint32(at.time().msecsSinceStartOfDay()));
+    put(key, qint32(spec));
+    put(key, qint32(spec == Qt::OffsetFromUTC ? at.offsetFromUtc() : 0));
+    const QByteArray zone = spec == Qt::TimeZone ? at.timeZone().id() : QByteArray();
+    put(key, zone.constData(), zone.size());
+}
+
+QByteArray assignmentKey(const QVector<AnswerRule::Doc>& docs, const QVector<AnswerRule::Answer>& answers,
+                         qsizetype count, const QByteArray& zone)
+{
+    std::string key;
+    key.reserve(size_t(zone.size() + 16 + docs.size() * 5 + count * 56));
+    put(key, zone.constData(), zone.size());
+    put(key, qint32(docs.size()));
+    for (const AnswerRule::Doc& d : docs) {
+        put(key, qint32(d.seq));
+        put(key, char((d.doubtful ? 1 : 0) | (d.takenBack ? 2 : 0)));
+    }
+    put(key, qint32(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const AnswerRule::Answer& a = answers.at(i);
+        put(key, reinterpret_cast<const char*>(a.msgType.utf16()), a.msgType.size() * qsizetype(sizeof(char16_t)));
+        put(key, a.made);
+        put(key, qint32(a.bound));
+        put(key, qint32(a.word));
+        put(key, a.day.toJulianDay());
+        put(key, a.minute);
+        put(key, qint32(a.again));
+    }
+    return QByteArray(key.data(), qsizetype(key.size()));
+}
+
+void keepAssignment(const QByteArray& key, const AnswerRule::Assignment& assignment)
+{
+    Assignments& a = assignments();
+    const QMutexLocker locker(&a.lock);
+    if (!a.made.contains(key)) {
+        if (a.order.size() >= kMostAssignments)
+            a.made.remove(a.order.takeFirst());
+        a.order.append(key);
+    }
+    a.made.insert(key, assignment);
+}
+
 // The settlement of a declaration's documents and answers (`s`), the message of an answer's response
 // row by its item.
 Settlement settled(Settlement s, const std::function<std::optional<QString>(int item)>& messageOfItem)
@@ -549,11 +640,30 @@ Settlement settled(Settlement s, const std::function<std::optional<QString>(int 
     markAgain(s, reads, messageOfItem);
     s.written = applied.figuresDoc;
     s.assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers);
+    keepAssignment(assignmentKey(s.ruleDocs, s.ruleAnswers, s.ruleAnswers.size(), ZoneKey()), s.assignment);
     s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
     return s;
 }
 
 }  // namespace
+
+AnswerRule::Assignment AssignedBefore(const Settlement& s)
+{
+    if (s.ruleAnswers.isEmpty())
+        return {};
+    const qsizetype before = s.ruleAnswers.size() - 1;
+    const QByteArray key = assignmentKey(s.ruleDocs, s.ruleAnswers, before, ZoneKey());
+    {
+        Assignments& a = assignments();
+        const QMutexLocker locker(&a.lock);
+        const auto found = a.made.constFind(key);
+        if (found != a.made.constEnd())
+            return *found;
+    }
+    const AnswerRule::Assignment assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers.first(before));
+    keepAssignment(key, assignment);
+    return assignment;
+}
 
 Settlement Settle(platform::Connection& own, const QString& transno)
 {

@@ -174,6 +174,10 @@ QByteArray RowsKey(const Rows& rows);
 // The workstation's zone, which the stamps naming no offset from UTC are read in, as bytes: rows
 // settle alike under one zone only.
 QByteArray ZoneKey();
+// The rule's assignment of a whole settlement's answers but the last, over its documents: what the
+// answers before the last left. Made once for the same documents and answers (and zone): a
+// settlement that weighed them, or an earlier call, gave it.
+AnswerRule::Assignment AssignedBefore(const Settlement& settlement);
 // The settlement of the answer just kept (AddEvidence): from the answers at rest before it where
 // they are (SENT_SETTLED) and it follows them, reading only what it may change; else Settle.
 Settlement SettleRead(platform::Connection& own, const QString& transno);

@@ -317,11 +317,8 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
     // What the answers before this one left held: settled from their rest, nothing (none was held,
     // known as another document's, or placed by the user's word).
     AnswerRule::Assignment prev;
-    if (!s.partial) {
-        QVector<AnswerRule::Answer> before = s.ruleAnswers;
-        before.removeLast();
-        prev = AnswerRule::Assign(s.ruleDocs, before);
-    }
+    if (!s.partial)
+        prev = SentDocuments::AssignedBefore(s);
     const QHash<int, const AnswerRule::Group*> was = groupsOf(prev.groups);
     QStringList settled;
     QStringList placedAnew;  // the notices of answers placed anew: headed by the figures they answer

@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
+#include <QTimeZone>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -610,3 +613,95 @@ TEST_F(SentDocumentsTest, MarksOfAnEarlierProgramGiveWayToTheAnswersAndWords)
 }
 
 }  // namespace
+
+namespace {
+
+// An assignment as text: every group and what the rule says of the whole.
+QString described(const AnswerRule::Assignment& a)
+{
+    QStringList groups;
+    for (const AnswerRule::Group& g : a.groups) {
+        QStringList answers, docs;
+        for (const int x : g.answers)
+            answers << QString::number(x);
+        for (const int seq : g.docs)
+            docs << QString::number(seq);
+        groups << QStringLiteral("%1>%2:%3%4")
+                      .arg(answers.join(QLatin1Char(',')))
+                      .arg(g.standing)
+                      .arg(docs.join(QLatin1Char(',')), g.told ? QStringLiteral("!") : QString());
+    }
+    return groups.join(QLatin1Char(' '))
+           + QStringLiteral(" s%1 f%2 h%3 w%4 u%5")
+                 .arg(a.statusGroup)
+                 .arg(a.figuresDoc)
+                 .arg(a.heldGroup)
+                 .arg(a.wordSetAside)
+                 .arg(a.statusUnknown);
+}
+
+}  // namespace
+
+// The answers before the last are weighed as the rule weighs them, whatever settlement of other
+// documents or answers (or under another zone) was weighed just before: two settlements differing in
+// one value the rule takes give each its own assignment.
+TEST(SentDocumentsAssignedBefore, EachValueTheRuleTakesGivesItsOwnAssignment)
+{
+    const QDateTime at(QDate(2023, 1, 1), QTime(20, 0), QTimeZone::utc());
+    const auto answer = [](const QString& type, const QDateTime& made, int bound) {
+        AnswerRule::Answer a;
+        a.msgType = type;
+        a.made = made;
+        a.bound = bound;
+        return a;
+    };
+    // Two documents and a rejection read with both gone: held between them; then the last answer.
+    SentDocuments::Settlement base;
+    base.ruleDocs = {{1, false, false}, {2, false, false}};
+    base.ruleAnswers = {answer(QStringLiteral("SDCR"), at, 2), answer(QStringLiteral("SDCR"), at.addSecs(3600), 2)};
+    struct Case {
+        const char* what;
+        std::function<void(SentDocuments::Settlement&)> change;
+        QByteArray tz;  // the zone the changed one is weighed in (empty: as the first)
+    };
+    const QVector<Case> cases = {
+        {"the user's word", [](SentDocuments::Settlement& s) { s.ruleAnswers[0].word = 1; }, {}},
+        {"its bound", [](SentDocuments::Settlement& s) { s.ruleAnswers[0].bound = 1; }, {}},
+        {"its type", [](SentDocuments::Settlement& s) { s.ruleAnswers[0].msgType = QStringLiteral("SDCA"); }, {}},
+        {"a document doubtful", [](SentDocuments::Settlement& s) { s.ruleDocs[1].doubtful = true; }, {}},
+        {"a document's number", [](SentDocuments::Settlement& s) { s.ruleDocs[0].seq = 3; }, {}},
+        {"a document taken back", [](SentDocuments::Settlement& s) { s.ruleDocs[1].takenBack = true; }, {}},
+        {"a day alone, in another zone",
+         [&](SentDocuments::Settlement& s) {
+             s.ruleAnswers.insert(1, answer(QStringLiteral("SDCR"), QDateTime(), 2));
+             s.ruleAnswers[1].day = QDate(2023, 1, 2);
+         },
+         QByteArrayLiteral("UTC")},
+    };
+    const QByteArray tzWas = qgetenv("TZ");
+    const auto inZone = [](const QByteArray& tz) {
+        if (tz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", tz);
+        tzset();
+    };
+    const auto weighed = [](const SentDocuments::Settlement& s) {
+        return described(AnswerRule::Assign(s.ruleDocs, s.ruleAnswers.first(s.ruleAnswers.size() - 1))).toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SentDocuments::Settlement changed = base;
+        c.change(changed);
+        if (!c.tz.isEmpty())
+            inZone("Asia/Bangkok");
+        const std::string first = weighed(changed);
+        EXPECT_EQ(described(SentDocuments::AssignedBefore(changed)).toStdString(), first);
+        if (!c.tz.isEmpty())
+            inZone(c.tz);
+        const std::string other = c.tz.isEmpty() ? weighed(base) : weighed(changed);
+        ASSERT_NE(first, other);  // the table's case changes what the rule gives
+        EXPECT_EQ(described(SentDocuments::AssignedBefore(c.tz.isEmpty() ? base : changed)).toStdString(), other);
+        inZone(tzWas);
+    }
+}
