@@ -355,15 +355,18 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
     w.front.mPackChgCurr = QStringLiteral("USD");
     w.opt.optPrnDiscount = true;
     auto doc = printItem(1);
-    const QString charges =
-        QStringLiteral("Discount USD -10.00,Fr.EUR 4.00=THB 600.00,Fr.USD 10.00=THB 351.00,Ins.THB 5.00,"
-                       "For.USD 2.00=THB 70.00,Pack.USD 3.00=THB 105.00,เพิ่มราคา THB 1,000.00");
-    const auto t = FindPageText(doc, charges);
-    ASSERT_TRUE(t) << qPrintable(Dump(doc));
+    // too long for one line at the least size: broken between its charges, the last line on the
+    // one line's baseline, the first under the rule over its cell
+    const auto t = FindPageText(
+        doc, QStringLiteral("Discount USD -10.00,Fr.EUR 4.00=THB 600.00,Fr.USD 10.00=THB 351.00,Ins.THB 5.00,"));
+    const auto t2 =
+        FindPageText(doc, QStringLiteral("For.USD 2.00=THB 70.00,Pack.USD 3.00=THB 105.00,เพิ่มราคา THB 1,000.00"));
+    ASSERT_TRUE(t && t2) << qPrintable(Dump(doc));
     EXPECT_NEAR(t->x, 11, 1e-9);
-    // made smaller to fit, on its line's baseline
-    EXPECT_GE(t->y, w.page.mItemTop + 4.65 - 1e-9);
-    EXPECT_LE(t->y, w.page.mItemTop + 4.65 + 0.25);
+    EXPECT_EQ(t->size, 6);
+    EXPECT_GE(t->y, w.page.mItemTop + 4.3 - 1e-9);
+    EXPECT_GT(t2->y, t->y);
+    EXPECT_LE(t2->y, w.page.mItemTop + 4.65 + 0.25);
     EXPECT_EQ(t->alignment, 2);
     const auto remark = FindPageText(doc, QStringLiteral("HANDLE WITH CARE"));
     ASSERT_TRUE(remark);
