@@ -80,12 +80,13 @@ struct FrontCarry {
 
 // What the memo builder lays out for the pages.
 struct MemoLayout {
-    bool bMemoRows = false;     // memo rows were laid out
-    QVector<MemoRow> memoRows;  // kept in memory, never written to dec_prn5
-    QString mInvList;           // invoice numbers page 1 prints
-    QString mShortList;         // short-shipped item list
-    bool bShortToMemo = false;  // the short list goes to the last page
-    QString mCharges;           // page 1's charges line when it goes to the last page (its note in its place)
+    bool bMemoRows = false;            // memo rows were laid out
+    QVector<MemoRow> memoRows;         // kept in memory, never written to dec_prn5
+    QString mInvList;                  // invoice numbers page 1 prints
+    QString mShortList;                // short-shipped item list
+    bool bShortToMemo = false;         // the short list goes to the last page
+    QString mCharges;                  // page 1's charges line when it goes to the last page (its note in its place)
+    QVector<int> mChargesCarriedUpTo;  // the last items of the continuation pages whose charges line goes there too
     bool bMultiInvoice = false;
     double mItemBottom = 0;
     int mPhasePos = 0;

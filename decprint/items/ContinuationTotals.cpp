@@ -2,6 +2,7 @@
 // per currency, FOB in baht, duty, gross and net weight, invoice quantity and quantity per unit,
 // the charge totals; then the vertical print line (job, print date and time, user).
 #include "core/MyFuncSql.h"
+#include "decprint/items/ContinuationPage.h"
 #include "decprint/items/ContinuationParts.h"
 #include "decprint/front/FrontPage.h"
 #include "decprint/items/ItemBlock.h"
@@ -29,6 +30,76 @@ double withDifference(const QVector<GroupSums>* diffs, const QString& group, dou
     return amount;
 }
 
+// The lines of a list of sums per group over items 1 to `lastItem` (with the differences when
+// asked), at most maxLines (0: all); a sum left empty is noted under `caption`.
+QStringList groupTexts(const PageContext& w, int lastItem, const QString& value, const QString& groupCol,
+                       const QString& diffValue, const QString& diffNullCol, const QString& filter, int maxLines,
+                       bool unitAfter, const QString& caption)
+{
+    QStringList texts;
+    Trap(w, kProc, [&] {
+        const QVariant refno = w.data.hdec.Field(QStringLiteral("refno"));
+        const auto upTo = [&](const QString& v, const QString& f) {
+            return w.data.rows->SumsUpTo(*w.db.mConnData, refno, QStringLiteral("ddec"), QStringLiteral("item"), {v},
+                                         groupCol, f, lastItem);
+        };
+        const QVector<GroupSums> sums = upTo(value, filter);
+        QVector<GroupSums> diffs;
+        const bool shortFig = w.opt.Check2 != 0;
+        if (shortFig)
+            diffs = upTo(diffValue, filter + QStringLiteral(" and %1 is not null").arg(diffNullCol));
+        for (const GroupSums& s : sums) {
+            if (maxLines > 0 && texts.size() == maxLines)
+                break;
+            const QVariant gv = s.group;
+            const QVariant sv = s.sums.value(0);
+            QString amount;
+            if (NullV(sv)) {
+                NoteField(w, caption, (Str(gv).trimmed() + QLatin1Char(' ') + kLeftEmpty).trimmed());
+            } else {
+                const double v = withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv), Num(sv));
+                amount = unitAfter ? Weight(v) : Money(v);
+            }
+            texts << (unitAfter ? (amount + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(gv))
+                                : (Str(gv) + QStringLiteral(" ") + amount));
+        }
+    });
+    return texts;
+}
+
+// Where the first line of the quantities stands.
+double quantitiesTop(bool a4) { return a4 ? 26.3 : 25.2; }
+// Where the first line of the gross and net weights stands: clear of the rule under the last item.
+double weightsTop(bool a4) { return a4 ? 25.9 : 24.8; }
+
+// The totals of the foot of a continuation page over items 1 to `lastItem` as printed (the net
+// weights, the invoice quantities, the quantities and the charges with their captions); the
+// charges line as it is when it stands on the page.
+TotalsTexts continuationTexts(const PageContext& w, int lastItem)
+{
+    TotalsTexts texts;
+    texts.weights =
+        groupTexts(w, lastItem, QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("weight1-weight"),
+                   QStringLiteral("weight1"), QString(), 0, true, QStringLiteral("Total N.W."));
+    texts.columnCaptions << QStringLiteral("Total N.W. :");
+    if (w.opt.mPrintTotalInvQty) {
+        texts.invQty = groupTexts(w, lastItem, QStringLiteral("invqty"), QStringLiteral("invqty_u"),
+                                  QStringLiteral("invqty1-invqty"), QStringLiteral("invqty1"), QString(), 2, true,
+                                  QStringLiteral("Total Inv. QTY."));
+        texts.columnCaptions << QStringLiteral("Total Inv. QTY. :");
+    }
+    texts.qty = groupTexts(w, lastItem, QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("qty1-qty"),
+                           QStringLiteral("qty1"), QString(), 2, true, QStringLiteral("Total QTY."));
+    texts.qtyCaption = QStringLiteral("Total QTY. :");
+    texts.charges = ChargesEntries(w, lastItem, w.log.issues);
+    return texts;
+}
+
+TotalsPlace continuationPlace(bool a4)
+{
+    return {weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), ContinuationFoot(a4)};
+}
+
 }  // namespace
 
 void PrintTotals(const PageContext& w, const PageRun& run)
@@ -49,36 +120,6 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                              run.lastItem);
     };
 
-    // The lines of a list of sums per group (with the differences when asked), at most maxLines
-    // (0: all).
-    auto groupTexts = [&](const QString& value, const QString& groupCol, const QString& diffValue,
-                          const QString& diffNullCol, const QString& filter, int maxLines, bool unitAfter,
-                          const QString& caption) {
-        QStringList texts;
-        Trap(w, kProc, [&] {
-            const QVector<GroupSums> sums = upTo(value, groupCol, filter);
-            QVector<GroupSums> diffs;
-            if (shortFig)
-                diffs = upTo(diffValue, groupCol, filter + QStringLiteral(" and %1 is not null").arg(diffNullCol));
-            for (const GroupSums& s : sums) {
-                if (maxLines > 0 && texts.size() == maxLines)
-                    break;
-                const QVariant gv = s.group;
-                const QVariant sv = s.sums.value(0);
-                QString amount;
-                if (NullV(sv)) {
-                    NoteField(w, caption, (Str(gv).trimmed() + QLatin1Char(' ') + kLeftEmpty).trimmed());
-                } else {
-                    const double v =
-                        withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv), Num(sv));
-                    amount = unitAfter ? Weight(v) : Money(v);
-                }
-                texts << (unitAfter ? (amount + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(gv))
-                                    : (Str(gv) + QStringLiteral(" ") + amount));
-            }
-        });
-        return texts;
-    };
     // The lines printed from y down, `pitch` apart, each at most `maxPoints` (0: no limit).
     auto drawGroup = [&](const QStringList& texts, double x, double width, double& y, double pitch = 0.4,
                          double maxPoints = 0) {
@@ -98,19 +139,15 @@ void PrintTotals(const PageContext& w, const PageRun& run)
             }
         });
     };
-    auto groupList = [&](const QString& value, const QString& groupCol, const QString& diffValue,
-                         const QString& diffNullCol, const QString& filter, int maxLines, double x, double width,
-                         double& y, bool unitAfter, const QString& caption) {
-        drawGroup(groupTexts(value, groupCol, diffValue, diffNullCol, filter, maxLines, unitAfter, caption), x, width,
-                  y);
-    };
 
     // FOB per currency.
-    const double y0 = a4 ? 25.9 : 24.8;  // clear of the rule under the last item
+    const double y0 = weightsTop(a4);
     double y = y0;
     vp.setTextAlign(2);
-    groupList(QStringLiteral("round(fob_vf,2)"), QStringLiteral("curr_code"), QStringLiteral("fob_vf1-fob_vf"),
-              QStringLiteral("fob_vf1"), run.focFilter, 0, 14.4, 2.9, y, false, QStringLiteral("FOB"));
+    drawGroup(groupTexts(w, run.lastItem, QStringLiteral("round(fob_vf,2)"), QStringLiteral("curr_code"),
+                         QStringLiteral("fob_vf1-fob_vf"), QStringLiteral("fob_vf1"), run.focFilter, 0, false,
+                         QStringLiteral("FOB")),
+              14.4, 2.9, y);
 
     // FOB in baht and duty.
     const QString f2 = FocFilter(o.optTotalFOC2);
@@ -165,25 +202,12 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                         amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.data.mGrowU, 6.7, y, 2.7, 1);
         });
         vp.setFontSize(o.mFontSize);
-        TotalsTexts texts;
-        texts.weights =
-            groupTexts(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("weight1-weight"),
-                       QStringLiteral("weight1"), QString(), 0, true, QStringLiteral("Total N.W."));
-        texts.columnCaptions << QStringLiteral("Total N.W. :");
-        if (o.mPrintTotalInvQty) {
-            texts.invQty =
-                groupTexts(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("invqty1-invqty"),
-                           QStringLiteral("invqty1"), QString(), 2, true, QStringLiteral("Total Inv. QTY."));
-            texts.columnCaptions << QStringLiteral("Total Inv. QTY. :");
-        }
-        texts.qty = groupTexts(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("qty1-qty"),
-                               QStringLiteral("qty1"), QString(), 2, true, QStringLiteral("Total QTY."));
-        texts.qtyCaption = QStringLiteral("Total QTY. :");
-        texts.charges = ChargesEntries(w, run.lastItem, w.log.issues);
+        TotalsTexts texts = continuationTexts(w, run.lastItem);
+        // on the last page (a page after the last item's with the last item's totals)
+        if (w.memo.mChargesCarriedUpTo.contains(std::min(run.lastItem, w.data.TRec)))
+            texts.charges = QStringList{kChargesNote};
         TotalsPlan plan;
-        Trap(w, kProc, [&] {
-            plan = PlanTotals(w, texts, {y0, kColumnCaptionX, a4 ? 26.3 : 25.2, ContinuationFoot(a4)});
-        });
+        Trap(w, kProc, [&] { plan = PlanTotals(w, texts, continuationPlace(a4)); });
         vp.setFontSize(o.mFontSize);
         vp.setTextAlign(0);
         At(w, kColumnCaptionX, y + ColumnCaptionDrop(w, plan.column.points));
@@ -199,7 +223,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
             vp.setTextAlign(2);
             drawGroup(texts.invQty, 11.6, 2.6, y, plan.column.pitch, plan.column.points);
         }
-        y = a4 ? 26.3 : 25.2;
+        y = quantitiesTop(a4);
         vp.setTextAlign(0);
         At(w, 4.4, y);
         vp.text(QStringLiteral("Total QTY. :"));
@@ -224,3 +248,31 @@ void PrintTotals(const PageContext& w, const PageRun& run)
 }
 
 }  // namespace decprint::continuation
+
+namespace decprint {
+
+bool ContinuationChargesCarried(const PageContext& w, int lastItem)
+{
+    if (w.opt.bCustomsLayout)
+        return false;
+    // Laid out only: what fails here is reported when the page is printed.
+    const ComposeLog log = w.log;
+    const double size = w.vp->fontSize();
+    const double spacing = w.vp->lineSpacing();
+    const int align = w.vp->textAlign();
+    w.vp->setFontSize(w.opt.mFontSize);
+    bool carried = false;
+    try {
+        carried = !PlanTotals(w, continuation::continuationTexts(w, lastItem),
+                              continuation::continuationPlace(w.opt.bPaperA4))
+                       .charges.fits;
+    } catch (const std::exception&) {  // platform::Error too
+    }
+    w.log = log;
+    w.vp->setFontSize(size);
+    w.vp->setLineSpacing(spacing);
+    w.vp->setTextAlign(align);
+    return carried;
+}
+
+}  // namespace decprint

@@ -84,6 +84,7 @@ void PrintPrivileges(const PageContext& w, ItemRun& r)
             vp.setFontSize(f.points);
             // under the dotted rule at the top of the item's foot, clear of its dots
             HalfSpacedBox(w, ref, o.bPaperA4 ? 14.8 : 14.6, r.base + 4.31, Cm(kRefWidthCm), QStringLiteral("2cm"), 2);
+            r.refFoot = r.base + 4.31 + LastBoxCm(w);
             vp.setFontSize(size);
         });
     }

@@ -29,6 +29,9 @@ struct ItemRun {
     // The top of the lines at the item's foot (the permits, the invoice number), or the foot of
     // the permits' place when neither is printed: the description and the remark end above it.
     double footTop = 0;
+    // The foot of the reference line (purchase order, import declaration) in the value columns
+    // over the charges line; 0 when none is printed.
+    double refFoot = 0;
     QString zoneText;
     QString privSep;
     double privOffset = 0.8;

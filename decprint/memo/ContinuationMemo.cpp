@@ -16,6 +16,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace decprint {
 namespace {
 
@@ -310,6 +312,36 @@ void CreatePrnMemo(DeclarationPrint& w)
             vp.endDoc();
         });
     }
+    // The continuation pages' charges lines that fit no place at their pages' foot either: each
+    // over the items up to the page's last (a page after the last item's repeats its totals).
+    w.memo.mChargesCarriedUpTo.clear();
+    QStringList carriedCharges;
+    if (!o.bCustomsLayout) {
+        QVector<int> lastItems;
+        for (int start = 4; start <= w.data.TRec; start += 5)
+            lastItems << std::min(start + 4, w.data.TRec);
+        if (lastItems.isEmpty() || lastItems.last() != w.data.TRec)
+            lastItems << w.data.TRec;
+        Trap(w, kProc, [&] {
+            vp.startDoc(platform::PageCanvas::CountOnly);
+            vp.setTextAlign(0);
+            vp.setFontSize(o.mFontSize);
+            for (const int last : lastItems) {
+                if (!ContinuationChargesCarried(w, last))
+                    continue;
+                w.memo.mChargesCarriedUpTo << last;
+                QVector<ComposeIssue> reported;
+                carriedCharges << QStringLiteral(u"รายการที่ 1-%1 : ").arg(last)
+                                      + ChargesEntries(w, last, reported).join(QStringLiteral(", "));
+            }
+            vp.endDoc();
+        });
+        // Page 1's line named by its items too, where the lines of other pages are with it.
+        if (!carriedCharges.isEmpty() && !w.memo.mCharges.isEmpty())
+            carriedCharges.prepend(QStringLiteral(u"รายการที่ 1-%1 : ").arg(PageOneItemCount(w)) + w.memo.mCharges);
+        else if (!w.memo.mCharges.isEmpty())
+            carriedCharges << w.memo.mCharges;
+    }
 
     // The list of items shipped short and whether it fits.
     w.memo.mShortList.clear();
@@ -350,13 +382,13 @@ void CreatePrnMemo(DeclarationPrint& w)
     // The last row of a page stays clear of the status and total lines at the page's foot (at
     // y 24.8 on the pre-printed and customs sheets).
     double lineWidth = 20, pageLimit = o.bPaperA4 ? 24.5 : 24.1;
-    if (w.front.bInvListToMemo || w.memo.bShortToMemo || !w.memo.mCharges.isEmpty()) {
+    if (w.front.bInvListToMemo || w.memo.bShortToMemo || !carriedCharges.isEmpty()) {
         if (w.front.bInvListToMemo)
             memo = o.bCustomsLayout ? invoicesInMemo : w.memo.mInvList;
         if (w.memo.bShortToMemo)
             memo += QStringLiteral("\r\nรายการ Short : ") + w.memo.mShortList;
-        if (!w.memo.mCharges.isEmpty())
-            memo += QStringLiteral("\r\n") + w.memo.mCharges;
+        for (const QString& charges : carriedCharges)
+            memo += QStringLiteral("\r\n") + charges;
         w.memo.bMemoRows = true;
     }
     if (o.bTotalQtyMemo) {

@@ -355,15 +355,18 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
     w.front.mPackChgCurr = QStringLiteral("USD");
     w.opt.optPrnDiscount = true;
     auto doc = printItem(1);
-    const QString charges =
-        QStringLiteral("Discount USD -10.00,Fr.EUR 4.00=THB 600.00,Fr.USD 10.00=THB 351.00,Ins.THB 5.00,"
-                       "For.USD 2.00=THB 70.00,Pack.USD 3.00=THB 105.00,เพิ่มราคา THB 1,000.00");
-    const auto t = FindPageText(doc, charges);
-    ASSERT_TRUE(t) << qPrintable(Dump(doc));
+    // too long for one line at the least size: broken between its charges, the last line on the
+    // one line's baseline, the first under the rule over its cell
+    const auto t = FindPageText(
+        doc, QStringLiteral("Discount USD -10.00,Fr.EUR 4.00=THB 600.00,Fr.USD 10.00=THB 351.00,Ins.THB 5.00,"));
+    const auto t2 =
+        FindPageText(doc, QStringLiteral("For.USD 2.00=THB 70.00,Pack.USD 3.00=THB 105.00,เพิ่มราคา THB 1,000.00"));
+    ASSERT_TRUE(t && t2) << qPrintable(Dump(doc));
     EXPECT_NEAR(t->x, 11, 1e-9);
-    // made smaller to fit, on its line's baseline
-    EXPECT_GE(t->y, w.page.mItemTop + 4.65 - 1e-9);
-    EXPECT_LE(t->y, w.page.mItemTop + 4.65 + 0.25);
+    EXPECT_EQ(t->size, 6);
+    EXPECT_GE(t->y, w.page.mItemTop + 4.3 - 1e-9);
+    EXPECT_GT(t2->y, t->y);
+    EXPECT_LE(t2->y, w.page.mItemTop + 4.65 + 0.25);
     EXPECT_EQ(t->alignment, 2);
     const auto remark = FindPageText(doc, QStringLiteral("HANDLE WITH CARE"));
     ASSERT_TRUE(remark);
@@ -387,6 +390,56 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
     EXPECT_GE(right->y, b2 + 4.2 - 1e-9);
     EXPECT_NEAR(right->y + right->height, b2 + 4.65, 1e-9);
     EXPECT_NEAR(w.memo.mItemBottom, float(w.page.mItemTop + 4.6 + 2 * 4.3 + 0.5), 1e-6);
+}
+
+// Charges too long for the cell even at the least size: the lines it holds at 6 points, each
+// inside the value columns over the rule under the item, the last one cut with an ellipsis and
+// the charges named in the warnings.
+TEST_F(ItemValuesTest, ChargesTooLongForTheirCellAreCutThereAndNamed)
+{
+    setInvLine(R, 1,
+               {{"frif", 9999999.99},
+                {"frib", 999999999.99},
+                {"fricurr", QStringLiteral("USD")},
+                {"insf", 9999999.99},
+                {"insb", 999999999.99},
+                {"inscurr", QStringLiteral("USD")},
+                {"forf", 9999999.99},
+                {"forb", 999999999.99},
+                {"forcurr", QStringLiteral("USD")},
+                {"incrb", 9999999.99}});
+    for (const QString c : {QStringLiteral("EUR"), QStringLiteral("JPY")})
+        testing_support::Insert(exportDb(), "inv_det",
+                                {{"refno", R},
+                                 {"decl", 1},
+                                 {"item", c == QStringLiteral("EUR") ? 11 : 12},
+                                 {"invno", QStringLiteral("INV01")},
+                                 {"frif", 9999999.99},
+                                 {"frib", 999999999.99},
+                                 {"fricurr", c},
+                                 {"insf", 9999999.99},
+                                 {"insb", 999999999.99},
+                                 {"inscurr", c},
+                                 {"forf", 9999999.99},
+                                 {"forb", 999999999.99},
+                                 {"forcurr", c},
+                                 {"incrb", 9999999.99}});
+    w.opt.bPaperA4 = true;
+    const auto doc = printItem(1);
+    QVector<testing_support::PageText> lines;
+    for (const testing_support::PageText& t : PageTexts(doc))
+        if (t.text.startsWith(QStringLiteral("Fr.")) || t.text.startsWith(QStringLiteral("Ins."))
+            || t.text.contains(QStringLiteral("=THB")))
+            lines << t;
+    ASSERT_GE(lines.size(), 2) << qPrintable(Dump(doc));
+    for (const testing_support::PageText& t : lines) {
+        EXPECT_EQ(t.size, 6) << t.text.toStdString();
+        EXPECT_GE(t.y, w.page.mItemTop + 4.3) << t.text.toStdString();
+        EXPECT_LE(t.y + 0.25, w.page.mItemTop + 5.2) << t.text.toStdString();
+    }
+    EXPECT_TRUE(lines.last().text.endsWith(QChar(0x2026)));
+    EXPECT_EQ(w.log.warnings.list().filter(QStringLiteral(u"ค่าใช้จ่าย")).size(), 1)
+        << qPrintable(w.log.warnings.list().join(QLatin1Char('\n')));
 }
 
 TEST_F(ItemValuesTest, InvoiceCurrenciesComeFromTheItemsInvoice)
