@@ -54,14 +54,6 @@ protected:
             ASSERT_TRUE(QFile::rename(shortdecl::HandOver::OutFolder(own()) + QLatin1Char('/') + doc,
                                       demo + QStringLiteral("/van/sent/") + doc));
     }
-    // The Outbox row of X with its button cell.
-    QPushButton* heldButton(frmSend& window)
-    {
-        const int r = rowOf(window.OutboxArray());
-        if (r < 0 || !window.OutboxArray()[r].held)
-            return nullptr;
-        return qobject_cast<QPushButton*>(window.TDBGrid1->cellWidget(r, 4));
-    }
     bool offeredForRelease()
     {
         std::unique_ptr<frmSend> window = openSendWindow();

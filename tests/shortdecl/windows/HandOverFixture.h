@@ -300,6 +300,17 @@ protected:
     std::function<void(frmHeldAnswer&)> onChoice;
     QString choiceFollows;
     QSize choiceSize;
+    // The button of X's Outbox row that holds an answer among its documents (nullptr: no such row;
+    // a held row without its button fails).
+    QPushButton* heldButton(frmSend& window)
+    {
+        const int r = rowOf(window.OutboxArray());
+        if (r < 0 || !window.OutboxArray()[r].held)
+            return nullptr;
+        auto* button = qobject_cast<QPushButton*>(window.TDBGrid1->cellWidget(r, 4));
+        EXPECT_NE(button, nullptr) << "the held row shows its button";
+        return button;
+    }
     // The user's word on an answer held among X's documents, given on its row of the Outbox with
     // `answers` to its questions in turn (a window's choice where more than two documents await:
     // answerTheChoice); false when the row holds no held answer.
@@ -307,11 +318,7 @@ protected:
     {
         answerTheChoice(answers);
         std::unique_ptr<frmSend> window = openSendWindow();
-        const int r = rowOf(window->OutboxArray());
-        if (r < 0 || !window->OutboxArray()[r].held)
-            return false;
-        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
-        EXPECT_NE(button, nullptr);
+        QPushButton* button = heldButton(*window);
         if (!button)
             return false;
         prompter->clear();

@@ -118,12 +118,8 @@ protected:
         answerTheChoice(answers);
         choiceFollows.clear();
         std::unique_ptr<frmSend> window = openSendWindow();
-        const int r = rowOf(window->OutboxArray());
-        EXPECT_GE(r, 0);
-        if (r < 0 || !window->OutboxArray()[r].held)
-            return false;
-        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
-        EXPECT_NE(button, nullptr);
+        QPushButton* button = heldButton(*window);
+        EXPECT_NE(button, nullptr) << "the held answer is offered on its row";
         if (!button)
             return false;
         const QString statusBefore = status();
