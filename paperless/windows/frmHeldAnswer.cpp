@@ -105,6 +105,15 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
                        + TDBGrid1->verticalScrollBar()->sizeHint().width() + 2 * TDBGrid1->frameWidth()
                        + layout->contentsMargins().left() + layout->contentsMargins().right() + 8;
     resize(std::clamp(needed, kWidth, kMostWidth), sizeHint().height());
+    // High enough for what any row's choice does, wrapped at the width the window gives it.
+    const int followsWidth = width() - layout->contentsMargins().left() - layout->contentsMargins().right();
+    int followsHeight = lblFollows->minimumHeight();
+    for (int r = 0; r < mChoices.size(); ++r) {
+        lblFollows->setText(followsText(r));
+        followsHeight = std::max(followsHeight, lblFollows->heightForWidth(followsWidth));
+    }
+    lblFollows->setMinimumHeight(followsHeight);
+    resize(width(), sizeHint().height());
 
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this] { TDBGrid1_RowColChange(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
@@ -141,18 +150,31 @@ void frmHeldAnswer::TDBGrid1_RowColChange()
         OKButton->setEnabled(false);
         return;
     }
+    // The current row is the one OK chooses: drawn chosen.
+    if (!TDBGrid1->selectionModel()->isRowSelected(r, QModelIndex()))
+        TDBGrid1->selectRow(r);
     showChosen();
-    lblFollows->setText(QStringLiteral(u"เมื่อเลือก%1 :").arg(SentDocuments::Described(mChoices.at(r).doc))
-                        + QStringLiteral("\n- ") + mChoices.at(r).follows.join(QStringLiteral("\n- ")));
+    lblFollows->setText(followsText(r));
     OKButton->setEnabled(true);
+}
+
+QString frmHeldAnswer::followsText(int row) const
+{
+    return QStringLiteral(u"เมื่อเลือก%1 :").arg(SentDocuments::Described(mChoices.at(row).doc)) + QStringLiteral("\n- ")
+           + mChoices.at(row).follows.join(QStringLiteral("\n- "));
 }
 
 void frmHeldAnswer::showChosen()
 {
-    // The figures of the row chosen in the colours of the choice drawn under them.
+    // The figures of the row chosen drawn on the choice's own colour, in its text colour (both of one
+    // palette, whether the window is active or not); the others on the list's.
     for (int r = 0; r < TDBGrid1->rowCount(); ++r)
-        if (QWidget* figures = TDBGrid1->cellWidget(r, 1))
-            figures->setForegroundRole(r == TDBGrid1->currentRow() ? QPalette::HighlightedText : QPalette::Text);
+        if (QWidget* figures = TDBGrid1->cellWidget(r, 1)) {
+            const bool chosen = r == TDBGrid1->currentRow();
+            figures->setAutoFillBackground(chosen);
+            figures->setBackgroundRole(chosen ? QPalette::Highlight : QPalette::Base);
+            figures->setForegroundRole(chosen ? QPalette::HighlightedText : QPalette::Text);
+        }
 }
 
 QString frmHeldAnswer::FiguresShown(int row) const

@@ -45,6 +45,8 @@ public:
 
 private:
     void showChosen();
+    // What choosing row `row` does, as the window tells it.
+    QString followsText(int row) const;
     QVector<OutboxRows::Choice> mChoices;
     int mChosen = 0;
 };

@@ -15,7 +15,11 @@
 #include "shortdecl/windows/MessageShots.h"
 #include "support/ResponseDocuments.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -370,6 +374,36 @@ TEST_F(ThreeDocumentsAwait, EveryRowShowsFirstAndWholeTheFigureTheDocumentsDiffe
             if (figures->height() < figures->sizeHint().height()
                 || !window.TDBGrid1->viewport()->rect().contains(figures->geometry()) || !figures->isVisible())
                 unseen << QStringLiteral("row %1 not all in view").arg(r);
+        }
+        // As first drawn, then with each row chosen in turn: every row's figures stand out from what
+        // is drawn under them, and what the choice does is shown whole above the buttons.
+        const auto asDrawn = [&](const QString& when) {
+            for (int r = 0; r < window.TDBGrid1->rowCount(); ++r) {
+                auto* figures = qobject_cast<QLabel*>(window.TDBGrid1->cellWidget(r, 1));
+                if (!figures)
+                    continue;
+                const QImage drawn =
+                    window.grab(QRect(figures->mapTo(&window, QPoint(0, 0)), figures->size())).toImage();
+                int darkest = 255, lightest = 0;
+                for (int y = 0; y < drawn.height(); ++y)
+                    for (int x = 0; x < drawn.width(); ++x) {
+                        const int grey = qGray(drawn.pixel(x, y));
+                        darkest = std::min(darkest, grey);
+                        lightest = std::max(lightest, grey);
+                    }
+                if (lightest - darkest < 128)
+                    unseen << when + QStringLiteral(": row %1's figures do not stand out").arg(r);
+            }
+            const QLabel* follows = window.lblFollows;
+            if (follows->height() < follows->heightForWidth(follows->width())
+                || follows->geometry().bottom() >= window.OKButton->geometry().top())
+                unseen << when + QStringLiteral(": what the choice does is cut: ") + follows->text();
+        };
+        asDrawn(QStringLiteral("first drawn"));
+        for (int r = 0; r < window.TDBGrid1->rowCount(); ++r) {
+            window.TDBGrid1->setCurrentCell(r, 0);
+            QApplication::processEvents();
+            asDrawn(QStringLiteral("row %1 chosen").arg(r));
         }
     };
     const QStringList texts = place({mb::No, mb::No, mb::No});
