@@ -5,10 +5,12 @@
 // write-back).
 #include "core/ProgramState.h"
 #include "decl/HandOver.h"
+#include "decl/SentDocuments.h"
 #include "decl/ShortRecord.h"
 #include "paperless/SendReceive.h"
 #include "paperless/windows/frmHeldAnswer.h"
 #include "paperless/windows/frmSend.h"
+#include "platform/Clock.h"
 #include "shortdecl/windows/frmChangeTran.h"
 #include "shortdecl/windows/frmShort.h"
 #include "support/KindStandIn.h"
@@ -374,6 +376,29 @@ protected:
         core::state().bZODProj = true;
         xmlFolder = demo + QStringLiteral("/xmlcopy");
         customerTakesCopies(xmlFolder);
+    }
+    QStringList pdfs() { return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files); }
+    QStringList copies() { return QDir(xmlFolder).entryList(QDir::Files, QDir::Name); }
+    // The documents of X kept as sent.
+    int kept()
+    {
+        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
+    }
+    // Sent again while it waited (corrected first); customs' only acceptance, stamped to the second,
+    // is held between the two documents.
+    void onlyAcceptanceHeld()
+    {
+        sendReceive();
+        correctTheWeight();
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+        ASSERT_EQ(kept(), 2);
+        answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
     }
     QString xmlFolder;
 };

@@ -52,19 +52,9 @@ protected:
     void SetUp() override
     {
         AnswersWithCopies::SetUp();
-        sendReceive();
-        correctTheWeight();
-        ASSERT_TRUE(
-            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
-        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-        sendReceive();
-        answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
-        sendReceive();
-        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+        ASSERT_NO_FATAL_FAILURE(onlyAcceptanceHeld());
         wrongWord();
     }
-    QStringList pdfs() { return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files); }
-    QStringList copies() { return QDir(xmlFolder).entryList(QDir::Files); }
     int dues(const char* kind)
     {
         return own()

@@ -31,8 +31,6 @@ using namespace handover_test;
 
 class TakeBackTheWord : public AnswersWithCopies {
 protected:
-    QStringList pdfs() { return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files); }
-    QStringList copies() { return QDir(xmlFolder).entryList(QDir::Files, QDir::Name); }
     // The net weight of the edited line in each customer's copy, oldest first.
     QList<double> copiedWeights()
     {
@@ -40,10 +38,6 @@ protected:
         for (const QString& copy : copies())
             weights << weightsIn(xmlFolder + QLatin1Char('/') + copy).value(kEditedLine - 1);
         return weights;
-    }
-    int kept()
-    {
-        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
     }
     // Customs' acceptance of document n stamped with the day alone, in a file whose name carries no
     // second (document 1's delivered again: the same file again).
@@ -76,22 +70,6 @@ protected:
         const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
         ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
         ASSERT_EQ(held.againOf, 1);
-    }
-    // Sent again while it waited (corrected first); customs' only acceptance, stamped to the second,
-    // is held between the two documents.
-    void onlyAcceptanceHeld()
-    {
-        sendReceive();
-        correctTheWeight();
-        ASSERT_TRUE(
-            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
-        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-        sendReceive();
-        ASSERT_EQ(kept(), 2);
-        answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
-        sendReceive();
-        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
-        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
     }
     // The row of X in a send window, with the button of its cell.
     static QPushButton* rowButton(frmSend& window)
