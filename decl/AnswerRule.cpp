@@ -1,5 +1,7 @@
 #include "decl/AnswerRule.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -388,6 +390,9 @@ Span spanOf(const Answer& a)
     }
     return s;
 }
+
+// The latest moment of a span, to its second, in UTC (as the answers' rest keeps it).
+QDateTime latestOf(const Span& s) { return QDateTime::fromSecsSinceEpoch(s.to / 1000, QTimeZone::utc()); }
 
 // Two of the user's words that name different documents.
 bool wordsDiffer(int a, int b) { return a != 0 && b != 0 && a != b; }
@@ -1122,8 +1127,24 @@ std::optional<Quiet> QuietOf(const QVector<Doc>& docs, const QVector<Answer>& an
 {
     if (std::any_of(docs.begin(), docs.end(), [](const Doc& d) { return d.doubtful || d.takenBack; }))
         return std::nullopt;
-    if (std::any_of(answers.begin(), answers.end(), [](const Answer& a) { return !a.made.isValid() || a.word != 0; }))
+    if (std::any_of(answers.begin(), answers.end(), [](const Answer& a) {
+            return (!a.made.isValid() && !a.minute.isValid()) || a.word != 0 || a.again >= 0;
+        }))
         return std::nullopt;
+    // Customs' order of them is their stamps': no answer's minute holds another's stamp (answers of
+    // one second are one moment).
+    QVector<Span> spans;
+    for (const Answer& a : answers)
+        spans << spanOf(a);
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.from != b.from ? a.from < b.from : a.to < b.to; });
+    for (qsizetype i = 1; i < spans.size(); ++i) {
+        const Span& before = spans.at(i - 1);
+        const Span& s = spans.at(i);
+        const bool oneSecond = before.from == before.to && s.from == s.to && s.from == before.from;
+        if (s.from <= before.to && !oneSecond)
+            return std::nullopt;
+    }
     if (assignment.heldGroup >= 0 || assignment.statusUnknown || assignment.wordSetAside
         || assignment.figuresDoc != applied.figuresDoc)
         return std::nullopt;
@@ -1133,10 +1154,8 @@ std::optional<Quiet> QuietOf(const QVector<Doc>& docs, const QVector<Answer>& an
     Quiet q;
     q.answers = int(answers.size());
     q.figures = assignment.figuresDoc;
-    for (const Answer& a : answers) {
-        if (!q.last.isValid() || q.last < a.made)
-            q.last = a.made;
-    }
+    if (!spans.isEmpty())
+        q.last = latestOf(spans.last());
     for (const Group& g : assignment.groups) {
         if (g.held())
             return std::nullopt;
@@ -1161,8 +1180,8 @@ std::optional<Quiet> QuietOf(const QVector<Doc>& docs, const QVector<Answer>& an
 
 std::optional<Extension> Extend(const Quiet& quiet, const QVector<Doc>& after, const Answer& x)
 {
-    if (!x.made.isValid() || x.word != 0 || x.bound < quiet.owned
-        || (quiet.answers > 0 && x.made.toSecsSinceEpoch() <= quiet.last.toSecsSinceEpoch()))
+    if ((!x.made.isValid() && !x.minute.isValid()) || x.word != 0 || x.again >= 0 || x.bound < quiet.owned
+        || (quiet.answers > 0 && spanOf(x).from / 1000 <= quiet.last.toSecsSinceEpoch()))
         return std::nullopt;
     Extension e;
     int previous = quiet.owned;
@@ -1213,7 +1232,7 @@ std::optional<Quiet> QuietAfter(const Quiet& quiet, const Answer& x, const Exten
         return std::nullopt;
     Quiet q = quiet;
     q.answers = self + 1;
-    q.last = x.made;
+    q.last = latestOf(spanOf(x));
     q.figures = written;
     if (e.docs.size() == 1) {
         q.owned = e.docs.first();

@@ -126,16 +126,18 @@ struct Changes {
 };
 Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, const Applied& applied);
 
-// A declaration's answers at rest: every answer names its second, no user's word and no document
-// doubtful or taken back, none held, the status known and told, every answer of a told group told
-// and the figures of the latest acceptance written back. An answer read after them, stamped to a
-// later second than all of them and read once the last document an answer is of had gone, changes
-// nothing of what they settled: where it goes, and what it changes, follow from this alone (Extend).
+// A declaration's answers at rest: every answer names its second or its minute, no minute holding
+// another answer's stamp (customs' order of them is their stamps'), none that may be another
+// delivered again, no user's word and no document doubtful or taken back, none held, the status
+// known and told, every answer of a told group told and the figures of the latest acceptance written
+// back. An answer read after them, naming its second or its minute, stamped later than any moment
+// theirs may name and read once the last document an answer is of had gone, changes nothing of what
+// they settled: where it goes, and what it changes, follow from this alone (Extend).
 // (The highest bound of the answers is not needed: an answer read later is read when every document
 // there is had gone, and a document removed since, never answered, is none the whole rule weighs.)
 struct Quiet {
     int answers = 0;              // how many answers (the answers given are 0 … answers-1)
-    QDateTime last;               // the latest moment among them
+    QDateTime last;               // the latest moment their stamps may name (a minute's last second)
     int owned = 0;                // the seq of the last document an answer is of (0: none)
     int status = -1;              // the standing answer of the status group (-1: none)
     int statusSeq = 0;            // its document
@@ -164,8 +166,9 @@ struct Extension {
 };
 // The answer `x` (its index: quiet.answers) read after answers at rest, with the documents handed
 // over after the last one an answer is of (`after`: seq > quiet.owned, in hand-over order, none
-// doubtful or taken back); nullopt when it does not follow them (no second named, not later than
-// all of them, read before the last document an answer is of was handed over).
+// doubtful or taken back); nullopt when it does not follow them (neither its second nor its minute
+// named, not later than every moment theirs may name, read before the last document an answer is
+// of was handed over).
 std::optional<Extension> Extend(const Quiet& quiet, const QVector<Doc>& after, const Answer& x);
 // The rest after an extension whose changes were applied: its tells stored (`toldStored`: the new
 // answer's activity row written) and the figures of `written` written back (0: none ever).

@@ -959,8 +959,12 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
     QVector<int> order;
     for (const Evidence& a : std::as_const(kept))
         order << indexOf(a.no);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return s.ruleAnswers.at(a).made < s.ruleAnswers.at(b).made; });
+    // (At rest no minute holds another answer's stamp: their stamps order them.)
+    const auto earliest = [&](int i) {
+        const AnswerRule::Answer& a = s.ruleAnswers.at(i);
+        return a.made.isValid() ? a.made : a.minute;
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return earliest(a) < earliest(b); });
     const int self = indexOf(x.no);
     order << self;
     s.assignment.figuresDoc = e->figuresDoc;

@@ -13,6 +13,7 @@
 
 #include <QTimeZone>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -75,57 +76,89 @@ protected:
     }
 };
 
+// A new answer with its stamp (read when the documents up to `bound` had gone): the document the
+// whole rule gives it, and whether the earlier program settles it from the row (there, as the whole
+// rule does).
+struct Case {
+    const char* what;
+    const char* msgType;
+    const char* stamp;
+    int bound;        // the last document handed over when it was read
+    int wholeRule;    // the document the whole rule gives it
+    bool fromTheRow;  // the earlier program settles it from the row
+};
+
+class RestForTheEarlierProgramCases : public RestForTheEarlierProgram {
+protected:
+    void expectEach(const std::vector<Case>& cases)
+    {
+        const int kept =
+            own().Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {kRef}).Field(0).toInt();
+        ASSERT_EQ(
+            own().Query(QStringLiteral("select ANSWERS from SENT_SETTLED where TRANSNO=?"), {kRef}).Field(0).toInt(),
+            kept)
+            << "the answers are at rest and their row kept";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const QString stamp = QString::fromLatin1(c.stamp);
+            own().Execute(
+                QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
+                               "values (?,?,?,?,0,?,0,0)"),
+                {kRef, kept + 1, QString::fromLatin1(c.msgType), stamp, c.bound});
+            const SentDocuments::Settlement whole = SentDocuments::Settle(own(), kRef);
+            ASSERT_EQ(whole.answers.size(), kept + 1);
+            int wholeDoc = -1;
+            for (const AnswerRule::Group& g : whole.assignment.groups)
+                if (g.answers.contains(kept))
+                    wholeDoc = g.doc();
+            EXPECT_EQ(wholeDoc, c.wholeRule);
+
+            const std::optional<int> fromRow =
+                earlierProgramReads({QString::fromLatin1(c.msgType), SentDocuments::MadeAt(stamp), c.bound});
+            EXPECT_EQ(fromRow.has_value(), c.fromTheRow)
+                << "settled from the row as of document " << fromRow.value_or(-1) << "; LASTBOUND "
+                << own()
+                       .Query(QStringLiteral("select LASTBOUND from SENT_SETTLED where TRANSNO=?"), {kRef})
+                       .Field(0)
+                       .toString()
+                       .toStdString();
+            if (fromRow) {
+                EXPECT_EQ(*fromRow, wholeDoc);
+            }
+            own().Execute(QStringLiteral("delete from SENT_ANSWER where TRANSNO=? and ANSWERNO=?"), {kRef, kept + 1});
+        }
+    }
+};
+
 // Two documents, each answered at rest; then a rejection stamped later, read when only the first had
 // gone or when both had. Wherever the earlier program settles it from the row this program wrote,
 // it gives it the document the whole rule gives it.
-TEST_F(RestForTheEarlierProgram, ItsGuardHoldsOnTheRowThisProgramWrites)
+TEST_F(RestForTheEarlierProgramCases, ItsGuardHoldsOnTheRowThisProgramWrites)
 {
     keep(1);
     read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T10:00:00"));
     keep(2);
     read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00"));
-    ASSERT_EQ(own().Query(QStringLiteral("select ANSWERS from SENT_SETTLED where TRANSNO=?"), {kRef}).Field(0).toInt(),
-              2)
-        << "the answers are at rest and their row kept";
+    expectEach({
+        {"read when only the first had gone", "SDCR", "2026-12-12T12:00:00", 1, 1, false},
+        {"read when both had gone", "SDCR", "2026-12-12T12:00:00", 2, 2, true},
+    });
+}
 
-    const struct {
-        const char* what;
-        int bound;        // the last document handed over when it was read
-        int wholeRule;    // the document the whole rule gives it
-        bool fromTheRow;  // the earlier program settles it from the row
-    } cases[] = {
-        {"read when only the first had gone", 1, 1, false},
-        {"read when both had gone", 2, 2, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString stamp = QStringLiteral("2026-12-12T12:00:00");
-        own().Execute(
-            QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
-                           "values (?,3,'SDCR',?,0,?,0,0)"),
-            {kRef, stamp, c.bound});
-        const SentDocuments::Settlement whole = SentDocuments::Settle(own(), kRef);
-        ASSERT_EQ(whole.answers.size(), 3);
-        int wholeDoc = -1;
-        for (const AnswerRule::Group& g : whole.assignment.groups)
-            if (g.answers.contains(2))
-                wholeDoc = g.doc();
-        EXPECT_EQ(wholeDoc, c.wholeRule);
-
-        const std::optional<int> fromRow =
-            earlierProgramReads({QStringLiteral("SDCR"), SentDocuments::MadeAt(stamp), c.bound});
-        EXPECT_EQ(fromRow.has_value(), c.fromTheRow)
-            << "settled from the row as of document " << fromRow.value_or(-1) << "; LASTBOUND "
-            << own()
-                   .Query(QStringLiteral("select LASTBOUND from SENT_SETTLED where TRANSNO=?"), {kRef})
-                   .Field(0)
-                   .toString()
-                   .toStdString();
-        if (fromRow) {
-            EXPECT_EQ(*fromRow, wholeDoc);
-        }
-        own().Execute(QStringLiteral("delete from SENT_ANSWER where TRANSNO=? and ANSWERNO=3"), {kRef});
-    }
+// Answers stamped to their minute alone, at rest: the row keeps the last second of the latest
+// minute, so the earlier program (which settles only answers naming a later second) weighs with all
+// an answer whose second may come before the acceptance, and settles one after it as the whole rule.
+TEST_F(RestForTheEarlierProgramCases, ItsGuardHoldsOnARowOfMinutes)
+{
+    keep(1);
+    read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T10:00"));
+    keep(2);
+    read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00"));
+    expectEach({
+        {"a rejection within the acceptance's minute", "SDCR", "2026-12-12T11:00:30", 2, 2, false},
+        {"a rejection at the minute's last second", "SDCR", "2026-12-12T11:00:59", 2, 2, false},
+        {"a rejection in the next minute", "SDCR", "2026-12-12T11:01:00", 2, 2, true},
+    });
 }
 
 }  // namespace

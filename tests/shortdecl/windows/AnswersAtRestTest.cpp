@@ -186,8 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
         // had gone: one answer of document 1, at rest with a bound above it.
         Scenario{"OneMomentAcrossAHandOver", {"r1@11:00:00", "p", "s", "a1@11:00:00", "p"}, "A", 2, true},
         Scenario{"DeliveredAgain", {"r1@11:00:00", "p", "r1@11:00:00", "p", "s", "a2@12:00:00", "p"}, "A", 2, true},
+        // Stamps of minutes only, each minute its own: at rest as stamps to the second are.
         Scenario{
-            "MinutesOnlyBetween", {"r1@11:00", "p", "s", "a2@12:00:00", "p", "s", "r3@13:00:00", "p"}, "A", 2, false}),
+            "MinutesOnlyBetween", {"r1@11:00", "p", "s", "a2@12:00:00", "p", "s", "r3@13:00:00", "p"}, "A", 2, true},
+        Scenario{"MinutesOnly", {"r1@11:00", "p", "s", "r2@11:01", "p", "s", "a3@11:02", "p"}, "A", 3, true},
+        // A minute that holds another answer's second: it may be that answer delivered again, and
+        // their order is open.
+        Scenario{"AMinuteHoldingAnothersSecond",
+                 {"r1@11:00:10", "p", "s", "r2@11:00", "p", "s", "a3@13:00:00", "p"},
+                 "A",
+                 2,
+                 true}),
     [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 }  // namespace
