@@ -39,14 +39,17 @@ QVector<Row> rowsOf(platform::Connection& own, const QString& where)
 
 // The declarations that may hold an answer whose document cannot be told, whatever status they stand
 // in (waiting, queued again, accepted or rejected by an earlier answer or word): those with answers
-// and more than one document kept, waiting or queued, or whose answers are not at rest
-// (SENT_SETTLED); `hdr`: how the statement names short_hdr.
+// and more than one document kept whose answers are not all at rest (no SENT_SETTLED row, or one
+// behind the last answer kept: read by a program that keeps no rest). Answers at rest hold none, and
+// a document handed over since changes no answer's place; one withdrawn drops the row.
+// `hdr`: how the statement names short_hdr.
 QString mayHoldAnswer(const QString& hdr)
 {
     return QStringLiteral("exists (select * from SENT_ANSWER xa, SENT_DOC xs where xa.TRANSNO=%1.TRANSNO and "
-                          "xs.TRANSNO=%1.TRANSNO and xs.SEQ>1) and (%1.STATUS in (%2,%3) or not exists (select * "
-                          "from SENT_SETTLED xr where xr.TRANSNO=%1.TRANSNO))")
-        .arg(hdr, shortdecl::SqlLetter(shortdecl::Status::Waiting), shortdecl::SqlLetter(shortdecl::Status::Outbox));
+                          "xs.TRANSNO=%1.TRANSNO and xs.SEQ>1) and not exists (select * from SENT_SETTLED xr where "
+                          "xr.TRANSNO=%1.TRANSNO and xr.ANSWERS=(select max(xm.ANSWERNO) from SENT_ANSWER xm where "
+                          "xm.TRANSNO=%1.TRANSNO))")
+        .arg(hdr);
 }
 
 // What the list weighed of each declaration it weighed last, kept for the next opening: the answer
@@ -149,8 +152,7 @@ QVector<Row> Queued(platform::Connection& own)
     }
     // The declarations that hold an answer whose document cannot be told, whatever status they
     // stand in (waiting, queued again, accepted or rejected by an earlier answer or word): the row
-    // shown once, with its choice. Answers at rest (SENT_SETTLED) hold none; a declaration waiting
-    // or queued is weighed whole all the same.
+    // shown once, with its choice. Answers at rest (SENT_SETTLED) hold none.
     // Each is weighed from its rows, read for them all at once; one whose rows are those the list
     // weighed at its last opening is not weighed again.
     const QVector<Row> candidates = rowsOf(own, mayHoldAnswer(QStringLiteral("short_hdr")));

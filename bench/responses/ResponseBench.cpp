@@ -13,9 +13,8 @@
 // the answers are weighed whole at every reading, no rest kept.
 // With --outbox N,N,... the send window's Outbox list (OutboxRows::Queued) instead, over N
 // declarations waiting for customs' answer, each with two documents kept and a rejection of the
-// first read (its answers weighed whole at every opening, as a waiting declaration's are): its first
-// opening, and its later openings (the median) beside their floor; then the same declarations
-// accepted with their answers at rest, a list of settled declarations.
+// first read, at rest: its first opening, and its later openings (the median) beside their floor;
+// then the same without their answers' rest (weighed), and accepted, a list of settled declarations.
 // With --day every stamp of those answers, and the acceptance's, names its day alone (all of one
 // span), and each kept answer carries the user's word for its document, as the user answered each
 // question truly: the acceptance is placed among them at every reading.
@@ -279,9 +278,11 @@ void runSize(int n, int runs, int kept = -1)
                        f);
 }
 
-// The Outbox list over n waiting declarations of two documents and one answer: its first opening
-// (timed while its statements are captured), its later openings beside the replay of a later one's
-// statements, and the list once the declarations are settled.
+// The Outbox list over n waiting declarations of two documents and one answer, a rejection of the
+// first, at rest: its first opening (timed while its statements are captured) and its later openings
+// beside the replay of a later one's statements; the same declarations without their rest (their
+// answers read by a program that keeps none: weighed, and what was weighed kept for the next
+// opening); and the list once the declarations are accepted, a list of settled declarations.
 void runOutbox(int n, int runs)
 {
     QTemporaryDir templ;
@@ -291,40 +292,35 @@ void runOutbox(int n, int runs)
     platform::Connection& own = *core::state().mConnOwn;
     qsizetype listed = 0;
     const auto open = [&] { listed = OutboxRows::Queued(own).size(); };
-    benchfloor::Figures f;
-    benchfloor::Recording first({&own});
-    first.capture([&] {
-        const benchfloor::Stopwatch t;
-        open();
-        f.firstMs = t.ms();
-    });
-    if (listed != 0)
-        benchfloor::Problem("outbox list: %lld rows of %d waiting declarations", (long long)listed, n);
-    f.firstFloorMs = first.replayMs();
-    benchfloor::Recording later({&own});
-    later.capture(open);
-    std::fprintf(stderr, "outbox list of %d: first opening %lld statements, later %lld\n", n,
-                 (long long)first.statements().size(), (long long)later.statements().size());
-    f.warmMs = benchfloor::MedianMs(
-        runs, [] {}, open);
-    f.warmFloorMs = benchfloor::MedianReplayMs(later, runs, [] {});
-    later.endWarm();
-    benchfloor::Report("outbox list", QStringLiteral("%1 waiting, later opening").arg(n), f);
-    // Accepted, the answers at rest: no declaration to weigh.
+    const auto measure = [&](const QString& what) {
+        benchfloor::Figures f;
+        benchfloor::Recording first({&own});
+        first.capture([&] {
+            const benchfloor::Stopwatch t;
+            open();
+            f.firstMs = t.ms();
+        });
+        if (listed != 0)
+            benchfloor::Problem("outbox list: %lld rows of %d declarations", (long long)listed, n);
+        f.firstFloorMs = first.replayMs();
+        benchfloor::Recording later({&own});
+        later.capture(open);
+        std::fprintf(stderr, "outbox list of %d %s: first opening %lld statements, later %lld\n", n, qPrintable(what),
+                     (long long)first.statements().size(), (long long)later.statements().size());
+        f.warmMs = benchfloor::MedianMs(
+            runs, [] {}, open);
+        f.warmFloorMs = benchfloor::MedianReplayMs(later, runs, [] {});
+        later.endWarm();
+        benchfloor::Report("outbox list", QStringLiteral("%1 %2").arg(n).arg(what), f);
+    };
+    measure(QStringLiteral("waiting at rest"));
+    own.Execute(QStringLiteral("delete from SENT_SETTLED"));
+    measure(QStringLiteral("waiting, weighed"));
+    // Accepted, the answers at rest.
     own.Execute(QStringLiteral("update short_hdr set STATUS='A'"));
-    benchfloor::Figures s;
-    benchfloor::Recording settled({&own});
-    settled.capture([&] {
-        const benchfloor::Stopwatch t;
-        open();
-        s.firstMs = t.ms();
-    });
-    s.firstFloorMs = settled.replayMs();
-    s.warmMs = benchfloor::MedianMs(
-        runs, [] {}, open);
-    s.warmFloorMs = benchfloor::MedianReplayMs(settled, runs, [] {});
-    settled.endWarm();
-    benchfloor::Report("outbox list", QStringLiteral("%1 settled").arg(n), s);
+    for (int i = 1; i <= n; ++i)
+        SentDocuments::Store(own, refOf(i), SentDocuments::Settle(own, refOf(i)));
+    measure(QStringLiteral("settled"));
     testing_support::CloseTestDatabases();
 }
 

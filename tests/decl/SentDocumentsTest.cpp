@@ -583,6 +583,45 @@ TEST_F(SentDocumentsTest, AnOutboxOpeningListsWhatTheDeclarationHoldsAfterEveryW
     }
 }
 
+// The Outbox list weighs a declaration only while its answers are not all at rest: a rest row
+// standing for every answer kept says nothing is held (the list reads no rows of it), one behind the
+// last answer kept (an answer read by a program that keeps no rest) is weighed. The declaration holds
+// an acceptance stamped with its day alone between two documents; the rows are set as each case says.
+TEST_F(SentDocumentsTest, TheOutboxListWeighsOnlyAnswersNotAtRest)
+{
+    testing_support::Insert(own(), "short_hdr", {{"TRANSNO", kRef}, {"STATUS", "W"}, {"DECNO", "D1"}});
+    for (const int seq : {1, 2}) {
+        keep(seq, seq == 1 ? kFirstHanded : kSecondHanded);
+        own().Execute(QStringLiteral("update SENT_DOC set LINES=1 where TRANSNO=? and SEQ=?"), {kRef, seq});
+    }
+    ASSERT_TRUE(read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12"), 1));
+    const std::string held = shown(SentDocuments::HeldAnswer(own(), kRef));
+    ASSERT_NE(held, "none");
+    const struct {
+        const char* rest;
+        int answers;  // the row's ANSWERS (-1: no row)
+        bool weighed;
+    } cases[] = {
+        {"no row", -1, true},
+        {"a row behind the last answer", 0, true},
+        {"a row of every answer", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        own().Execute(QStringLiteral("delete from SENT_SETTLED where TRANSNO=?"), {kRef});
+        if (c.answers >= 0)
+            own().Execute(
+                QStringLiteral("insert into SENT_SETTLED (TRANSNO,ANSWERS,LASTMOMENT,LASTBOUND,OWNEDSEQ,"
+                               "STATUSNO,ACCEPTEDNO,FIGURESSEQ) values (?,?,'2026-12-12T00:00:00',1,0,0,0,0)"),
+                {kRef, c.answers});
+        std::optional<SentDocuments::Answer> listed;
+        for (const OutboxRows::Row& row : OutboxRows::Queued(own()))
+            if (row.transno == kRef)
+                listed = row.held;
+        EXPECT_EQ(shown(listed), c.weighed ? held : "none");
+    }
+}
+
 }  // namespace
 
 namespace {
