@@ -9,8 +9,8 @@
 // With --kept K,K,... each declaration has, before the run, K answers kept from as many documents
 // sent before (rejections), as the readings of those answers left them (their rest kept), and the
 // acceptance is of its K+1st document: 100 files by default. With --minutes every stamp of those
-// answers, and the acceptance's, names its minute and no second (each answer a minute of its own):
-// the answers are weighed whole at every reading, no rest kept.
+// answers, and the acceptance's, names its minute and no second (each answer a minute of its own,
+// at rest as answers naming their second are).
 // With --outbox N,N,... the send window's Outbox list (OutboxRows::Queued) instead, over N
 // declarations waiting for customs' answer, each with two documents kept and a rejection of the
 // first read, at rest: its first opening, and its later openings (the median) beside their floor;
