@@ -560,6 +560,13 @@ void put(std::string& key, const char* bytes, qsizetype size)
     key.append(bytes, size_t(size));
 }
 
+// A text, a null one apart from an empty one.
+void put(std::string& key, const QString& text)
+{
+    put(key, char(text.isNull() ? 0 : 1));
+    put(key, reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+}
+
 // A moment: a UTC one by its millisecond, any other by its day, time and kind as given and the
 // offset or zone it names.
 void put(std::string& key, const QDateTime& at)
@@ -597,7 +604,7 @@ QByteArray assignmentKey(const QVector<AnswerRule::Doc>& docs, const QVector<Ans
     put(key, qint32(count));
     for (qsizetype i = 0; i < count; ++i) {
         const AnswerRule::Answer& a = answers.at(i);
-        put(key, reinterpret_cast<const char*>(a.msgType.utf16()), a.msgType.size() * qsizetype(sizeof(char16_t)));
+        put(key, a.msgType);
         put(key, a.made);
         put(key, qint32(a.bound));
         put(key, qint32(a.word));
@@ -756,31 +763,38 @@ QByteArray ZoneKey()
 
 QByteArray RowsKey(const Rows& rows)
 {
-    QByteArray key;
-    QDataStream out(&key, QIODevice::WriteOnly);
-    out << qint32(rows.docs.size());
-    // (A moment by its day, time and kind as read, and the offset or zone it names: the workstation's
-    // zone is not asked for each.)
+    std::string key;
+    put(key, qint32(rows.docs.size()));
     for (const Document& d : rows.docs) {
-        const Qt::TimeSpec spec = d.handed.timeSpec();
-        out << qint32(d.seq) << d.fileName << d.handed.date().toJulianDay()
-            << qint32(d.handed.time().msecsSinceStartOfDay()) << qint32(spec)
-            << qint32(spec == Qt::OffsetFromUTC ? d.handed.offsetFromUtc() : 0)
-            << (spec == Qt::TimeZone ? d.handed.timeZone().id() : QByteArray()) << d.newer << d.answer << d.answerStamp
-            << d.state << d.unkept;
+        put(key, qint32(d.seq));
+        put(key, d.fileName);
+        put(key, d.handed);
+        put(key, char((d.newer ? 1 : 0) | (d.unkept ? 2 : 0)));
+        put(key, d.answer);
+        put(key, d.answerStamp);
+        put(key, d.state);
     }
-    out << qint32(rows.answers.size());
-    for (const Evidence& e : rows.answers)
-        out << qint32(e.no) << e.msgType << e.stamp << qint32(e.item) << qint32(e.bound) << qint32(e.word) << e.told
-            << qint32(e.written);
+    put(key, qint32(rows.answers.size()));
+    for (const Evidence& e : rows.answers) {
+        put(key, qint32(e.no));
+        put(key, e.msgType);
+        put(key, e.stamp);
+        put(key, qint32(e.item));
+        put(key, qint32(e.bound));
+        put(key, qint32(e.word));
+        put(key, char(e.told ? 1 : 0));
+        put(key, qint32(e.written));
+    }
     QList<int> items = rows.messages.keys();
     std::sort(items.begin(), items.end());
-    out << qint32(items.size());
+    put(key, qint32(items.size()));
     for (const int item : std::as_const(items)) {
         const std::optional<QString>& message = rows.messages.value(item);
-        out << qint32(item) << message.has_value() << message.value_or(QString());
+        put(key, qint32(item));
+        put(key, char(message.has_value() ? 1 : 0));
+        put(key, message.value_or(QString()));
     }
-    return key;
+    return QByteArray(key.data(), qsizetype(key.size()));
 }
 
 namespace {
