@@ -125,10 +125,11 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
     ASSERT_FALSE(statements.filter(QStringLiteral("response_file"), Qt::CaseInsensitive).isEmpty());
     // The road itself, on every kind (one without savepoints too): the documents sent, the answers
     // settled and applied (from the answers' rest where they are at rest), the user's word kept.
-    for (const char* sent : {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
-                             "update SENT_ANSWER set USERWORD", "update ddec set", "insert into SENT_DOC_DET",
-                             "from SENT_SETTLED where", "insert into SENT_SETTLED", "delete from SENT_SETTLED",
-                             "and ANSWERNO>?", "and TOLD=1", "from tblActivityResponse where ReferenceNo"})
+    for (const char* sent :
+         {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
+          "update SENT_ANSWER set USERWORD", "update ddec set", "insert into SENT_DOC_DET", "from SENT_SETTLED where",
+          "insert into SENT_SETTLED", "delete from SENT_SETTLED", "and ANSWERNO>?", "and TOLD=1",
+          "from tblActivityResponse where ReferenceNo", "xr.ANSWERS=(select max(xm.ANSWERNO)"})
         EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
 
     // Every statement of the road went through the connections of the kind: one sent through a
