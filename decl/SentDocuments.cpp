@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace SentDocuments {
 namespace {
@@ -551,6 +552,7 @@ constexpr int kMostAssignments = 256;
 // The key's parts, each of a fixed size or with its size before it.
 template <typename T> void put(std::string& key, T value)
 {
+    static_assert(std::is_arithmetic_v<T>, "a number only: any other part has its own writer");
     key.append(reinterpret_cast<const char*>(&value), sizeof(value));
 }
 
