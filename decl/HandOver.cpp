@@ -660,10 +660,15 @@ bool TakeBackWord(platform::Connection& own, const QString& transno, const WordT
 
 QString StampShown(const QString& stamp)
 {
-    const QDate date = SentDocuments::StampDate(stamp);
-    if (!date.isValid())
+    const SentDocuments::StampRead read = SentDocuments::ReadStamp(stamp);
+    if (!read.date.isValid())
         return stamp;
-    return (date.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + SentDocuments::StampTime(stamp)).trimmed();
+    const QString day = read.date.toString(QStringLiteral("dd/MM/yyyy"));
+    if (!read.time.isValid())
+        return day;
+    // A stamp that names its minute alone is a minute, not the first second of it.
+    return day + QLatin1Char(' ')
+           + read.time.toString(read.minuteOnly ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
 }
 
 namespace {
@@ -709,6 +714,15 @@ QString AskedAgainText(const SentDocuments::Answer& shown)
            + kCrLf;
 }
 
+QString HeldAnswerText(const QString& transno, const SentDocuments::Answer& shown)
+{
+    if (shown.againOf != 0)
+        return againHead(transno, shown);
+    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
+        .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+             StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown));
+}
+
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown)
 {
     if (shown.againOf != 0 && !shown.awaiting.isEmpty())
@@ -716,10 +730,8 @@ QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown
                + kCrLf + againChoice(shown, shown.awaiting.first(), QStringLiteral("No")) + kCrLf + kAskFirst;
     const QString first = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.first());
     const QString last = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.last());
-    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
-               .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-                    StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf + AskedAgainText(shown) + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(last) + kCrLf
+    return HeldAnswerText(transno, shown) + kCrLf + AskedAgainText(shown)
+           + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(last) + kCrLf
            + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด No").arg(first) + kCrLf + kWordOnly + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }
@@ -729,10 +741,7 @@ QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& sh
     if (shown.againOf != 0)
         return againHead(transno, shown) + kCrLf + againChoice(shown, doc, QStringLiteral("Yes")) + kCrLf
                + QStringLiteral(u"หากไม่ใช่ กด No เพื่อเลือกข้อมูลที่ส่งครั้งถัดไป") + kCrLf + kAskFirst;
-    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
-               .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-                    StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf + AskedAgainText(shown)
+    return HeldAnswerText(transno, shown) + kCrLf + AskedAgainText(shown)
            + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(SentDocuments::Described(doc)) + kCrLf
            + QStringLiteral(u"หากไม่ใช่ กด No เพื่อเลือกข้อมูลที่ส่งครั้งถัดไป") + kCrLf + kWordOnly + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
@@ -746,10 +755,7 @@ QString PlaceLastQuestion(const QString& transno, const SentDocuments::Answer& s
                + QStringLiteral(u"ข้อมูลนี้เป็นข้อมูลที่ส่งครั้งสุดท้าย หากไม่ใช่ข้อมูลนี้ และไม่ใช่ข้อมูลที่ตอบ No ไปแล้ว กด No "
                                 u"จะยังไม่เลือกข้อมูลใด")
                + kCrLf + kAskFirst;
-    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
-               .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-                    StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf + AskedAgainText(shown)
+    return HeldAnswerText(transno, shown) + kCrLf + AskedAgainText(shown)
            + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(SentDocuments::Described(doc)) + kCrLf
            + QStringLiteral(u"ข้อมูลนี้เป็นข้อมูลที่ส่งครั้งสุดท้าย หากไม่ใช่ข้อมูลนี้ และไม่ใช่ข้อมูลที่ตอบ No ไปแล้ว กด No "
                             u"จะยังไม่เลือกข้อมูลใด")

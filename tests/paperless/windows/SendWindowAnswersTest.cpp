@@ -83,6 +83,14 @@ TEST_F(SendWindowAnswersTest, TheHeldAnswersQuestionShowsTheStampInTheFormOfTheD
         {"2026-12-15 10:00:00", "15/12/2026 10:00:00"},
         {"2026-12-15T10:00:00+07:00", "15/12/2026 10:00:00"},
         {"2026-12-15", "15/12/2026"},
+        {"15/12/2026", "15/12/2026"},
+        // A stamp that names its minute alone is shown as a minute: "07:39:00" would read as an
+        // answer made before documents sent at 07:39:02.
+        {"2026-12-15T07:39", "15/12/2026 07:39"},
+        {"2026-12-15 07:39", "15/12/2026 07:39"},
+        {"2026-12-15T07:39+07:00", "15/12/2026 07:39"},
+        {"15/12/2026 07:39", "15/12/2026 07:39"},
+        {"2026-12-15T07:39:00", "15/12/2026 07:39:00"},
         {"no stamp", "no stamp"},
     };
     for (const auto& s : stamps)
