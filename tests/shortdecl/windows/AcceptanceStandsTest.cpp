@@ -60,21 +60,6 @@ protected:
         answer(accepted, 1, kAccepted);
         sendReceive();
     }
-    // The status browser's "ไป OUTBOX" pressed on X (every declaration listed), the user answering
-    // `word` to its caution; the boxes it showed.
-    QList<testing_support::Prompt> outboxButton(int word)
-    {
-        frmBrCont window;
-        window.Form_Load();
-        window.Option5->setChecked(true);  // every declaration
-        for (int r = 0; r < window.TData1->rowCount(); ++r)
-            if (window.TData1->Field(r, QStringLiteral("TRANSNO")).toString() == kX)
-                window.TDBGrid1->setCurrentIndex(window.TData1->index(r, 0));
-        prompter->clear();
-        prompter->answer(word);
-        window.SSCommand6_Click();
-        return prompter->prompts;
-    }
     // The next document goes at another time than the one before (the notices tell them apart by it).
     static void aFewMinutesLater() { platform::Clock::set(platform::Clock::now().addSecs(5 * 60)); }
     // Nothing customs accepted goes again: no document written since the first, none waiting.
