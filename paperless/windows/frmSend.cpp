@@ -791,7 +791,8 @@ QString frmSend::placedWord(const QString& transno, const SentDocuments::Answer&
                .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     shortdecl::HandOver::StampShown(held.doc.answerStamp), transno, SentDocuments::Described(to))
            + QStringLiteral("\r\n")
-           + QStringLiteral(u"ข้อมูลที่ส่งครั้งอื่นที่รอผลอยู่ถือว่าไม่ถึงกรมศุลฯ และสถานะของรายการเป็น %1")
+           // The word says which document the answer is of, and nothing of the others.
+           + QStringLiteral(u"ข้อมูลที่ส่งครั้งอื่นยังรอผลของตัวเองจากกรมศุลฯ หรือคงผลที่ได้รับไว้แล้ว และสถานะของรายการเป็น %1")
                  .arg(shortdecl::StatusCaption(shown));
 }
 
