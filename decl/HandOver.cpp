@@ -226,6 +226,9 @@ namespace {
 // Whether the document of a waiting mark has left the out folder: neither there nor put aside.
 bool takenFrom(const QString& path) { return !QFile::exists(path) && !QFile::exists(asideOf(path)); }
 
+// Whether a mark's state says a run judged its document taken by a VAN program ("T" or "U").
+bool judgedTaken(const QString& state) { return state == TakenUnheardLetter() || state == LogsReadLetter(); }
+
 }  // namespace
 
 WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder)
@@ -240,12 +243,16 @@ WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder)
          !rs.IsEOF(); rs.MoveNext()) {
         const QString path = DocumentPath(MyFunc::dfStr(rs.Field(2)), MyFunc::dfStr(rs.Field(1)), outFolder);
         const QString transno = MyFunc::dfStr(rs.Field(0));
-        if (!takenFrom(path)) {
+        const QString state = MyFunc::dfStr(rs.Field(3)).trimmed().toUpper();
+        // Judged taken, it stays taken also where its file lies in the out folder again (a copy the
+        // next run removes); until then the user is not offered its release.
+        const bool gone = takenFrom(path);
+        if (!gone && !judgedTaken(state)) {
             documents.waiting << transno;
             continue;
         }
         documents.taken << transno;
-        if (MyFunc::dfStr(rs.Field(3)).trimmed().toUpper() == LogsReadLetter())
+        if (gone && state == LogsReadLetter())
             documents.unheard << transno;
     }
     return documents;
@@ -266,13 +273,17 @@ std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
     if (mark.IsEOF())
         return std::nullopt;
     Sender sender;
-    if (!MyFunc::dfStr(mark.Field(1)).trimmed().isEmpty()) {
+    if (const QString state = MyFunc::dfStr(mark.Field(1)).trimmed().toUpper(); !state.isEmpty()) {
         // Waiting in the out folder (or being withdrawn): a hold only once the site's VAN program
-        // has taken it; until then a change withdraws it.
-        if (!takenFrom(DocumentPath(MyFunc::dfStr(mark.Field(2)), MyFunc::dfStr(mark.Field(0)), OutFolder(own))))
+        // has taken it; until then a change withdraws it. One judged taken stays held also where its
+        // file lies in the out folder again (a copy the next run removes), and is not released
+        // while that copy lies there.
+        const bool gone =
+            takenFrom(DocumentPath(MyFunc::dfStr(mark.Field(2)), MyFunc::dfStr(mark.Field(0)), OutFolder(own)));
+        if (!gone && !judgedTaken(state))
             return std::nullopt;
         sender.takenFile = MyFunc::dfStr(mark.Field(0));
-        sender.releasable = MyFunc::dfStr(mark.Field(1)).trimmed().toUpper() == LogsReadLetter();
+        sender.releasable = gone && state == LogsReadLetter();
         return sender;
     }
     const std::optional<LockRow> lock = ReadLock(own);

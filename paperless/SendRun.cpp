@@ -293,6 +293,8 @@ QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
     if (!left.waiting.isEmpty())
         text +=
             kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(left.waiting.size());
+    if (!mTakenCopies.isEmpty())
+        text += kCrLf + TakenCopiesText(mTakenCopies);
     if (!left.taken.isEmpty())
         text += kCrLf + TakenText(left.taken, left.unheard);
     return text;

@@ -83,7 +83,9 @@ qint64 ProgramWaitNs();
 // Tests: called at the run's stages ("batch": a batch of documents begun, inside its unit;
 // "written": inside the batch's unit, once a document of it is written; "placed": after a unit that
 // put documents in place; "withdrawing": a document that did not go is about to be taken back, before
-// the first unit of its withdrawal).
+// the first unit of its withdrawal; "taken copy": inside the unit that removes the file of a
+// document judged taken found in the out folder again, before the removal; "taken copy removed":
+// after that unit).
 void SetStageHook(std::function<void(const QString&)> hook);
 
 }  // namespace SendRun

@@ -110,6 +110,10 @@ private:
     // back) goes back in place (`path`, this workstation's): true when it lies in place now (or was
     // not aside); false when it could not be put back (told) or the lock was lost.
     bool restoreSetAside(const SendHandOver::Pending& mark, const QString& path);
+    // The file of a document judged taken (its mark "T" or "U") found in the out folder again is a copy
+    // of a document customs may have: removed (the mark and the kept document stay). True when no
+    // such file lies there now; false when it could not be removed (told) or the lock was lost.
+    bool removeTakenCopy(const SendHandOver::Pending& mark, const QString& path);
     // Settles the hand-overs an earlier run left pending; false when the marks cannot be read.
     bool settlePending();
     // Keeps of the list what is still in the Outbox, read under the send lock; false when it cannot be read.
