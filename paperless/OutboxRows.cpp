@@ -252,6 +252,15 @@ QStringList SendList(const QVector<Row>& shown, const QVector<Row>& queued)
     return list;
 }
 
+QVector<SendRun::HeldBack> HeldBack(const QVector<Row>& queued)
+{
+    QVector<SendRun::HeldBack> held;
+    for (const Row& row : queued)
+        if (row.held && row.status == shortdecl::ToLetter(shortdecl::Status::Outbox))
+            held.push_back({row.transno, shortdecl::HandOver::HeldAnswerText(row.transno, *row.held)});
+    return held;
+}
+
 shortdecl::HandOver::Change SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status)
 {
     using shortdecl::Status;

@@ -252,6 +252,8 @@ QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
                                   u"(ตามที่แจ้งไว้) รายการยังอยู่ใน Outbox")
                            .arg(mHeldBack.join(comma))
                        + kCrLf + QStringLiteral(u"กรุณาตรวจสอบผลนั้น หากยังต้องส่งข้อมูลที่แก้ไขแล้ว กรุณา") + again;
+    if (!mHeldByAnswer.isEmpty())
+        notDone << HeldBackText(mHeldByAnswer);
     if (!mEmptyFigures.isEmpty())
         notDone << EmptyFiguresText(mEmptyFigures);
     if (!mUnchecked.isEmpty())
@@ -291,6 +293,8 @@ QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
     if (!left.waiting.isEmpty())
         text +=
             kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(left.waiting.size());
+    if (!mTakenCopies.isEmpty())
+        text += kCrLf + TakenCopiesText(mTakenCopies);
     if (!left.taken.isEmpty())
         text += kCrLf + TakenText(left.taken, left.unheard);
     return text;
@@ -386,9 +390,10 @@ bool Runner::unit(int line, const std::function<void(SendHandOver::UnitOfWork&)>
 
 }  // namespace detail
 
-RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Steps& steps)
+RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Steps& steps,
+              const QVector<HeldBack>& heldBack)
 {
-    return detail::Runner(outbox, archiveFolder, steps).run();
+    return detail::Runner(outbox, archiveFolder, steps, heldBack).run();
 }
 
 qint64 ProgramWaitNs() { return detail::programWaitNs.load(); }

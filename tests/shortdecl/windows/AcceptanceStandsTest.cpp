@@ -60,21 +60,6 @@ protected:
         answer(accepted, 1, kAccepted);
         sendReceive();
     }
-    // The status browser's "ไป OUTBOX" pressed on X (every declaration listed), the user answering
-    // `word` to its caution; the boxes it showed.
-    QList<testing_support::Prompt> outboxButton(int word)
-    {
-        frmBrCont window;
-        window.Form_Load();
-        window.Option5->setChecked(true);  // every declaration
-        for (int r = 0; r < window.TData1->rowCount(); ++r)
-            if (window.TData1->Field(r, QStringLiteral("TRANSNO")).toString() == kX)
-                window.TDBGrid1->setCurrentIndex(window.TData1->index(r, 0));
-        prompter->clear();
-        prompter->answer(word);
-        window.SSCommand6_Click();
-        return prompter->prompts;
-    }
     // The next document goes at another time than the one before (the notices tell them apart by it).
     static void aFewMinutesLater() { platform::Clock::set(platform::Clock::now().addSecs(5 * 60)); }
     // Nothing customs accepted goes again: no document written since the first, none waiting.
@@ -418,6 +403,46 @@ INSTANTIATE_TEST_SUITE_P(Readings, AcceptanceIsFinal,
                                          Reading{"TwoPresses_AcceptanceFirst", false, false},
                                          Reading{"TwoPresses_RejectionFirst", false, true}),
                          [](const testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
+
+// A document an earlier version of the program marked "never reached" (the user's word then) is
+// weighed as any other, and what an answer tells says nothing of that mark: neither where customs'
+// acceptance of another document outranks its rejection, nor where its own answer settles it.
+class EarlierProgramsMark : public AcceptanceIsFinal {
+protected:
+    void calledNeverReached(int seq)
+    {
+        own().Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and SEQ=?"),
+                      {SentDocuments::NeverReachedLetter(), kX, seq});
+    }
+};
+
+TEST_F(EarlierProgramsMark, IsNotToldWhereTheAcceptanceOfAnotherDocumentStands)
+{
+    twoDocumentsAwait();
+    if (HasFatalFailure())
+        return;
+    calledNeverReached(2);
+    answerAt(1, true, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    answerAt(2, false, 2, QStringLiteral("2026-12-12T12:00:00"));
+    sendReceive();
+    const QString texts = told();
+    acceptedAsSent();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(2))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"ไม่ถึงกรมศุลฯ"))) << texts.toStdString();
+}
+
+TEST_F(EarlierProgramsMark, IsNotToldWhereItsOwnAnswerSettlesIt)
+{
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    calledNeverReached(1);
+    answer(true, 1, kAccepted);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ไม่ถึงกรมศุลฯ"))) << told().toStdString();
+}
 
 // "ไป OUTBOX" on an accepted declaration cautions first that customs accepted the document sent at
 // that time with its figures and would get another one, No by default; No keeps it accepted.
