@@ -823,3 +823,45 @@ TEST(SentDocumentsAssignedBefore, EachValueTheRuleTakesGivesItsOwnAssignment)
     }
 }
 
+namespace {
+
+// The settlement the user's word leaves, weighed from the rows read before it with the word (what the
+// word's question and the word itself apply), is the one read after the word: the same assignment,
+// the same changes, whichever document the word names, also where an answer may be another delivered
+// again.
+TEST_F(SentDocumentsTest, TheWordLeavesTheSettlementReadAfterIt)
+{
+    const auto same = [](const SentDocuments::Settlement& a, const SentDocuments::Settlement& b) {
+        EXPECT_EQ(described(a.assignment).toStdString(), described(b.assignment).toStdString());
+        EXPECT_EQ(a.changes.tell, b.changes.tell);
+        EXPECT_EQ(a.changes.accepted, b.changes.accepted);
+        EXPECT_EQ(a.changes.writeBack, b.changes.writeBack);
+        EXPECT_EQ(a.written, b.written);
+        ASSERT_EQ(a.answers.size(), b.answers.size());
+        for (int i = 0; i < a.answers.size(); ++i)
+            EXPECT_EQ(a.answers.at(i).word, b.answers.at(i).word) << "answer " << i;
+    };
+    for (const bool again : {false, true})
+        for (const int to : {1, 2}) {
+            SCOPED_TRACE(std::string(again ? "maybe the first answer again" : "one answer") + ", the word for "
+                         + std::to_string(to));
+            for (const char* table : {"SENT_DOC", "SENT_ANSWER", "SENT_SETTLED", "response"})
+                own().Execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+            keep(1, kFirstHanded);
+            if (again) {
+                ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12"), 1, QStringLiteral("rejected")));
+                responseRow(1, QStringLiteral("SDCR"), QDate(2026, 12, 12), QString(), QStringLiteral("rejected"));
+            }
+            keep(2, kSecondHanded);
+            ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12"), 2, QStringLiteral("rejected")));
+            responseRow(2, QStringLiteral("SDCR"), QDate(2026, 12, 12), QString(), QStringLiteral("rejected"));
+            const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kRef);
+            ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held);
+            const std::optional<SentDocuments::Settlement> placed =
+                SentDocuments::PlaceFrom(own(), kRef, SentDocuments::Settle(own(), kRef), held, to);
+            ASSERT_TRUE(placed.has_value());
+            same(*placed, SentDocuments::Settle(own(), kRef));
+        }
+}
+
+}  // namespace
