@@ -624,6 +624,7 @@ QString ReleaseText(const QString& transno, const Release& release)
 bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
                      const QString& user)
 {
+    core::ThrowIfNewerStructure();
     return PlaceHeldAnswer(own, transno, SentDocuments::Settle(own, transno), shown, to, user).has_value();
 }
 

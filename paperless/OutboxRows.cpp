@@ -341,6 +341,7 @@ struct WordApplied {
 std::optional<WordApplied> applyWord(platform::Connection& own, const QString& transno,
                                      const SentDocuments::Answer& shown, int to, const QString& user)
 {
+    core::ThrowIfNewerStructure();
     std::optional<SentDocuments::Settlement> placed =
         shortdecl::HandOver::PlaceHeldAnswer(own, transno, SentDocuments::Settle(own, transno), shown, to, user);
     if (!placed)
