@@ -636,10 +636,20 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
                      const QString& user)
 {
     core::ThrowIfNewerStructure();
+    return PlaceHeldAnswer(own, transno, SentDocuments::Settle(own, transno), shown, to, user).has_value();
+}
+
+std::optional<SentDocuments::Settlement> PlaceHeldAnswer(platform::Connection& own, const QString& transno,
+                                                         const SentDocuments::Settlement& before,
+                                                         const SentDocuments::Answer& shown, int to,
+                                                         const QString& user)
+{
+    core::ThrowIfNewerStructure();
     const QDateTime at = LockClock(own);
     const bool accepted = shown.doc.answer == QLatin1String("SDCA");
-    if (!SentDocuments::Place(own, transno, shown, to))
-        return false;
+    std::optional<SentDocuments::Settlement> after = SentDocuments::PlaceFrom(own, transno, before, shown, to);
+    if (!after)
+        return std::nullopt;
     QString document;
     for (const SentDocuments::Document& doc : shown.awaiting)
         if (doc.seq == to)
@@ -651,7 +661,7 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
                .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"), StampShown(shown.doc.answerStamp),
                     document, Workstation()),
            user, at);
-    return true;
+    return after;
 }
 
 bool TakeBackWord(platform::Connection& own, const QString& transno, const WordTakeBack::Word& shown,

@@ -251,6 +251,12 @@ QString ReleaseText(const QString& transno, const Release& release);
 // statement fails.
 bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
                      const QString& user);
+// The same from the declaration's settlement read inside the caller's transaction (`before`): the
+// settlement the word leaves (SentDocuments::PlaceFrom), nullopt when nothing was placed.
+std::optional<SentDocuments::Settlement> PlaceHeldAnswer(platform::Connection& own, const QString& transno,
+                                                         const SentDocuments::Settlement& before,
+                                                         const SentDocuments::Answer& shown, int to,
+                                                         const QString& user);
 // Takes back the user's last word on the declaration's answers as shown (WordTakeBack::Clear) and
 // records it in the declaration's log (LOG1), inside the caller's transaction; applying what it
 // changes is the caller's. False, with the refusal in `refusal`, when nothing was taken back.

@@ -534,7 +534,9 @@ namespace {
 // The rule's assignments the settlements made, by everything an assignment depends on: each document
 // and answer as the rule takes them, and the workstation's zone (a day, and a moment given in local
 // time, are read in it). The reading of an answer weighs the answers before it as the settlement
-// that read them, or that listed the declaration since, weighed them (AssignedBefore).
+// that read them, or that listed the declaration since, weighed them (AssignedBefore); a settlement of
+// answers and documents weighed already (the declaration read again to apply the user's word on
+// each of its documents in turn) takes their assignment as made.
 struct Assignments {
     QMutex lock;
     QHash<QByteArray, AnswerRule::Assignment> made;
@@ -629,6 +631,44 @@ void keepAssignment(const QByteArray& key, const AnswerRule::Assignment& assignm
     a.made.insert(key, assignment);
 }
 
+// The rule's assignment of the documents and the first `count` answers: one made already for the same
+// documents and answers (and zone) is taken as made.
+AnswerRule::Assignment assignmentOf(const QVector<AnswerRule::Doc>& docs, const QVector<AnswerRule::Answer>& answers,
+                                    qsizetype count)
+{
+    const QByteArray key = assignmentKey(docs, answers, count, ZoneKey());
+    {
+        Assignments& a = assignments();
+        const QMutexLocker locker(&a.lock);
+        const auto found = a.made.constFind(key);
+        if (found != a.made.constEnd())
+            return *found;
+    }
+    const AnswerRule::Assignment assignment = AnswerRule::Assign(docs, answers.first(count));
+    keepAssignment(key, assignment);
+    return assignment;
+}
+
+// The rule's assignment of a settlement's documents and answers, and what it changes against what was
+// applied: an assignment made already for the same documents and answers (and zone) is taken as made.
+void weigh(Settlement& s, const AnswerRule::Applied& applied)
+{
+    s.assignment = assignmentOf(s.ruleDocs, s.ruleAnswers, s.ruleAnswers.size());
+    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
+}
+
+// What was applied of a settlement's answers: each one's activity row, the figures written back.
+AnswerRule::Applied appliedOf(const Settlement& s)
+{
+    AnswerRule::Applied applied;
+    for (const Evidence& e : s.answers) {
+        applied.told.append(e.told);
+        if (e.written != 0)
+            applied.figuresDoc = e.written;
+    }
+    return applied;
+}
+
 // The settlement of a declaration's documents and answers (`s`), the message of an answer's response
 // row by its item.
 Settlement settled(Settlement s, const std::function<std::optional<QString>(int item)>& messageOfItem)
@@ -638,19 +678,14 @@ Settlement settled(Settlement s, const std::function<std::optional<QString>(int 
     // Each stamp read once.
     QVector<StampRead> reads;
     reads.reserve(s.answers.size());
-    AnswerRule::Applied applied;
     for (const Evidence& e : std::as_const(s.answers)) {
         reads.append(ReadStamp(e.stamp));
         s.ruleAnswers.append(ruleAnswerOf(e, reads.last()));
-        applied.told.append(e.told);
-        if (e.written != 0)
-            applied.figuresDoc = e.written;
     }
+    const AnswerRule::Applied applied = appliedOf(s);
     markAgain(s, reads, messageOfItem);
     s.written = applied.figuresDoc;
-    s.assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers);
-    keepAssignment(assignmentKey(s.ruleDocs, s.ruleAnswers, s.ruleAnswers.size(), ZoneKey()), s.assignment);
-    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
+    weigh(s, applied);
     return s;
 }
 
@@ -660,18 +695,7 @@ AnswerRule::Assignment AssignedBefore(const Settlement& s)
 {
     if (s.ruleAnswers.isEmpty())
         return {};
-    const qsizetype before = s.ruleAnswers.size() - 1;
-    const QByteArray key = assignmentKey(s.ruleDocs, s.ruleAnswers, before, ZoneKey());
-    {
-        Assignments& a = assignments();
-        const QMutexLocker locker(&a.lock);
-        const auto found = a.made.constFind(key);
-        if (found != a.made.constEnd())
-            return *found;
-    }
-    const AnswerRule::Assignment assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers.first(before));
-    keepAssignment(key, assignment);
-    return assignment;
+    return assignmentOf(s.ruleDocs, s.ruleAnswers, s.ruleAnswers.size() - 1);
 }
 
 Settlement Settle(platform::Connection& own, const QString& transno)
@@ -1157,18 +1181,36 @@ Answer HeldAnswerOf(const Settlement& s)
 
 bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to)
 {
-    const Settlement s = Settle(own, transno);
+    return PlaceFrom(own, transno, Settle(own, transno), shown, to).has_value();
+}
+
+std::optional<Settlement> PlaceFrom(platform::Connection& own, const QString& transno, const Settlement& s,
+                                    const Answer& shown, int to)
+{
     const int k = shownGroup(s, shown);
     if (k < 0 || !s.assignment.groups.at(k).docs.contains(to))
-        return false;
+        return std::nullopt;
     // The word is of the group's answers and says nothing of the other documents: which of them
     // customs had follows from all the answers and words (AnswerRule). A held answer leaves its
     // declaration's answers not at rest: the reading that held it kept no rest of them (Store), so
     // the word has none to drop. Answers with a word are weighed whole.
     const WordBefore before = wordBefore(own, transno, s);
-    for (const int a : s.assignment.groups.at(k).answers)
+    Settlement after;
+    after.docs = s.docs;
+    after.answers = s.answers;
+    after.ruleDocs = s.ruleDocs;
+    after.ruleAnswers = s.ruleAnswers;
+    after.restKept = s.restKept;
+    for (const int a : s.assignment.groups.at(k).answers) {
         writeWord(own, transno, s.answers.at(a).no, to, before);
-    return true;
+        after.answers[a].word = to;
+        after.ruleAnswers[a].word = to;
+    }
+    // The rows are those read but for the word (which answer may be another delivered again does
+    // not follow from the words): weighed again as Settle would weigh them read now.
+    after.written = s.written;
+    weigh(after, appliedOf(after));
+    return after;
 }
 
 QString Described(const Document& doc)

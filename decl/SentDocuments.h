@@ -203,6 +203,12 @@ Answer HeldAnswerOf(const Settlement& settlement);
 // answer read, the status and the figures written back before it (so that it can be taken back while no
 // answer was read since). False when nothing changed.
 bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to);
+// The same from the declaration's settlement read inside the caller's transaction (`before`, as Settle
+// gives it): the settlement the word leaves, weighed from the rows read with the word (as Settle would
+// give it now), or nullopt when nothing was placed. The one road of the word, whether given or only
+// shown (what it does, applied and taken back).
+std::optional<Settlement> PlaceFrom(platform::Connection& own, const QString& transno, const Settlement& before,
+                                    const Answer& shown, int to);
 
 // A document as the user knows it: "ข้อมูลที่ส่งไปเมื่อ" and the moment it was handed over.
 QString Described(const Document& doc);
