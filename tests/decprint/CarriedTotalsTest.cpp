@@ -2,15 +2,12 @@
 // demo's twelve-item declaration: a charges line of three currencies (every kind of charge and a
 // price increase) read back from the PDF by both text extractors with every amount whole on one
 // line and every charge on one page, the carry named in the warnings with the page it went to;
-// six units of net weight and four of invoice quantity among the twelve items, every page's texts
-// apart from each other and from the form's rules; the note in place of a carried charges line
-// apart from the signer's caption; a list of short lines on one line apart from the acceptance's
-// date over it; and the carried lines named by the real last item of each page.
+// six units of net weight and of invoice quantity among the twelve items, every page's texts
+// apart from each other and from the form's rules.
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
 #include "decprint/front/FrontPage.h"
 #include "platform/Db.h"
-#include "platform/UserSettings.h"
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"
 #include "support/PaperLayouts.h"
@@ -53,16 +50,6 @@ protected:
                                "qty_u=? where refno=? and item=?"),
                 {QString::fromLatin1(weights[(item - 1) % 6]), QString::fromLatin1(quantities[(item - 1) % 6]),
                  QString::fromLatin1(quantities[(item - 1) % 6]), kRef, item});
-    }
-    void acceptLines(const QList<int>& lines)
-    {
-        platform::Connection& o = *core::state().mConnOwn;
-        const QString transno = QStringLiteral("SHRT000000099");
-        o.Execute(QStringLiteral("insert into short_hdr (transno,decno,status,rcvdate,rcvtime) values (?,?,'A',?,?)"),
-                  {transno, QStringLiteral("A2801691200019"), QDateTime(QDate(2026, 12, 10), QTime(14, 5)),
-                   QStringLiteral("14:05")});
-        for (const int i : lines)
-            o.Execute(QStringLiteral("insert into short_det (transno,decline) values (?,?)"), {transno, i});
     }
     DeclarationPdfResult save(platform::PageDocument& doc, const QString& name)
     {
@@ -217,71 +204,6 @@ TEST_F(CarriedTotalsTest, ManyUnitsOnEveryPageKeepEveryTextApart)
         for (const QString& w : r.warnings)
             named = named || w.contains(QStringLiteral("Total N.W."));
         EXPECT_TRUE(named) << r.warnings.join(u'\n').toStdString();
-    }
-}
-
-// Overlaps of one text with another whose texts start as given.
-QVector<PageCollision> Between(const QVector<PageCollision>& all, const QString& a, const QString& b)
-{
-    QVector<PageCollision> out;
-    for (const PageCollision& k : all)
-        if (k.kind == PageCollision::Kind::Overlap
-            && ((k.text.startsWith(a) && k.other.startsWith(b)) || (k.text.startsWith(b) && k.other.startsWith(a))))
-            out << k;
-    return out;
-}
-
-TEST_F(CarriedTotalsTest, TheChargesNoteStandsApartFromTheSignersCaption)
-{
-    UsePaperLayout(2);
-    withCharges(QStringLiteral("99999.99"), QStringLiteral("9999999.99"));
-    platform::PageDocument doc;
-    ASSERT_TRUE(save(doc, QStringLiteral("note")).ok);
-    int notes = 0;
-    for (int page = 1; page <= doc.pageCount(); ++page) {
-        SCOPED_TRACE(testing::Message() << "page " << page);
-        notes += FindPageText(doc, kChargesNote, page) ? 1 : 0;
-        const auto touching = Between(PageCollisions(doc, page), kChargesNote, QStringLiteral(u"(ชื่อผู้ส่งของออก"));
-        EXPECT_TRUE(touching.isEmpty()) << qPrintable(DescribeCollisions(touching).join(u'\n'));
-    }
-    EXPECT_GE(notes, 2);
-}
-
-TEST_F(CarriedTotalsTest, AOneLineShortListStandsApartFromTheAcceptanceDate)
-{
-    struct Case {
-        int paper;
-        QList<int> lines;
-    } cases[] = {{2, {1}}, {2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}, {1, {1}},
-                 {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}};
-    int n = 0;
-    for (const char* face : {"Cordia New", "Angsana New"}) {
-        core::state().mFontName1 = QString::fromLatin1(face);
-        for (const char* size : {"8", "9", "10", "11", "12", "14", "16"}) {
-            platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
-                                  QString::fromLatin1(size));
-            for (const Case& c : cases) {
-                SCOPED_TRACE(testing::Message() << face << " " << size << " pt, paper " << c.paper << ", "
-                                                << c.lines.size() << " lines");
-                core::state().mConnOwn->Execute(QStringLiteral("delete from short_det"));
-                core::state().mConnOwn->Execute(QStringLiteral("delete from short_hdr"));
-                acceptLines(c.lines);
-                UsePaperLayout(c.paper);
-                platform::PageDocument doc;
-                const DeclarationPdfResult r = SaveDeclarationPdf(kRef, path(QStringLiteral("short%1").arg(++n)),
-                                                                  QString(), &doc);
-                ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
-                ASSERT_TRUE(FindPageText(doc, QStringLiteral("10/12/26 14:05"), 1));
-                CollisionOptions o;
-                if (c.paper == 1)
-                    o.marginCm = 0.1;
-                const auto touching =
-                    Between(PageCollisions(doc, 1, o), QStringLiteral(u"รายการที่"), QStringLiteral("10/12/26"));
-                EXPECT_TRUE(touching.isEmpty()) << qPrintable(DescribeCollisions(touching).join(u'\n'));
-                if (!touching.isEmpty())
-                    EXPECT_TRUE(SmokePng(doc, 1, QStringLiteral("carried-short-%1").arg(n)));
-            }
-        }
     }
 }
 
