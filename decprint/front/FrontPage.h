@@ -54,13 +54,14 @@ TotalsFoot ContinuationFoot(bool a4);
 // The lines of the weights' column (the net weights, then the invoice quantities under their
 // caption; the captions on its lines measured with them) from `firstY`: kTotalsPitchCm apart at the canvas's size, or
 // closer and then smaller (down to kFitFloorPt) where the last one's ink would come nearer than kInkClearCm to the
-// caption of the carried totals; at the least size as close as their ink allows. `inkFoot`: where the ink of the last
-// line ends.
+// caption of the carried totals, the declarant's statement, the signer's caption or (on A4) the signer's name; at the
+// least size as close as their ink allows. `inkFoot`: where the ink of the last line ends.
 constexpr double kTotalsPitchCm = 0.4;
 struct ColumnFit {
     double pitch = kTotalsPitchCm;
     double points = 0;
     double inkFoot = 0;
+    bool fits = true;  // false: its ink reaches the captions under it even so
 };
 // With `closePoints` above 0: at that size, as close as their ink allows.
 ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
@@ -137,6 +138,9 @@ ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted);
 // page 1 (it then goes to the memo rows of the last page, kChargesNote in its place); empty when
 // it fits. Reads the sums, draws nothing, reports no failure.
 inline const QString kChargesNote = QStringLiteral(u"พิมพ์ยอดรวมค่าใช้จ่ายที่หน้าสุดท้าย");
+// In place of a weights' column that does not fit its place even at the least size (its lines go
+// to the memo rows of the last page).
+inline const QString kColumnNote = QStringLiteral(u"พิมพ์ที่หน้าสุดท้าย");
 QString PageOneChargesCarried(const PageContext& w, int itemsPrinted);
 
 // The size the list (or the note that it is on the last page) fits its place at, wrapped inside

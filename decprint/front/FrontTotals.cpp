@@ -646,7 +646,11 @@ ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const 
     ColumnFit fit;
     const double full = w.vp->fontSize();
     fit.points = full;
-    const double limit = carriedInkTop(w, foot) - kInkClearCm;
+    // clear of every caption under it and of the signer's name, which its lines stand over
+    double limit = std::min(carriedInkTop(w, foot), statementInkTop(w, foot));
+    if (foot.signerNameY > 0)
+        limit = std::min(limit, signerNameInkTop(w, foot));
+    limit -= kInkClearCm;
     const qsizetype n = lines.size();
     const QVector<double> sizes =
         closePoints > 0 ? QVector<double>{closePoints} : platform::StepSizes(full, std::min(full, kFitFloorPt));
@@ -658,7 +662,8 @@ ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const 
         if (n > 1 && closePoints <= 0)
             fit.pitch = std::max(fit.pitch, std::min(kTotalsPitchCm, (limit - firstY - ink.foot) / double(n - 1)));
         fit.inkFoot = firstY + fit.pitch * double(std::max<qsizetype>(n - 1, 0)) + ink.foot;
-        if (fit.inkFoot <= limit + 1e-9)
+        fit.fits = fit.inkFoot <= limit + 1e-9;
+        if (fit.fits)
             break;
     }
     return fit;
