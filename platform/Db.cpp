@@ -710,11 +710,11 @@ sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& para
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     sqlite3_stmt* st = sqlitePrepared(sql);
     checkGuard(sql, st);
+    RunBeforeStatementHook(*this, sql);
     if (writeCheckDue(*this) && !sqlite3_stmt_readonly(st)) {
         checkWrite(*this);
         st = sqlitePrepared(sql);  // the check's own statements may have dropped the kept ones
     }
-    RunBeforeStatementHook(*this, sql);
     ++mRunCount;
     const int count = sqlite3_bind_parameter_count(st);
     if (params.size() > count)
@@ -775,9 +775,9 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     checkWhole();
     checkGuard(sql, nullptr);
+    RunBeforeStatementHook(*this, sql);
     if (writeCheckDue(*this) && WritesByWords(sql))
         checkWrite(*this);
-    RunBeforeStatementHook(*this, sql);
     QSqlQuery& q = prepared(sql);
     ++mRunCount;
     // A lock not granted within the engine's slice ends the statement only (the server kinds
