@@ -139,17 +139,7 @@ void WatchStructure()
 
 bool NewerStructure()
 {
-    ProgramState& s = state();
-    // Read again: another workstation may have updated the database since it was opened.
-    if (s.mStructureProgram > 0 && s.mConnOwn && s.mConnOwn->IsOpen() && onMainThread()) {
-        try {
-            const platform::NoBusyWait quick(*s.mConnOwn);
-            if (const std::optional<double> stored = storedStructure(*s.mConnOwn))
-                s.mStructureDatabase = *stored;
-        } catch (const platform::Error&) {
-            // A busy database: what was read last stands; a write is checked again where it goes.
-        }
-    }
+    const ProgramState& s = state();
     return newer(s.mStructureDatabase, s.mStructureProgram);
 }
 

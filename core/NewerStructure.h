@@ -8,7 +8,7 @@
 // road that writes asks ThrowIfNewerStructure() in its unit before it changes anything, and a
 // window asks RefuseNewerStructure() before it starts such a road, and tells the user in Thai
 // instead. The versions are the ones core::state() keeps (mStructureProgram set where the work
-// databases are opened; mStructureDatabase as last read).
+// databases are opened; mStructureDatabase as last read, also by a refused write).
 #include <QString>
 
 namespace core {
@@ -28,8 +28,8 @@ QString NewerStructureReadOnly();
 // newer than this program's. Where the work databases are opened.
 void WatchStructure();
 
-// True when the database structure is newer than this program's: read again from the own
-// database (what was read last when it is busy).
+// True when the database structure is newer than this program's, as last read: where the work
+// databases were opened, or by a write the check refused since.
 bool NewerStructure();
 // What a refused road tells the user: what (the work was not done, nothing changed), why and what
 // to do.
