@@ -10,6 +10,7 @@
 #include "platform/BusyWait.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/WriteCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -424,6 +425,9 @@ Lock::State Lock::take(platform::Connection& own)
             auto sign = std::make_shared<BeatSign>(started);
             mBeat = std::make_unique<platform::Heartbeat>(
                 own.ConnectionString(), ho::BeatInterval(), [sign, runId](platform::Connection& conn) {
+                    // The lock's own sign of life, not data: it goes on until the run releases the
+                    // lock, also once another workstation updated the database's structure.
+                    const platform::UncheckedWrites lockOnly(conn);
                     return conn.Execute(QStringLiteral("update SEND_LOCK set BEAT=? where LOCKNAME=? and RUNID=?"),
                                         {sign->next(), kLockName, runId})
                            > 0;
@@ -472,6 +476,9 @@ void Lock::release()
     mConn = nullptr;
     const QString runId = mHold ? mHold->runId() : QString();
     try {
+        // Removes only what the run added, also on a database another workstation updated to a
+        // newer structure meanwhile: left behind, it would hold every workstation's run.
+        const platform::UncheckedWrites lockOnly(*conn);
         conn->Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and RUNID=?"), {kLockName, runId});
     } catch (const platform::Error& e) {
         // Left behind, the lock goes stale without its heartbeat and is shown to other workstations'

@@ -4,11 +4,14 @@
 // folders; reading and printing work as before.
 #include "EditorFixture.h"
 #include "core/NewerStructure.h"
+#include "core/MyFuncConn.h"
 #include "decl/EditorCopy.h"
 #include "decl/HandOver.h"
 #include "decl/WordTakeBack.h"
 #include "decl/Module4.h"
 #include "decl/ShortStore.h"
+#include "decprint/PrinterOffsets.h"
+#include "decprint/air/AirChangeEditors.h"
 #include "masterdata/UnitListStore.h"
 #include "masterdata/frm3PLStore.h"
 #include "masterdata/frmCompanyStore.h"
@@ -18,13 +21,16 @@
 #include "paperless/ResponseReader.h"
 #include "paperless/SendRun.h"
 #include "paperless/windows/frmSend.h"
+#include "platform/BusyWait.h"
 #include "platform/Error.h"
 #include "platform/PageCanvas.h"
+#include "platform/WriteCheck.h"
 #include "reports/ShortShipmentForm.h"
 #include "schema/DemoData.h"
 #include "schema/UpgradeRun.h"
 #include "schema/UpgradeSteps.h"
 #include "shell/UserMaintenance.h"
+#include "shell/windows/frmChgPass.h"
 #include "shell/windows/WindowWiring.h"
 #include "shortdecl/EditReason.h"
 #include "shortdecl/ExportCopy.h"
@@ -33,8 +39,12 @@
 #include "support/ResponseDocuments.h"
 
 #include <QDirIterator>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QMdiArea>
+#include <cctype>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -127,11 +137,16 @@ protected:
             own(),
             {kSent, ResponseDue::Kind::Export, QStringLiteral("K1"), QStringLiteral("1"), QStringLiteral("1"), {}});
 
-        // The database as a later program left it; this program opens it.
-        own().Execute("update consedi set version=?", {oneStepNewer()});
+        // A printer's offsets, for their removal.
+        exportDb().Execute("insert into PRINTERCTRL (PRINTERNAME, DEC1A) values ('HP', 3)");
+
+        // The database as a later program left it; this program opens it. Or, for a workstation
+        // that runs while another updates it, as this program knows it.
+        if (!upgradedWhileRunning)
+            own().Execute("update consedi set version=?", {oneStepNewer()});
         testing_support::CloseTestDatabases();
         testing_support::OpenTestDatabases(folder());
-        ASSERT_TRUE(core::NewerStructure());
+        ASSERT_EQ(core::NewerStructure(), !upgradedWhileRunning);
         shell::WireWindows();
         before = snapshot();
         prompter->clear();
@@ -167,6 +182,56 @@ protected:
     }
 
     QStringList before;
+    bool upgradedWhileRunning = false;
+
+    // Runs a road and expects it refused with the Thai text (`refusal`, or the one of the database as
+    // it is now when empty): told, or thrown for its caller to tell; a silent road is left undone
+    // without a word unless it is `told`.
+    template <class Road> void refused(const Road& road, QString refusal, bool told = false)
+    {
+        prompter->clear();
+        std::optional<platform::Error> thrown;
+        try {
+            road.run(*this);
+        } catch (const platform::Error& e) {
+            thrown = e;
+        }
+        const QStringList texts = prompter->texts();
+        if (refusal.isEmpty()) {
+            EXPECT_TRUE(core::NewerStructure());
+            refusal = core::NewerStructureRefusal();
+        }
+        if (road.silent && !told) {
+            EXPECT_FALSE(thrown);
+            EXPECT_TRUE(texts.isEmpty()) << texts.join('\n').toStdString();
+        } else if (thrown) {
+            EXPECT_EQ(thrown->number(), platform::err::NewerStructure) << thrown->description().toStdString();
+            EXPECT_EQ(thrown->description(), refusal);
+            EXPECT_TRUE(texts.isEmpty()) << texts.join('\n').toStdString();
+        } else {
+            EXPECT_EQ(texts, QStringList{refusal}) << texts.join("\n----\n").toStdString();
+        }
+    }
+};
+
+// The same databases opened while their structure is still this program's.
+class UpgradedWhileRunningTest : public NewerStructureTest, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        upgradedWhileRunning = true;
+        NewerStructureTest::SetUp();
+        other = std::make_unique<platform::Connection>();
+        other->Open(own().ConnectionString());
+    }
+    void TearDown() override
+    {
+        platform::SetStatementHooks({}, {});
+        other.reset();
+        NewerStructureTest::TearDown();
+    }
+    // The other workstation, which updates the database's structure.
+    std::unique_ptr<platform::Connection> other;
 };
 
 struct Road {
@@ -332,6 +397,38 @@ const Road kRoads[] = {
          settings.taxNo = QStringLiteral("0105551234567");
          EdiSetup::Save(t.own(), settings, QStringLiteral("CQFDZ/PDR"));
      }},
+    {"the password change",
+     [](NewerStructureTest& t) {
+         frmChgPass window(QStringLiteral("ADMIN"));
+         window.txtNew->setText(QStringLiteral("NEWPASS"));
+         window.txtConfirm->setText(QStringLiteral("NEWPASS"));
+         t.prompter->clear();
+         window.cmdSubmit_Click();
+     }},
+    {"the user's colour (on a connection of its own)",
+     [](NewerStructureTest&) {
+         platform::Connection conn;
+         conn.Open(MyFunc::GetConnStr());
+         UserMaintenance::SetUserColour(conn, QStringLiteral("ADMIN"), 255);
+     }},
+    {"the printer's offsets",
+     [](NewerStructureTest& t) {
+         platform::Transaction tx(t.exportDb());
+         decprint::WritePrinterShifts(t.exportDb(), QStringLiteral("EPSON"), {1, 2, 3, 4, 5, 6});
+         tx.Commit();
+     }},
+    {"the removal of a printer's offsets",
+     [](NewerStructureTest& t) { decprint::DeletePrinterShifts(t.exportDb(), QStringLiteral("HP")); }},
+    {"the air document's change editor",
+     [](NewerStructureTest&) {
+         decprint::AirRevisionEditor editor;
+         editor.loadedRefNo = QStringLiteral("R1");
+         editor.fields.TDBNumber36 = 12;
+         editor.fields.TDBCombo37 = QStringLiteral("CT");
+         editor.fields.TDBNumber19 = 250.5;
+         editor.fields.TDBCombo44 = QStringLiteral("KGM");
+         editor.OK();
+     }},
     {"the Send/Receive window",
      [](NewerStructureTest& t) {
          QMdiArea area;
@@ -356,27 +453,74 @@ TEST_F(NewerStructureTest, EveryRoadThatWritesIsRefusedInThaiAndChangesNothing)
     EXPECT_TRUE(refusal.contains(QStringLiteral(u"กรุณา Update โปรแกรมในเครื่องนี้")));
     for (const Road& road : kRoads) {
         SCOPED_TRACE(road.name);
-        prompter->clear();
-        std::optional<platform::Error> thrown;
-        try {
-            road.run(*this);
-        } catch (const platform::Error& e) {
-            thrown = e;
-        }
-        const QStringList told = prompter->texts();
-        if (road.silent) {
-            EXPECT_FALSE(thrown);
-            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-        } else if (thrown) {
-            EXPECT_EQ(thrown->number(), platform::err::NewerStructure) << thrown->description().toStdString();
-            EXPECT_EQ(thrown->description(), refusal);
-            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-        } else {
-            EXPECT_EQ(told, QStringList{refusal}) << told.join("\n----\n").toStdString();
-        }
+        refused(road, refusal);
         EXPECT_EQ(snapshot(), before);
     }
 }
+
+// Another workstation updates the structure while this one runs: just before each road's first
+// write (its window's own look found the structure this program's), the other workstation's update
+// lands. That write and every later one is refused in Thai, and nothing changes.
+TEST_P(UpgradedWhileRunningTest, TheNextWriteIsRefusedInThaiAndChangesNothing)
+{
+    static const QRegularExpression write(
+        QStringLiteral("^\\s*(begin immediate|insert|update|delete|replace|create|drop|alter)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const Road& road = kRoads[GetParam()];
+    SCOPED_TRACE(road.name);
+    bool upgraded = false;
+    platform::SetStatementHooks(
+        [&](platform::Connection& c, const QString& sql) {
+            if (upgraded || &c == other.get() || !write.match(sql).hasMatch())
+                return;
+            upgraded = true;
+            other->Execute(QStringLiteral("update consedi set version=?"), {oneStepNewer()});
+        },
+        {});
+    refused(road, QString(), true);
+    platform::SetStatementHooks({}, {});
+    EXPECT_TRUE(upgraded) << "the road wrote nothing";
+    // The other workstation's program goes back to this program's structure (what it may write).
+    {
+        platform::UncheckedWrites back(*other);
+        other->Execute(QStringLiteral("update consedi set version=?"), {UpgradeSteps::kStructureVersion});
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+// The roads that write on these data when the structure is this program's. Not yet here: the send
+// run, the reading of answers and the Send/Receive window (refused, but told more than once, and the
+// run then tells it went well), the copies an answer left due, the renumbering, the import of lines;
+// the word, its take-back and the withdrawal write nothing on these data.
+std::vector<int> roadsThatWrite()
+{
+    static const QStringList notYet{
+        QStringLiteral("the send run"),
+        QStringLiteral("the reading of answers"),
+        QStringLiteral("the copies and PDF an answer left due"),
+        QStringLiteral("the word on a held answer"),
+        QStringLiteral("the take-back of a word"),
+        QStringLiteral("the withdrawal"),
+        QStringLiteral("the renumbering"),
+        QStringLiteral("the renumbering by the counter"),
+        QStringLiteral("the import of lines"),
+        QStringLiteral("the Send/Receive window"),
+    };
+    std::vector<int> roads;
+    for (int i = 0; i < int(std::size(kRoads)); ++i)
+        if (!notYet.contains(QLatin1String(kRoads[i].name)))
+            roads.push_back(i);
+    return roads;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, UpgradedWhileRunningTest, testing::ValuesIn(roadsThatWrite()),
+                         [](const testing::TestParamInfo<int>& info) {
+                             std::string name;
+                             for (const char* c = kRoads[info.param].name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 // The start tells what the workstation still does; reading and printing work and change nothing.
 TEST_F(NewerStructureTest, TheStartTellsAndReadingAndPrintingStillWork)
