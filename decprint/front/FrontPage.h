@@ -1,6 +1,7 @@
 #pragma once
 // The front page of the export declaration and what the continuation pages borrow from it.
 #include "decprint/DeclarationPrint.h"
+#include <optional>
 
 namespace decprint {
 
@@ -154,7 +155,12 @@ struct ShortListFit {
     double dropCm = 0;  // how far its top moves down at that size: its first line on the page size's baseline
     double widthCm = kShortListWidthCm;  // the width it wraps in
 };
-ShortListFit FitShortList(const PageContext& w, const QString& text, const ChargesPlace& charges);
+// The list stands clear of `date`, the acceptance's date and time printed over it (none when empty).
+ShortListFit FitShortList(const PageContext& w, const QString& text, const ChargesPlace& charges,
+                          const QString& date);
+// The acceptance's date and time of the declaration's finished short-shipment as page 1 prints
+// them over the list ("10/12/26 14:05"); empty when it has no date, none when there is none.
+std::optional<QString> AcceptedShortDate(const PageContext& w, const QVariant& decNo);
 
 // The blank first / continuation sheet in the plain A4 (customs = false) or customs variant,
 // whatever the paper layout: the pre-printed layout draws it behind the values when its

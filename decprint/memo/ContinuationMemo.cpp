@@ -443,7 +443,8 @@ void CreatePrnMemo(DeclarationPrint& w)
                     vp.setFontSize(o.mFontSize);
                     // Page 1 places it clear of its charges line.
                     const ChargesPlace charges = PageOneCharges(w, PageOneItemCount(w));
-                    w.memo.bShortToMemo = !FitShortList(w, w.memo.mShortList, charges).fits;
+                    const QString date = AcceptedShortDate(w, decNo).value_or(QString());
+                    w.memo.bShortToMemo = !FitShortList(w, w.memo.mShortList, charges, date).fits;
                     vp.endDoc();
                 });
             }
