@@ -20,17 +20,29 @@ struct Placed {
     int word = 0;
     bool wordsClash = false;  // its answers carry the user's words for different documents
     int wordRead = 0;         // the answers read when the word was given (0: every one)
+    bool accepts = false;     // one of its answers is customs' acceptance
 };
 
-// The user's word of an answer joined to a group: a word for another document than the group's
-// makes the group one no place keeps.
+// An answer joined to a group: its acceptance, and the user's word (a word for another document
+// than the group's makes the group one no place keeps).
 void joinWord(Placed& p, const Answer& a)
 {
+    p.accepts = p.accepts || a.msgType == kAccepted;
     if (a.word == 0)
         return;
     p.wordsClash = p.wordsClash || (p.word != 0 && p.word != a.word);
     p.word = a.word;
     p.wordRead = a.wordRead;
+}
+
+// The answer `i` as a group of its own.
+Placed aloneOf(const QVector<Answer>& answers, int i)
+{
+    Placed alone{{}, answers.at(i).bound, 0};
+    joinWord(alone, answers.at(i));
+    alone.group.answers << i;
+    alone.group.standing = i;
+    return alone;
 }
 
 // What the weighing in hand costs, where the caller counts it (Assign's Weighing).
@@ -78,8 +90,10 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         if (i + 1 < groups.size())
             highestOf[i] = std::min(highestOf.at(i), highestOf.at(i + 1));
     }
-    // The further answers (each going with the document of the group before it) of the groups `in`,
-    // the group `w` bound to the document index `at` where w >= 0 (-1: that place fits no order).
+    // The further answers of the groups `in` that leave a document accepted and then rejected (a
+    // rejection going with the document of the group before it, an acceptance among that document's
+    // answers), the group `w` bound to the document index `at` where w >= 0 (-1: that place fits no
+    // order). A document rejected again, or accepted after its rejection, is as customs may answer.
     const auto furtherAmong = [&](const QVector<bool>& in, int w, int at) {
         QVector<int> highest(groups.size());
         for (int j = int(groups.size()) - 1, low = n - 1; j >= 0; --j) {
@@ -88,31 +102,38 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
             highest[j] = low;
         }
         int count = 0, next = 0;
+        bool accepted = false;  // the document of the group before has an acceptance
+        const auto further = [&](int j) {
+            count += accepted && !groups.at(j).accepts ? 1 : 0;
+            accepted = accepted || groups.at(j).accepts;
+        };
         for (int j = 0; j < groups.size(); ++j) {
             if (!in.at(j))
                 continue;
             countStep();
             if (j == w) {
                 if (next > 0 && at == next - 1) {
-                    ++count;
+                    further(j);
                 } else if (at < next || at > highest.at(j)) {
                     return -1;
                 } else {
                     next = at + 1;
+                    accepted = groups.at(j).accepts;
                 }
             } else if (next > highest.at(j)) {
-                ++count;
+                further(j);
             } else {
                 ++next;
+                accepted = groups.at(j).accepts;
             }
         }
         return count;
     };
     // Whether customs' answers read after the user's word of the group `w` (for the document index
-    // `at`) leave it no place: where the answers read before it left the word's document answered as
-    // often as they needed, and the later ones make it answered again (accepted, say, and then
-    // rejected) or leave a later answer no document of its own. A word given once those answers
-    // were read says what the user knows of them, and stands.
+    // `at`) leave it no place: where the place the answers read before it give the word leaves no
+    // document accepted and then rejected, and the later ones make one so (a later rejection left no
+    // document of its own but one accepted before it). A word given once those answers were read
+    // says what the user knows of them, and stands.
     const auto contradicted = [&](int w, int at) {
         const int read = groups.at(w).wordRead;
         if (read <= 0)
@@ -762,11 +783,7 @@ Assignment undecidedAll(const QVector<Doc>& docs, const QVector<Answer>& answers
             timed << i;
             continue;
         }
-        Placed alone{{}, answers.at(i).bound, answers.at(i).word};
-        alone.wordRead = answers.at(i).wordRead;
-        alone.group.answers << i;
-        alone.group.standing = i;
-        loose << alone;
+        loose << aloneOf(answers, i);
     }
     return undecided(docs, grouped(answers, timed) + loose);
 }
@@ -910,12 +927,8 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                     p.looseSpans[at] = {std::max(p.looseSpans.at(at).from, span.from),
                                         std::min(p.looseSpans.at(at).to, span.to)};
                 } else {
-                    Placed alone{{}, answers.at(i).bound, answers.at(i).word};
-                    alone.wordRead = answers.at(i).wordRead;
-                    alone.group.answers << i;
-                    alone.group.standing = i;
                     looseAt[k] = int(p.loose.size());
-                    p.loose << alone;
+                    p.loose << aloneOf(answers, i);
                     p.looseSpans << spans.at(i);
                 }
             }
