@@ -443,7 +443,7 @@ const Evidence* Settlement::statusAnswer() const
 
 namespace {
 
-const QString kAnswerColumns = QStringLiteral("ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN");
+const QString kAnswerColumns = QStringLiteral("ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN,WORDREAD");
 
 Evidence evidenceOf(const platform::Recordset& rs)
 {
@@ -454,7 +454,8 @@ Evidence evidenceOf(const platform::Recordset& rs)
             rs.Field(4).toInt(),
             rs.Field(5).toInt(),
             rs.Field(6).toInt() != 0,
-            rs.Field(7).toInt()};
+            rs.Field(7).toInt(),
+            rs.Field(8).toInt()};
 }
 
 AnswerRule::Answer ruleAnswerOf(const Evidence& e, const StampRead& read)
@@ -615,6 +616,7 @@ QByteArray assignmentKey(const QVector<AnswerRule::Doc>& docs, const QVector<Ans
         put(key, a.day.toJulianDay());
         put(key, a.minute);
         put(key, qint32(a.again));
+        put(key, qint32(a.wordRead));
     }
     return QByteArray(key.data(), qsizetype(key.size()));
 }
@@ -684,6 +686,13 @@ Settlement settled(Settlement s, const std::function<std::optional<QString>(int 
     }
     const AnswerRule::Applied applied = appliedOf(s);
     markAgain(s, reads, messageOfItem);
+    // A word given when the answers up to a number were read: those answers (the rest were read after it).
+    for (qsizetype i = 0; i < s.answers.size(); ++i) {
+        const int lastRead = s.answers.at(i).wordRead;
+        if (s.answers.at(i).word != 0 && lastRead > 0)
+            s.ruleAnswers[i].wordRead = int(std::count_if(s.answers.begin(), s.answers.end(),
+                                                          [lastRead](const Evidence& e) { return e.no <= lastRead; }));
+    }
     s.written = applied.figuresDoc;
     weigh(s, applied);
     return s;
@@ -745,7 +754,7 @@ QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, c
     }
     for (platform::Recordset rs =
              own.Query(QStringLiteral("select h.TRANSNO,a.ANSWERNO,a.MSGTYPE,a.STAMP,a.ITEM,a.BOUND,a.USERWORD,a.TOLD,"
-                                      "a.WRITTEN,r.ITEM,r.MESSAGE from (SENT_ANSWER a inner join short_hdr h on "
+                                      "a.WRITTEN,r.ITEM,r.MESSAGE,a.WORDREAD from (SENT_ANSWER a inner join short_hdr h on "
                                       "h.TRANSNO=a.TRANSNO) left join response r on r.REFNO=a.TRANSNO and "
                                       "r.ITEM=a.ITEM where ")
                            + where + QStringLiteral(" order by h.TRANSNO,a.ANSWERNO"),
@@ -762,7 +771,8 @@ QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, c
                    rs.Field(5).toInt(),
                    rs.Field(6).toInt(),
                    rs.Field(7).toInt() != 0,
-                   rs.Field(8).toInt()};
+                   rs.Field(8).toInt(),
+                   rs.Field(11).toInt()};
         // The first response row of its item tells its message (as Settle reads it).
         if (!rows.messages.contains(e.item))
             rows.messages.insert(e.item, platform::IsNull(rs.Field(9))

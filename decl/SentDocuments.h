@@ -102,6 +102,7 @@ struct Evidence {
     int word = 0;     // the document the user said it answers (0: none)
     bool told = false;
     int written = 0;  // the document whose figures were written back when it was applied (0: none)
+    int wordRead = 0;  // the highest answer number when the word was given (0: not kept)
 };
 
 // True when two stamps are one as written: to their last digit, a blank for the "T" alike (two

@@ -141,9 +141,10 @@ TEST_F(SentDocumentsTest, TwoAwaitingHoldTheFirstAnswerUntilTheNext)
     }
 }
 
-// The user's word on a held answer: it is of one of the documents, and nothing more is said; customs'
-// later answer is placed as the word and customs' order leave it.
-TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswer)
+// The user's word on a held answer: it is of one of the documents, and nothing more is said; a
+// later answer of customs that leaves no room for the word overrules it: two answers, two documents,
+// each its own, in order.
+TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswerUntilCustomsSaysOtherwise)
 {
     const QString stamp = QStringLiteral("2026-12-12T15:00:00");
     for (const int to : {1, 2}) {
@@ -166,12 +167,14 @@ TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswer)
         EXPECT_EQ(placed.changes.writeBack, to);
         EXPECT_EQ(placed.changes.accepted, std::optional<bool>(true));
         EXPECT_FALSE(SentDocuments::Place(own(), kRef, held, to)) << "placed already";
-        // Customs answers again, later: of the second document (after the first's acceptance, or
-        // after its own), the word standing and asked no more.
+        // Customs answers again, later: the second document's rejection. The acceptance is the
+        // first's (a word on the second would make it accepted and then rejected, the first never
+        // answered): the figures customs accepted, the word set aside and asked no more.
         ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T16:00:00")));
-        EXPECT_EQ(answerOf(1), to == 1 ? QStringLiteral("SDCA") : QString());
+        EXPECT_EQ(answerOf(1), QStringLiteral("SDCA"));
         EXPECT_EQ(answerOf(2), QStringLiteral("SDCR"));
-        EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), to);
+        EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 1);
+        EXPECT_EQ(SentDocuments::Settle(own(), kRef).assignment.wordSetAside, to == 2);
         EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, SentDocuments::Answer::Kind::None);
         EXPECT_EQ(own()
                       .Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=? and STATE=?"),
