@@ -400,7 +400,10 @@ Lock::State Lock::take(platform::Connection& own)
                         {kTakenName, me, pid, held->runId});
                 }
                 t.Commit();
-            } catch (const platform::Error&) {
+            } catch (const platform::Error& e) {
+                // A database another workstation updated to a newer structure: refused, told by the caller.
+                if (e.number() == platform::err::NewerStructure)
+                    throw;
                 platform::MsgBox(
                     QStringLiteral(u"เครื่อง %1 ยังเขียนข้อมูลลงฐานข้อมูลอยู่ จึงยังรับการส่งข้อมูลแทนไม่ได้").arg(held->workstation)
                         + kCrLf + QStringLiteral(u"กรุณารอสักครู่ แล้วจึงกด ส่ง/รับ ข้อมูลอีกครั้ง"),
@@ -436,7 +439,10 @@ Lock::State Lock::take(platform::Connection& own)
             return State::Taken;
         } catch (const platform::Error& e) {
             // Another workstation took it between the look and the insert: look again. One that
-            // kept the database busy past the wait is told as such.
+            // kept the database busy past the wait is told as such; a database another workstation
+            // updated to a newer structure refuses the run, told by the caller.
+            if (e.number() == platform::err::NewerStructure)
+                throw;
             if (e.busy()) {
                 core::TellBusy();
                 return State::Busy;

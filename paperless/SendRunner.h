@@ -12,6 +12,7 @@
 #include "paperless/SendRun.h"
 #include "paperless/WrittenDoc.h"
 #include "core/BusyDatabase.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "decl/HandOver.h"
 #include "decl/Module4.h"
@@ -187,6 +188,10 @@ private:
     // in and the user was told (core/BusyDatabase.h): the run stops at its next step, as a run
     // that was stopped would, and the next Send/Receive goes on from there.
     bool busy() const { return core::BusyTold() != mBusyToldAtStart; }
+    // True once a write of this run was refused because another workstation updated the database
+    // to a newer structure meanwhile (told where it was refused): the run writes nothing more and
+    // stops at its next step without telling that it went well.
+    bool refused() const { return core::NewerStructure(); }
     // What the box that tells of a busy database says the run leaves (SendRun::BusyLeftText).
     QString busyLeft() const;
     // What the user is told when the run stopped because it lost its lock.

@@ -245,7 +245,7 @@ bool Runner::settlePending()
             const QString path = shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName, outFolder);
             withdrawalUnit(mark, path,
                            [&](SendHandOver::UnitOfWork& u) { shortdecl::HandOver::Withdraw(u.conn(), mark.refNo); });
-            if (lost() || busy())
+            if (lost() || busy() || refused())
                 return false;
             continue;
         }
@@ -266,7 +266,7 @@ bool Runner::settlePending()
         // judged taken by its absence); one that cannot is left as it is, for the next run.
         if (!restoreSetAside(mark, nativePath(path))) {
             mCarried.insert(mark.refNo);
-            if (lost() || busy())
+            if (lost() || busy() || refused())
                 return false;
             continue;
         }
@@ -369,7 +369,7 @@ bool Runner::settlePending()
             mCarriedDays.insert(mark.refNo, mark.logDay);
             break;
         }
-        if (lost() || busy())
+        if (lost() || busy() || refused())
             return false;
     }
     // A document is written only under a mark recorded before it: what no mark names in the out
@@ -386,7 +386,7 @@ bool Runner::settlePending()
                 QFile::remove(dir.filePath(name));
         u.rollback();  // it wrote no row: no durable commit of its proof of the lock
     });
-    return true;
+    return !refused();
 }
 
 bool Runner::keepQueued()

@@ -43,6 +43,7 @@
 #include <QRegularExpression>
 #include <QMdiArea>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -214,6 +215,8 @@ protected:
     }
 };
 
+struct Road;
+
 // The same databases opened while their structure is still this program's.
 class UpgradedWhileRunningTest : public NewerStructureTest, public testing::WithParamInterface<int> {
 protected:
@@ -230,6 +233,10 @@ protected:
         other.reset();
         NewerStructureTest::TearDown();
     }
+    // Runs the road; just before its first write (past the send lock's own rows when
+    // `pastTheSendLock`) the other workstation updates the structure. The road is refused in Thai,
+    // told once, and nothing changes.
+    void upgradeAtAWrite(const Road& road, bool pastTheSendLock);
     // The other workstation, which updates the database's structure.
     std::unique_ptr<platform::Connection> other;
 };
@@ -461,17 +468,19 @@ TEST_F(NewerStructureTest, EveryRoadThatWritesIsRefusedInThaiAndChangesNothing)
 // Another workstation updates the structure while this one runs: just before each road's first
 // write (its window's own look found the structure this program's), the other workstation's update
 // lands. That write and every later one is refused in Thai, and nothing changes.
-TEST_P(UpgradedWhileRunningTest, TheNextWriteIsRefusedInThaiAndChangesNothing)
+void UpgradedWhileRunningTest::upgradeAtAWrite(const Road& road, bool pastTheSendLock)
 {
     static const QRegularExpression write(
         QStringLiteral("^\\s*(begin immediate|insert|update|delete|replace|create|drop|alter)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    const Road& road = kRoads[GetParam()];
+    static const QRegularExpression sendLock(QStringLiteral("\\bSEND_LOCK\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
     SCOPED_TRACE(road.name);
     bool upgraded = false;
     platform::SetStatementHooks(
         [&](platform::Connection& c, const QString& sql) {
-            if (upgraded || &c == other.get() || !write.match(sql).hasMatch())
+            if (upgraded || &c == other.get() || !write.match(sql).hasMatch()
+                || (pastTheSendLock && sendLock.match(sql).hasMatch()))
                 return;
             upgraded = true;
             other->Execute(QStringLiteral("update consedi set version=?"), {oneStepNewer()});
@@ -480,23 +489,39 @@ TEST_P(UpgradedWhileRunningTest, TheNextWriteIsRefusedInThaiAndChangesNothing)
     refused(road, QString(), true);
     platform::SetStatementHooks({}, {});
     EXPECT_TRUE(upgraded) << "the road wrote nothing";
+    // Nothing tells that the work went well after the refusal.
+    for (const QString& text : prompter->texts())
+        EXPECT_FALSE(text.contains(QStringLiteral(u"เรียบร้อยแล้ว"))) << text.toStdString();
     // The other workstation's program goes back to this program's structure (what it may write).
     {
         platform::UncheckedWrites back(*other);
         other->Execute(QStringLiteral("update consedi set version=?"), {UpgradeSteps::kStructureVersion});
     }
+    // The send lock, if taken, is released.
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SEND_LOCK")).Field(0).toInt(), 0);
     EXPECT_EQ(snapshot(), before);
 }
 
-// The roads that write on these data when the structure is this program's. Not yet here: the send
-// run, the reading of answers and the Send/Receive window (refused, but told more than once, and the
-// run then tells it went well), the copies an answer left due, the renumbering, the import of lines;
-// the word, its take-back and the withdrawal write nothing on these data.
+TEST_P(UpgradedWhileRunningTest, TheNextWriteIsRefusedInThaiAndChangesNothing)
+{
+    upgradeAtAWrite(kRoads[GetParam()], false);
+}
+
+// The roads of a send run: the update lands once the run holds the send lock, at its first write of
+// data. The run stops there, tells the refusal once and never that it went well, and releases its lock.
+class UpgradedDuringASendRunTest : public UpgradedWhileRunningTest {};
+
+TEST_P(UpgradedDuringASendRunTest, TheRunStopsAtItsFirstWriteAndTellsTheRefusalOnce)
+{
+    upgradeAtAWrite(kRoads[GetParam()], true);
+}
+
+// The roads that write on these data when the structure is this program's. Not yet here: the copies
+// an answer left due, the renumbering, the import of lines; the word, its take-back and the
+// withdrawal write nothing on these data.
 std::vector<int> roadsThatWrite()
 {
     static const QStringList notYet{
-        QStringLiteral("the send run"),
-        QStringLiteral("the reading of answers"),
         QStringLiteral("the copies and PDF an answer left due"),
         QStringLiteral("the word on a held answer"),
         QStringLiteral("the take-back of a word"),
@@ -504,7 +529,6 @@ std::vector<int> roadsThatWrite()
         QStringLiteral("the renumbering"),
         QStringLiteral("the renumbering by the counter"),
         QStringLiteral("the import of lines"),
-        QStringLiteral("the Send/Receive window"),
     };
     std::vector<int> roads;
     for (int i = 0; i < int(std::size(kRoads)); ++i)
@@ -513,14 +537,29 @@ std::vector<int> roadsThatWrite()
     return roads;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, UpgradedWhileRunningTest, testing::ValuesIn(roadsThatWrite()),
-                         [](const testing::TestParamInfo<int>& info) {
-                             std::string name;
-                             for (const char* c = kRoads[info.param].name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+std::string roadName(const testing::TestParamInfo<int>& info)
+{
+    std::string name;
+    for (const char* c = kRoads[info.param].name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, UpgradedWhileRunningTest, testing::ValuesIn(roadsThatWrite()), roadName);
+
+std::vector<int> roadsOfASendRun()
+{
+    std::vector<int> roads;
+    for (int i = 0; i < int(std::size(kRoads)); ++i)
+        for (const char* name : {"the send run", "the reading of answers", "the Send/Receive window"})
+            if (std::strcmp(kRoads[i].name, name) == 0)
+                roads.push_back(i);
+    return roads;
+}
+
+INSTANTIATE_TEST_SUITE_P(SendRunRoads, UpgradedDuringASendRunTest, testing::ValuesIn(roadsOfASendRun()),
+                         roadName);
 
 // The start tells what the workstation still does; reading and printing work and change nothing.
 TEST_F(NewerStructureTest, TheStartTellsAndReadingAndPrintingStillWork)
