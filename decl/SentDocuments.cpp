@@ -1215,6 +1215,13 @@ std::optional<Settlement> PlaceFrom(platform::Connection& own, const QString& tr
         writeWord(own, transno, s.answers.at(a).no, to, before);
         after.answers[a].word = to;
         after.ruleAnswers[a].word = to;
+        // As Settle reads the word back: given when the answers up to the last number were read.
+        const int lastRead = before.lastRead.toInt();
+        after.answers[a].wordRead = lastRead;
+        after.ruleAnswers[a].wordRead =
+            lastRead > 0 ? int(std::count_if(s.answers.begin(), s.answers.end(),
+                                             [lastRead](const Evidence& e) { return e.no <= lastRead; }))
+                         : 0;
     }
     // The rows are those read but for the word (which answer may be another delivered again does
     // not follow from the words): weighed again as Settle would weigh them read now.
