@@ -201,7 +201,7 @@ void PrintTo(const InDoubt& s, std::ostream* os) { *os << s.name; }
 const InDoubt kInDoubt[] = {
     // Past eight taken back, a place has more than eight in doubt (held, not sized here: each of
     // those takes long to weigh); past eleven (2^12 places of them) none is weighed.
-    {"EveryDocumentTakenBack", true, {2, 3, 4, 5, 6, 7, 8, 12, 13, 16}, 8, 0},
+    {"EveryDocumentTakenBack", true, {2, 3, 4, 5, 6, 7, 8, 12, 13, 16}, 8, 1},
     {"EveryDocumentInDoubt", false, {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16}, 8, 1},
 };
 
