@@ -752,13 +752,13 @@ QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, c
         else
             all[transno].docs.append(documentOf(rs, rs.Field(7).toInt(), 1));
     }
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select h.TRANSNO,a.ANSWERNO,a.MSGTYPE,a.STAMP,a.ITEM,a.BOUND,a.USERWORD,a.TOLD,"
-                                      "a.WRITTEN,r.ITEM,r.MESSAGE,a.WORDREAD from (SENT_ANSWER a inner join short_hdr h on "
-                                      "h.TRANSNO=a.TRANSNO) left join response r on r.REFNO=a.TRANSNO and "
-                                      "r.ITEM=a.ITEM where ")
-                           + where + QStringLiteral(" order by h.TRANSNO,a.ANSWERNO"),
-                       params);
+    for (platform::Recordset rs = own.Query(
+             QStringLiteral("select h.TRANSNO,a.ANSWERNO,a.MSGTYPE,a.STAMP,a.ITEM,a.BOUND,a.USERWORD,a.TOLD,"
+                            "a.WRITTEN,r.ITEM,r.MESSAGE,a.WORDREAD from (SENT_ANSWER a inner join short_hdr h on "
+                            "h.TRANSNO=a.TRANSNO) left join response r on r.REFNO=a.TRANSNO and "
+                            "r.ITEM=a.ITEM where ")
+                 + where + QStringLiteral(" order by h.TRANSNO,a.ANSWERNO"),
+             params);
          !rs.IsEOF(); rs.MoveNext()) {
         const QString transno = MyFunc::dfStr(rs.Field(0));
         if (platform::IsNull(rs.Field(4)))

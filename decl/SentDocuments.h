@@ -101,7 +101,7 @@ struct Evidence {
     int bound = 0;    // the SEQ of the last document handed over when it was read
     int word = 0;     // the document the user said it answers (0: none)
     bool told = false;
-    int written = 0;  // the document whose figures were written back when it was applied (0: none)
+    int written = 0;   // the document whose figures were written back when it was applied (0: none)
     int wordRead = 0;  // the highest answer number when the word was given (0: not kept)
 };
 

@@ -151,11 +151,11 @@ private:
     double replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bool keep);
     int mCommits = 0;
     int mIdleCommits = 0;
-    QHash<int, qint64> mChangesAt;  // database index: its connection's changes counted at a transaction's start
-    QSet<int> mRecount;             // database index: its count to be taken at its next statement
-    QHash<int, qint64> mUnchanged;  // database index: rows since then written as they were
-    QHash<int, qint64> mChanged;    // database index: rows since then written changed
-    bool mTakenBackReplayed = false;             // setTakenBackReplayed
+    QHash<int, qint64> mChangesAt;    // database index: its connection's changes counted at a transaction's start
+    QSet<int> mRecount;               // database index: its count to be taken at its next statement
+    QHash<int, qint64> mUnchanged;    // database index: rows since then written as they were
+    QHash<int, qint64> mChanged;      // database index: rows since then written changed
+    bool mTakenBackReplayed = false;  // setTakenBackReplayed
     std::chrono::milliseconds mBatchLongest{0};  // setBatches; 0: no batches
     QByteArray mDocumentStart;
     QByteArrayList mFolderBytes;          // the watched folders, as the system names them

@@ -156,8 +156,7 @@ struct ShortListFit {
     double widthCm = kShortListWidthCm;  // the width it wraps in
 };
 // The list stands clear of `date`, the acceptance's date and time printed over it (none when empty).
-ShortListFit FitShortList(const PageContext& w, const QString& text, const ChargesPlace& charges,
-                          const QString& date);
+ShortListFit FitShortList(const PageContext& w, const QString& text, const ChargesPlace& charges, const QString& date);
 // The acceptance's date and time of the declaration's finished short-shipment as page 1 prints
 // them over the list ("10/12/26 14:05"); empty when it has no date, none when there is none.
 std::optional<QString> AcceptedShortDate(const PageContext& w, const QVariant& decNo);

@@ -248,8 +248,8 @@ QVector<MemoPiece> chargesPieces(const QString& label, const QStringList& entrie
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QStringList parts = entries[i].split(currencies);
         for (qsizetype k = 0; k < parts.size(); ++k)
-            pieces.push_back({parts[k], k > 0 ? QStringLiteral(",") : (i > 0 ? QStringLiteral(", ") : QString()),
-                              int(i)});
+            pieces.push_back(
+                {parts[k], k > 0 ? QStringLiteral(",") : (i > 0 ? QStringLiteral(", ") : QString()), int(i)});
     }
     if (!pieces.isEmpty())
         pieces.first().text.prepend(label);
@@ -659,9 +659,8 @@ void CreatePrnMemo(DeclarationPrint& w)
     for (const CarriedTotal& c : carried) {
         if (c.firstPage == 0)
             continue;
-        const QString where = c.firstPage == c.lastPage
-                                  ? PageName(c.firstPage)
-                                  : QStringLiteral(u"หน้า %1-%2").arg(c.firstPage).arg(c.lastPage);
+        const QString where = c.firstPage == c.lastPage ? PageName(c.firstPage)
+                                                        : QStringLiteral(u"หน้า %1-%2").arg(c.firstPage).arg(c.lastPage);
         const QString what = QStringLiteral(u"ของรายการที่ 1-%1 ไม่พอที่ท้ายหน้าแม้ใช้ตัวอักษรเล็กที่สุด "
                                             u"จึงพิมพ์ไว้ที่%2 ดูยอดรวมที่นั่น")
                                  .arg(c.lastItem)

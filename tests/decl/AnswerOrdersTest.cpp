@@ -385,9 +385,10 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
                             words->firstStillHeld = d.name() + ": answer " + std::to_string(now.read.at(g.standing) + 1)
                                                     + " held with its word, read";
                             for (int j = 0; j <= k; ++j)
-                                words->firstStillHeld += " " + std::to_string(arrival.at(j) + 1) + "("
-                                                         + std::to_string(bounds.at(j)) + ")";
-                            words->firstStillHeld += " stamped '" + stamps.join(QStringLiteral("' '")).toStdString() + "'";
+                                words->firstStillHeld +=
+                                    " " + std::to_string(arrival.at(j) + 1) + "(" + std::to_string(bounds.at(j)) + ")";
+                            words->firstStillHeld +=
+                                " stamped '" + stamps.join(QStringLiteral("' '")).toStdString() + "'";
                         }
                         continue;
                     }

@@ -190,7 +190,7 @@ constexpr qint64 kMostChoicesInDoubt = 256;
 
 struct InDoubt {
     const char* name;
-    bool takenBack;     // taken back from the out folder (else given as doubtful)
+    bool takenBack;  // taken back from the out folder (else given as doubtful)
     QVector<int> sizes;
     int placedUpTo;     // the most documents whose answers are placed
     qint64 placesPast;  // the places weighed past the bound

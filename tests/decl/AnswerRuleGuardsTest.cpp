@@ -83,7 +83,8 @@ TEST(AnswerRuleStanding, AnAcceptanceStandsOverARejectionEitherMayPrecede)
          toTheMinute("SDCA", kTen, 1)},
         {"an acceptance to the second within the rejection's minute", toTheSecond("SDCA", kTen.addSecs(30), 1),
          toTheMinute("SDCR", kTen, 1)},
-        {"both of one day", [] {
+        {"both of one day",
+         [] {
              Answer a = answer("SDCR", 1);
              a.day = kTen.date();
              return a;

@@ -661,7 +661,10 @@ TEST_F(SentDocumentsTest, MarksOfAnEarlierProgramGiveWayToTheAnswersAndWords)
 TEST_F(SentDocumentsTest, AMarkOfAnEarlierProgramWeighsNothingWithoutTheWords)
 {
     const auto rested = [&] {
-        return own().Query(QStringLiteral("select count(*) from SENT_SETTLED where TRANSNO=?"), {kRef}).Field(0).toInt();
+        return own()
+            .Query(QStringLiteral("select count(*) from SENT_SETTLED where TRANSNO=?"), {kRef})
+            .Field(0)
+            .toInt();
     };
     const auto markFirst = [&] {
         own().Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and SEQ=1"),
@@ -772,13 +775,17 @@ TEST(SentDocumentsAssignedBefore, EachValueTheRuleTakesGivesItsOwnAssignment)
          },
          QByteArrayLiteral("UTC")},
         // Made before the rejection, the acceptance is of the first document; after it, of the second.
-        {"its moment", [&](SentDocuments::Settlement& s) { s.ruleAnswers[1].made = at.addSecs(-3600); }, {},
+        {"its moment",
+         [&](SentDocuments::Settlement& s) { s.ruleAnswers[1].made = at.addSecs(-3600); },
+         {},
          [&](SentDocuments::Settlement& s) {
              secondAndMinute(s);
              s.ruleAnswers[1].made = at.addSecs(3600);
              s.ruleAnswers[1].minute = QDateTime();
          }},
-        {"its minute", [&](SentDocuments::Settlement& s) { s.ruleAnswers[1].minute = at.addSecs(-3600); }, {},
+        {"its minute",
+         [&](SentDocuments::Settlement& s) { s.ruleAnswers[1].minute = at.addSecs(-3600); },
+         {},
          secondAndMinute},
         {"its day",
          [&](SentDocuments::Settlement& s) { s.ruleAnswers[1].day = at.date().addDays(-2); },
@@ -789,7 +796,9 @@ TEST(SentDocumentsAssignedBefore, EachValueTheRuleTakesGivesItsOwnAssignment)
              s.ruleAnswers[1].day = at.date().addDays(2);
          }},
         // The acceptance may be the rejection's file delivered again (weighed both ways: held).
-        {"an earlier answer it may be again", [](SentDocuments::Settlement& s) { s.ruleAnswers[1].again = 0; }, {},
+        {"an earlier answer it may be again",
+         [](SentDocuments::Settlement& s) { s.ruleAnswers[1].again = 0; },
+         {},
          [&](SentDocuments::Settlement& s) {
              secondAndMinute(s);
              s.ruleAnswers[1].msgType = QStringLiteral("SDCR");

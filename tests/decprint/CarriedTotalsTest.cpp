@@ -36,8 +36,8 @@ protected:
                 QStringLiteral("update inv_det set frif=?, frib=?, fricurr=?, insf=?, insb=?, inscurr=?, forf=?, "
                                "forb=?, forcurr=?, incrb=? where refno=? and decl=?"),
                 {foreign, baht, QString::fromLatin1(names[item - 1]), foreign, baht,
-                 QString::fromLatin1(names[item - 1]), foreign, baht, QString::fromLatin1(names[item - 1]), baht,
-                 kRef, item});
+                 QString::fromLatin1(names[item - 1]), foreign, baht, QString::fromLatin1(names[item - 1]), baht, kRef,
+                 item});
     }
     // Items 1 to 12 with net-weight and invoice-quantity units in turn (the quantity as invoiced).
     void withManyUnits()
@@ -85,7 +85,8 @@ QVector<PageText> MemoRows(const platform::PageDocument& doc)
 }
 
 // A charge of the charges line in one currency, its amounts whole: "EUR 99,999.99=THB 9,999,999.99".
-const QRegularExpression kWholeCharge(QStringLiteral("[A-Z]{3} \\d{1,3}(,\\d{3})*\\.\\d\\d=THB \\d{1,3}(,\\d{3})*\\.\\d\\d"));
+const QRegularExpression
+    kWholeCharge(QStringLiteral("[A-Z]{3} \\d{1,3}(,\\d{3})*\\.\\d\\d=THB \\d{1,3}(,\\d{3})*\\.\\d\\d"));
 // An amount cut after a thousands' comma at a line's end (a whole one ends in its two decimals),
 // or its rest beginning a line.
 const QRegularExpression kCutAtEnd(QStringLiteral("(^|[^.\\d])\\d{1,3}(,\\d{3})*,\\s*$"));
@@ -115,7 +116,8 @@ TEST_F(CarriedTotalsTest, ACarriedChargesLineReadsBackWholeKeepsEachChargeOnOneP
         SCOPED_TRACE(c.foreign);
         withCharges(QString::fromLatin1(c.foreign), QString::fromLatin1(c.baht));
         platform::PageDocument doc;
-        const DeclarationPdfResult r = save(doc, QStringLiteral("charges-%1").arg(QString::fromLatin1(c.foreign).size()));
+        const DeclarationPdfResult r =
+            save(doc, QStringLiteral("charges-%1").arg(QString::fromLatin1(c.foreign).size()));
         ASSERT_TRUE(r.ok);
         // Carried from the foot of a page: its note there, the line in the memo rows.
         QVector<int> notePages;

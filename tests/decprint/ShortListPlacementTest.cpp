@@ -138,31 +138,31 @@ TEST_F(ShortListPlacementTest, TheListKeepsClearOfTheDateAsItIsDrawn)
     for (const char* face : {"Cordia New", "Angsana New"})
         for (const char* size : {"11.5", "13.5"})
             for (const int paper : {1, 2}) {
-                    const int lines = paper == 1 ? 12 : 1;
-                    SCOPED_TRACE(testing::Message() << face << ' ' << size << " pt, paper layout " << paper << ", "
-                                                    << lines << " lines");
-                    UsePaperLayout(paper);
-                    core::state().mFontName1 = QString::fromLatin1(face);
-                    platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
-                                          QString::fromLatin1(size));
-                    acceptShort(lines);
-                    platform::PageDocument doc;
-                    const DeclarationPdfResult r = SaveDeclarationPdf(
-                        QStringLiteral("EX26120001"), path(QStringLiteral("date-%1-%2").arg(paper).arg(lines)), QString(),
-                        &doc);
-                    ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
-                    std::optional<QRectF> date, first;
-                    for (const InkedText& t : InkedTexts(doc.pages[0])) {
-                        if (t.text == QStringLiteral("10/12/26 14:05"))
-                            date = t.cm;
-                        if (!first && t.text.startsWith(QStringLiteral(u"รายการที่ ")))
-                            first = t.cm;
-                    }
-                    ASSERT_TRUE(date && first);
-                    EXPECT_GT(first->right(), date->left());
-                    EXPECT_GE(first->top() - date->bottom(), kInkClearCm - 1e-6)
-                        << "date foot " << date->bottom() << ", list top " << first->top();
+                const int lines = paper == 1 ? 12 : 1;
+                SCOPED_TRACE(testing::Message()
+                             << face << ' ' << size << " pt, paper layout " << paper << ", " << lines << " lines");
+                UsePaperLayout(paper);
+                core::state().mFontName1 = QString::fromLatin1(face);
+                platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
+                                      QString::fromLatin1(size));
+                acceptShort(lines);
+                platform::PageDocument doc;
+                const DeclarationPdfResult r =
+                    SaveDeclarationPdf(QStringLiteral("EX26120001"),
+                                       path(QStringLiteral("date-%1-%2").arg(paper).arg(lines)), QString(), &doc);
+                ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+                std::optional<QRectF> date, first;
+                for (const InkedText& t : InkedTexts(doc.pages[0])) {
+                    if (t.text == QStringLiteral("10/12/26 14:05"))
+                        date = t.cm;
+                    if (!first && t.text.startsWith(QStringLiteral(u"รายการที่ ")))
+                        first = t.cm;
                 }
+                ASSERT_TRUE(date && first);
+                EXPECT_GT(first->right(), date->left());
+                EXPECT_GE(first->top() - date->bottom(), kInkClearCm - 1e-6)
+                    << "date foot " << date->bottom() << ", list top " << first->top();
+            }
 }
 
 // The demo's twelve-line declaration accepted with 12, 20 or 999 lines short, in every layout: as

@@ -335,8 +335,8 @@ TEST_P(WithADocumentToABatchTest, AStoppedRunTellsNoDocumentInTheOutFolderAsNotS
             platform::Clock::set(platform::Clock::now().addSecs(60));
             const QDateTime stamp = platform::Clock::now();
             for (int i = 1; i <= kDeclarations; ++i) {
-                const ShortDocument::Result written = ShortDocument::Write(
-                    own(), path(QStringLiteral("van/out")), refOf(i), std::nullopt, false, stamp, false);
+                const ShortDocument::Result written = ShortDocument::Write(own(), path(QStringLiteral("van/out")),
+                                                                           refOf(i), std::nullopt, false, stamp, false);
                 ASSERT_EQ(written.outcome, ShortDocument::Result::Written);
                 SendHandOver::AddPending(own(),
                                          {refOf(i), written.fileName, QDateTime(stamp.date(), QTime(0, 0)),

@@ -558,8 +558,7 @@ std::vector<int> roadsOfASendRun()
     return roads;
 }
 
-INSTANTIATE_TEST_SUITE_P(SendRunRoads, UpgradedDuringASendRunTest, testing::ValuesIn(roadsOfASendRun()),
-                         roadName);
+INSTANTIATE_TEST_SUITE_P(SendRunRoads, UpgradedDuringASendRunTest, testing::ValuesIn(roadsOfASendRun()), roadName);
 
 // The start tells what the workstation still does; reading and printing work and change nothing.
 TEST_F(NewerStructureTest, TheStartTellsAndReadingAndPrintingStillWork)
