@@ -1233,14 +1233,20 @@ TEST_F(SendHandOverTest, AFileTakenBetweenTheLookAndTheWithdrawalStaysTakenAcros
         EXPECT_FALSE(toldToSendAgain()) << "run 1: " << prompter->texts().join(u'|').toStdString();
         EXPECT_EQ(mark(), QStringLiteral("T")) << "run 1";
 
-        // Runs 2 and 3: the log still tells the failure (when it did) and the file is not in place.
-        for (const int n : {2, 3}) {
-            SCOPED_TRACE(n);
+        // A run of ref; the documents it wrote.
+        const auto runCountingWritten = [&] {
             int written = 0;
             SendRun::SetStageHook([&](const QString& stage) { written += stage == QLatin1String("written") ? 1 : 0; });
             prompter->clear();
             run({ref});
             SendRun::SetStageHook({});
+            return written;
+        };
+
+        // Runs 2 and 3: the log still tells the failure (when it did) and the file is not in place.
+        for (const int n : {2, 3}) {
+            SCOPED_TRACE(n);
+            const int written = runCountingWritten();
             EXPECT_EQ(written, 0);
             EXPECT_EQ(documents("van/sent"), handed) << "handed over once";
             EXPECT_TRUE(documents("van/out").isEmpty());
@@ -1267,11 +1273,7 @@ TEST_F(SendHandOverTest, AFileTakenBetweenTheLookAndTheWithdrawalStaysTakenAcros
         // or to send it again, and the row offers its release.
         for (const int n : {4, 5}) {
             SCOPED_TRACE(n);
-            int written = 0;
-            SendRun::SetStageHook([&](const QString& stage) { written += stage == QLatin1String("written") ? 1 : 0; });
-            prompter->clear();
-            run({ref});
-            SendRun::SetStageHook({});
+            const int written = runCountingWritten();
             const QString texts = prompter->texts().join(u'|');
             EXPECT_EQ(written, 0);
             EXPECT_TRUE(documents("van/out").isEmpty()) << texts.toStdString();

@@ -20,17 +20,8 @@ using namespace handover_test;
 const QString kDay = QStringLiteral("2026-12-12");
 const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
 
-class HeldBack : public AnswersOnTheDemo {
+class HeldBack : public OwnAnswersOnTheDemo {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-    }
-    int kept()
-    {
-        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
-    }
     // Document 1 rejected; put back, corrected and sent again; its rejection of the same day and
     // text held between the two documents.
     void rejectionHeld()
