@@ -96,6 +96,22 @@ protected:
         return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kRef}).Field(0).toInt();
     }
     bool copyThere() { return QFile::exists(path(QStringLiteral("van/out/")) + kDoc); }
+    // Which unit of a run removes the copy, counted on the same data (0: none).
+    int unitThatRemoves()
+    {
+        int units = 0;
+        int removing = 0;
+        takenAndBack();
+        SendHandOver::SetBetweenStepsHook([&](platform::Connection&) { ++units; });
+        SendRun::SetStageHook([&](const QString& stage) {
+            if (stage == QLatin1String("taken copy") && removing == 0)
+                removing = units;
+        });
+        SendRun::Run({kRef}, QString(), testing_support::SendingOnly());
+        SendHandOver::SetBetweenStepsHook({});
+        SendRun::SetStageHook({});
+        return copyThere() ? 0 : removing;
+    }
     // The declaration's row of the Outbox list.
     OutboxRows::Row row()
     {
@@ -148,24 +164,13 @@ TEST_F(TakenCopyKill, AKillBeforeOrAfterTheRemovalLeavesTheMarkAndTheNextRunSett
 // lock; the mark and the kept document stay.
 TEST_F(TakenCopyKill, ADatabaseUpdatedMeanwhileKeepsTheCopy)
 {
-    // Which unit of the run removes the copy: counted once on the same data.
-    int units = 0;
-    int removingUnit = 0;
-    takenAndBack();
-    SendHandOver::SetBetweenStepsHook([&](platform::Connection&) { ++units; });
-    SendRun::SetStageHook([&](const QString& stage) {
-        if (stage == QLatin1String("taken copy") && removingUnit == 0)
-            removingUnit = units;
-    });
-    SendRun::Run({kRef}, QString(), testing_support::SendingOnly());
+    const int removingUnit = unitThatRemoves();
     ASSERT_GT(removingUnit, 0) << "no unit removed the copy";
-    ASSERT_FALSE(copyThere());
-
     takenAndBack();
     platform::Connection other;
     other.Open(own().ConnectionString());
     const double newer = (UpgradeSteps::kStructureVersionMilli + 1) / 1000.0;
-    units = 0;
+    int units = 0;
     bool upgraded = false;
     SendHandOver::SetBetweenStepsHook([&](platform::Connection&) {
         if (++units != removingUnit)
@@ -192,6 +197,31 @@ TEST_F(TakenCopyKill, ADatabaseUpdatedMeanwhileKeepsTheCopy)
     EXPECT_TRUE(texts.first().contains(QStringLiteral(u"ซึ่งใหม่กว่ารุ่น"))) << texts.first().toStdString();
     EXPECT_FALSE(texts.first().contains(QStringLiteral(u"เรียบร้อยแล้ว")));
     EXPECT_FALSE(texts.first().contains(QStringLiteral(u"นำออกไม่ได้")));
+}
+
+// Another workstation's run takes the lock over just before the unit that would remove the copy:
+// the run that lost it removes nothing and says it stopped; the mark and the kept document stay.
+TEST_F(TakenCopyKill, ARunThatLostItsLockKeepsTheCopy)
+{
+    const int removingUnit = unitThatRemoves();
+    ASSERT_GT(removingUnit, 0) << "no unit removed the copy";
+    takenAndBack();
+    int units = 0;
+    SendHandOver::SetBetweenStepsHook([&](platform::Connection& conn) {
+        if (++units != removingUnit)
+            return;
+        const platform::WritesAllowed other(conn);
+        conn.Execute(QStringLiteral("update SEND_LOCK set RUNID='OTHER-RUN', WORKSTATION='OTHER-PC'"));
+    });
+    prompter->clear();
+    SendRun::Run({kRef}, QString(), testing_support::SendingOnly());
+    SendHandOver::SetBetweenStepsHook({});
+    const QString texts = prompter->texts().join(QStringLiteral("\n----\n"));
+    EXPECT_TRUE(copyThere()) << texts.toStdString();
+    EXPECT_EQ(mark(), shortdecl::HandOver::LogsReadLetter());
+    EXPECT_EQ(kept(), 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("OTHER-PC"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"เรียบร้อยแล้ว"))) << texts.toStdString();
 }
 
 }  // namespace
