@@ -10,6 +10,7 @@
 // instead. The versions are the ones core::state() keeps (mStructureProgram set where the work
 // databases are opened; mStructureDatabase as last read, also by a refused write).
 #include <QString>
+#include <functional>
 
 namespace core {
 
@@ -39,5 +40,24 @@ void ThrowIfNewerStructure();
 // A window's check before a road that writes: tells the refusal (platform::MsgBox) and returns
 // true when NewerStructure(); false without a word otherwise.
 bool RefuseNewerStructure();
+// While one lives (on this thread), a refused write is told with what the work it stopped had done
+// before (RefusedText): `done` gives that at the moment the user is told, "" when the work had
+// changed nothing yet. The innermost one counts.
+class RefusalStops {
+public:
+    explicit RefusalStops(std::function<QString()> done);
+    ~RefusalStops();
+    RefusalStops(const RefusalStops&) = delete;
+    RefusalStops& operator=(const RefusalStops&) = delete;
+
+private:
+    friend QString RefusedText(const QString& refusal);
+    std::function<QString()> mDone;
+    RefusalStops* mOuter;
+};
+// What the user is told of a write refused with `refusal` (err::NewerStructure): that text, or, where
+// the work it stopped (RefusalStops) had already changed something, that it stopped there, what it
+// had done, why and what to do, never that nothing changed.
+QString RefusedText(const QString& refusal);
 
 }  // namespace core

@@ -36,6 +36,7 @@
 #include "shortdecl/ExportCopy.h"
 #include "shortdecl/ImportLines.h"
 #include "shortdecl/ImportWorkbook.h"
+#include "shortdecl/windows/MessageShots.h"
 #include "support/ResponseDocuments.h"
 
 #include <QDirIterator>
@@ -458,6 +459,8 @@ TEST_F(NewerStructureTest, EveryRoadThatWritesIsRefusedInThaiAndChangesNothing)
     EXPECT_TRUE(refusal.contains(QStringLiteral(u"ไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ")));
     EXPECT_TRUE(refusal.contains(QStringLiteral(u"เปิดดูและพิมพ์ข้อมูลได้เท่านั้น")));
     EXPECT_TRUE(refusal.contains(QStringLiteral(u"กรุณา Update โปรแกรมในเครื่องนี้")));
+    message_shots::Save(QStringLiteral("newer-structure-refusal"), {refusal},
+                        platform::mb::OKOnly | platform::mb::Exclamation);
     for (const Road& road : kRoads) {
         SCOPED_TRACE(road.name);
         refused(road, refusal);
