@@ -81,7 +81,8 @@ void waitFor(std::chrono::milliseconds delay, const std::string& clockFile)
     const auto start = std::chrono::steady_clock::now();
     const long long movedAtStart = movedOn(clockFile);
     for (;;) {
-        const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const auto passed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         if (passed.count() + std::max(movedOn(clockFile) - movedAtStart, 0LL) >= delay.count())
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
