@@ -79,6 +79,8 @@ protected:
     }
     void TearDown() override
     {
+        // A VAN client that waits on the test's clock ends at once.
+        writeFile(QStringLiteral("van-clock.txt"), QByteArray::number(kVanDelayMs));
         testing_support::EndChild(child, path(QStringLiteral("van/client")));
         PaperlessEnv::TearDown();
     }
