@@ -422,8 +422,6 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, Progress&
     tellTotals(held);
     tellUnread(progress.unread);
     told.Show();
-    if (core::NewerStructure())
-        return Outcome::Refused;
     if (!kept)
         throw platform::Error(platform::err::DbGenericError, QStringLiteral("The import could not be stored."));
     ed.ShowLines();
@@ -486,10 +484,6 @@ void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout,
                     lines->Write(progress.unread);
                 curDecno = decno;
                 startDeclaration(ed, exportDb, book, layout, row, decno, progress);
-                // Its save refused on a database another workstation updated meanwhile (told by the
-                // save): the import writes nothing more.
-                if (core::NewerStructure())
-                    return;
             }
         }
         if (ed.Transno() == kNew)
@@ -689,9 +683,8 @@ QString GetFile(Editor& ed, const QString& path)
             outcome = run(ed, book, path, progress);
         } catch (const platform::Error& e) {
             failure = e.number() == platform::err::Overflow ? TooManyRowsText(path)
-                      : e.number() == kHeldByRun || e.number() == platform::err::NewerStructure
-                          ? e.description()
-                          : ImportWorkbook::ErrorFileText(path);
+                      : e.number() == kHeldByRun            ? e.description()
+                                                            : ImportWorkbook::ErrorFileText(path);
         }
     }
     // The editor ends on the last record the import saved, or on the record it showed before; never
