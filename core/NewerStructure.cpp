@@ -149,9 +149,33 @@ QString NewerStructureRefusal()
     return refusal(s.mStructureDatabase, s.mStructureProgram);
 }
 
+QString NewerStructureNotDone(const QString& what)
+{
+    const ProgramState& s = state();
+    return what + QStringLiteral(u" : ") + NewerStructureWhy(s.mStructureDatabase, s.mStructureProgram)
+           + QStringLiteral(u" ") + NewerStructureReadOnly() + QStringLiteral(u"\n\n") + NewerStructureUpdate();
+}
+
 void ThrowIfNewerStructure()
 {
     if (NewerStructure())
+        throw platform::Error(platform::err::NewerStructure, NewerStructureRefusal());
+}
+
+bool NewerStructureNow()
+{
+    ProgramState& s = state();
+    platform::Connection* own = s.mConnOwn.get();
+    if (NewerStructure() || !own || !own->IsOpen() || s.mStructureProgram <= 0)
+        return NewerStructure();
+    if (const std::optional<double> stored = storedStructure(*own); stored && newer(*stored, s.mStructureProgram))
+        s.mStructureDatabase = *stored;
+    return NewerStructure();
+}
+
+void ThrowIfNewerStructureNow()
+{
+    if (NewerStructureNow())
         throw platform::Error(platform::err::NewerStructure, NewerStructureRefusal());
 }
 

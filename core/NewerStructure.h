@@ -35,8 +35,16 @@ bool NewerStructure();
 // What a refused road tells the user: what (the work was not done, nothing changed), why and what
 // to do.
 QString NewerStructureRefusal();
+// What a road refused part way tells, where it changed something before the refused write (which
+// NewerStructureRefusal() says it did not): `what` was not done and how it stays, why and what to do.
+QString NewerStructureNotDone(const QString& what);
 // Throws platform::Error(err::NewerStructure, NewerStructureRefusal()) when NewerStructure().
 void ThrowIfNewerStructure();
+// As NewerStructure() and ThrowIfNewerStructure(), the structure read from the own database now (a
+// busy database is thrown): for a road whose first write is a file, which no check of the
+// database's writes sees, just before it writes that file.
+bool NewerStructureNow();
+void ThrowIfNewerStructureNow();
 // A window's check before a road that writes: tells the refusal (platform::MsgBox) and returns
 // true when NewerStructure(); false without a word otherwise.
 bool RefuseNewerStructure();
