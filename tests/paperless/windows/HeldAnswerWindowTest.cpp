@@ -29,7 +29,8 @@ SentDocuments::Document documentOf(int seq)
     SentDocuments::Document doc;
     doc.seq = seq;
     doc.handed = QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15)).addSecs(300 * (seq - 1));
-    doc.fileName = QStringLiteral("ebxml_SHORTDCL_%1_%2.xml").arg(kRef, doc.handed.toString(QStringLiteral("yyyyMMddHHmmss")));
+    doc.fileName =
+        QStringLiteral("ebxml_SHORTDCL_%1_%2.xml").arg(kRef, doc.handed.toString(QStringLiteral("yyyyMMddHHmmss")));
     doc.newer = true;
     return doc;
 }
@@ -37,8 +38,8 @@ SentDocuments::Document documentOf(int seq)
 struct Case {
     const char* name;
     int documents;
-    int askedAgain;      // the document a word named before that is asked again (0: none)
-    int figureLines;     // the figures the documents differ in (a line's net weight each)
+    int askedAgain;   // the document a word named before that is asked again (0: none)
+    int figureLines;  // the figures the documents differ in (a line's net weight each)
 };
 
 // The held answer and the choices the window is given, as the Outbox makes them: what choosing a
@@ -167,8 +168,11 @@ protected:
 TEST_F(HeldAnswerWindowTest, ManyDocumentsReadWholeWithinTheScreen)
 {
     const Case cases[] = {
-        {"three", 3, 0, 1},         {"fourteen", 14, 0, 1},   {"fourteen-asked-again", 14, 14, 1},
-        {"twenty-asked-again", 20, 7, 1}, {"many-figures", 14, 3, 25},
+        {"three", 3, 0, 1},
+        {"fourteen", 14, 0, 1},
+        {"fourteen-asked-again", 14, 14, 1},
+        {"twenty-asked-again", 20, 7, 1},
+        {"many-figures", 14, 3, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
