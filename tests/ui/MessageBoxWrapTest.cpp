@@ -4,6 +4,7 @@
 #include "support/windows/WindowShots.h"
 #include "platform/ProgramFolder.h"
 #include "ui/QtPrompter.h"
+#include "ui/UnbrokenStamps.h"
 #include "ui/WindowFit.h"
 
 #include <QApplication>
@@ -13,10 +14,49 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 
 namespace {
 
 class MessageBoxWrapTest : public testing_support::TestEnv {};
+
+// The text a box's label reads, without the line ends the box put in and the break marks of long
+// runs.
+QString ReadText(const QLabel& label)
+{
+    QString read = label.text();
+    read.remove(QChar(0x200B));
+    read.remove(QChar(ui::kLineEnd));
+    return read;
+}
+
+// Where the lines of a label end as it draws them (laid out as the label lays out its plain text,
+// at its width), as places in the text it reads (ReadText).
+QList<int> LineEndsOf(const QLabel& label)
+{
+    const QString shown = label.text();
+    QList<int> ends;
+    int from = 0;
+    int added = 0;  // marks before `from`, which the text read does not hold
+    for (const QString& paragraph : shown.split(u'\n')) {
+        QTextLayout layout(paragraph, label.font());
+        QTextOption option;
+        option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label.contentsRect().width());
+            const int end = from + line.textStart() + line.textLength();
+            for (int i = from + line.textStart(); i < end; ++i)
+                if (shown.at(i) == QChar(0x200B) || shown.at(i) == QChar(ui::kLineEnd))
+                    ++added;
+            ends << end - added;
+        }
+        layout.endLayout();
+        from += int(paragraph.size()) + 1;
+    }
+    return ends;
+}
 
 TEST_F(MessageBoxWrapTest, LongReportWrapsInsideTheBox)
 {
@@ -43,9 +83,7 @@ TEST_F(MessageBoxWrapTest, LongReportWrapsInsideTheBox)
             longest = piece;
     EXPECT_LE(label->fontMetrics().horizontalAdvance(longest), label->contentsRect().width()) << longest.toStdString();
     // What is read is the report itself.
-    QString shown = label->text();
-    shown.remove(QChar(0x200B));
-    EXPECT_EQ(shown, report);
+    EXPECT_EQ(ReadText(*label), report);
     box.close();
     // Short texts are left as they are.
     EXPECT_EQ(ui::WrappableText(QStringLiteral("C:\\RF\\a.txt")), QStringLiteral("C:\\RF\\a.txt"));
@@ -120,9 +158,7 @@ TEST_F(MessageBoxWrapTest, AListOfManyLinesScrollsInsideTheScreen)
             area ? qobject_cast<QLabel*>(area->widget()) : box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isVisible());
-        QString read = shown->text();
-        read.remove(QChar(0x200B));
-        EXPECT_EQ(read, text);
+        EXPECT_EQ(ReadText(*shown), text);
         if (area) {
             EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
             // The list is not cut at the right: the widest line fits the area.
@@ -132,6 +168,60 @@ TEST_F(MessageBoxWrapTest, AListOfManyLinesScrollsInsideTheScreen)
         testing_support::SaveWindowShots(box, QStringLiteral("message-list-%1").arg(c.lines), {c.screen});
         box.close();
     }
+}
+
+// A box never breaks a stamp inside: a date, a time, a date with its time, a document number or an
+// amount after or among Thai text stays on one line (the toolkit's Thai line breaking would break
+// it after "/" or ":"), while the Thai around it wraps at its words, in the program's font, at the
+// box widths of screens of 1024 and 1280 wide, wherever in the line the stamp falls. The box
+// stays on the screen and reads the whole text in order.
+TEST_F(MessageBoxWrapTest, AStampIsNeverBrokenInside)
+{
+    const QFont toolkitFont = QApplication::font();
+    QApplication::setFont(ui::ProgramFont());
+    const QString stamps[] = {
+        QStringLiteral("12/12/2026 11:30:15"), QStringLiteral("12/12/2026"),     QStringLiteral("11:30:15"),
+        QStringLiteral("9,999,999.99"),        QStringLiteral("A0011234567890"), QStringLiteral("2026-12-12 08:05"),
+    };
+    const QString before = QStringLiteral(u"ส่งข้อมูลเรียบร้อยแล้ว ใบขนสินค้าขาออกได้รับการตอบรับจากกรมศุลกากรเมื่อ");
+    const QString after = QStringLiteral(u" กรุณาตรวจสอบสถานะของใบขนสินค้าอีกครั้ง");
+    int checked = 0;
+    for (const int screen : {1024, 1280}) {
+        for (const QString& stamp : stamps) {
+            // The stamp moves along the line, a word (a Thai letter or two) at a time.
+            for (int cut = 0; cut <= before.size(); cut += 7) {
+                const QString text = QStringLiteral(u"งานส่ง ") + before.right(cut) + QLatin1Char(' ') + stamp + after
+                                     + QStringLiteral(u" (ยอด ") + stamps[3] + QStringLiteral(u" บาท)");
+                SCOPED_TRACE(QStringLiteral("%1 on %2").arg(text).arg(screen).toStdString());
+                const QRect available(0, 0, screen, screen * 5 / 8);
+                QMessageBox box;
+                ui::PrepareMessageBox(box, text, platform::mb::OKOnly | platform::mb::Information, QString(),
+                                      available);
+                box.addButton(QMessageBox::Ok);
+                box.show();
+                QApplication::processEvents();
+                auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(ReadText(*label), text);
+                EXPECT_LE(box.width(), available.width());
+                EXPECT_TRUE(box.rect().contains(label->geometry()));
+                const QList<int> ends = LineEndsOf(*label);
+                for (const QString& inText : {stamp, stamps[3]}) {
+                    const int at = int(text.indexOf(inText, stamp == stamps[3] ? 0 : 1));
+                    for (const int end : ends)
+                        EXPECT_FALSE(end > at && end < at + inText.size())
+                            << inText.toStdString() << " broken at " << end - at;
+                }
+                // The Thai still wraps: a text wider than the box takes more than one line.
+                if (label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width())
+                    EXPECT_GT(ends.size(), 1);
+                box.close();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+    QApplication::setFont(toolkitFont);
 }
 
 // A title bar shows " (on <machine>)" after the title only where a window manager adds it: an X11
