@@ -186,14 +186,14 @@ TEST_F(MessageBoxWrapTest, AStampIsNeverBrokenInside)
     const QString before = QStringLiteral(u"ส่งข้อมูลเรียบร้อยแล้ว ใบขนสินค้าขาออกได้รับการตอบรับจากกรมศุลกากรเมื่อ");
     const QString after = QStringLiteral(u" กรุณาตรวจสอบสถานะของใบขนสินค้าอีกครั้ง");
     int checked = 0;
-    for (const int screen : {1024, 1280}) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 800)}) {
         for (const QString& stamp : stamps) {
             // The stamp moves along the line, a word (a Thai letter or two) at a time.
             for (int cut = 0; cut <= before.size(); cut += 7) {
                 const QString text = QStringLiteral(u"งานส่ง ") + before.right(cut) + QLatin1Char(' ') + stamp + after
                                      + QStringLiteral(u" (ยอด ") + stamps[3] + QStringLiteral(u" บาท)");
-                SCOPED_TRACE(QStringLiteral("%1 on %2").arg(text).arg(screen).toStdString());
-                const QRect available(0, 0, screen, screen * 5 / 8);
+                SCOPED_TRACE(QStringLiteral("%1 on %2").arg(text).arg(screen.width()).toStdString());
+                const QRect available(QPoint(0, 0), screen);
                 QMessageBox box;
                 ui::PrepareMessageBox(box, text, platform::mb::OKOnly | platform::mb::Information, QString(),
                                       available);
@@ -215,6 +215,8 @@ TEST_F(MessageBoxWrapTest, AStampIsNeverBrokenInside)
                 // The Thai still wraps: a text wider than the box takes more than one line.
                 if (label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width())
                     EXPECT_GT(ends.size(), 1);
+                if (cut == 14 && stamp == stamps[0])
+                    testing_support::SaveWindowShots(box, QStringLiteral("message-stamp"), {screen});
                 box.close();
                 ++checked;
             }
