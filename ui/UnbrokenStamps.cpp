@@ -1,6 +1,7 @@
 #include "ui/UnbrokenStamps.h"
 
 #include <QFontMetricsF>
+#include <QResizeEvent>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
@@ -146,6 +147,46 @@ Lines LaidOutLines(const QString& text, const QFontMetricsF& metrics, qreal widt
         }
     }
     return lines;
+}
+
+StampLabel::StampLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+}
+
+void StampLabel::setText(const QString& text)
+{
+    mText = text;
+    QLabel::setText(linesFor(width()));
+}
+
+QString StampLabel::linesFor(int width) const
+{
+    const QMargins around = contentsMargins();
+    const int room = width - around.left() - around.right() - 2 * margin();
+    return room > 0 ? LaidOutLines(mText, QFontMetricsF(font()), room).text : mText;
+}
+
+int StampLabel::heightForWidth(int width) const
+{
+    // The height of the lines laid out for that width, as a label of the same look draws them.
+    QLabel lines;
+    lines.setFont(font());
+    lines.setContentsMargins(contentsMargins());
+    lines.setMargin(margin());
+    lines.setTextFormat(Qt::PlainText);
+    lines.setWordWrap(true);
+    lines.setText(linesFor(width));
+    return lines.heightForWidth(width);
+}
+
+void StampLabel::resizeEvent(QResizeEvent* event)
+{
+    const QString lines = linesFor(event->size().width());
+    if (lines != QLabel::text())
+        QLabel::setText(lines);
+    QLabel::resizeEvent(event);
 }
 
 }  // namespace ui

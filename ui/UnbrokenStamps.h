@@ -4,6 +4,7 @@
 // "A0011234567890", "9,999,999.99"). The toolkit's Thai line breaking takes a stamp after Thai
 // text for part of the Thai and breaks it after "/" or ":", whatever joiners stand there; lines
 // laid out here end only where the text may break outside a stamp (Thai between its words).
+#include <QLabel>
 #include <QList>
 #include <QString>
 
@@ -30,5 +31,24 @@ struct Lines {
     qreal widest = 0;
 };
 Lines LaidOutLines(const QString& text, const QFontMetricsF& metrics, qreal width);
+
+// A label of plain text that wraps within its width as LaidOutLines lays it out: no stamp is broken
+// inside. text() is the text as set; the lines drawn are QLabel::text().
+class StampLabel : public QLabel {
+public:
+    explicit StampLabel(QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return mText; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The text laid out for a label `width` wide.
+    QString linesFor(int width) const;
+
+    QString mText;
+};
 
 }  // namespace ui

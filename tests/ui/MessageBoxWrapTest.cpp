@@ -1,6 +1,7 @@
 // Message boxes wrap their text: a report with long addresses and paths stays inside the box
 // and the screen instead of being cut at the right.
 #include "support/TestEnv.h"
+#include "support/windows/LabelLines.h"
 #include "support/windows/WindowShots.h"
 #include "platform/ProgramFolder.h"
 #include "ui/QtPrompter.h"
@@ -19,44 +20,6 @@
 namespace {
 
 class MessageBoxWrapTest : public testing_support::TestEnv {};
-
-// The text a box's label reads, without the line ends the box put in and the break marks of long
-// runs.
-QString ReadText(const QLabel& label)
-{
-    QString read = label.text();
-    read.remove(QChar(0x200B));
-    read.remove(QChar(ui::kLineEnd));
-    return read;
-}
-
-// Where the lines of a label end as it draws them (laid out as the label lays out its plain text,
-// at its width), as places in the text it reads (ReadText).
-QList<int> LineEndsOf(const QLabel& label)
-{
-    const QString shown = label.text();
-    QList<int> ends;
-    int from = 0;
-    int added = 0;  // marks before `from`, which the text read does not hold
-    for (const QString& paragraph : shown.split(u'\n')) {
-        QTextLayout layout(paragraph, label.font());
-        QTextOption option;
-        option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(label.contentsRect().width());
-            const int end = from + line.textStart() + line.textLength();
-            for (int i = from + line.textStart(); i < end; ++i)
-                if (shown.at(i) == QChar(0x200B) || shown.at(i) == QChar(ui::kLineEnd))
-                    ++added;
-            ends << end - added;
-        }
-        layout.endLayout();
-        from += int(paragraph.size()) + 1;
-    }
-    return ends;
-}
 
 TEST_F(MessageBoxWrapTest, LongReportWrapsInsideTheBox)
 {
@@ -83,7 +46,7 @@ TEST_F(MessageBoxWrapTest, LongReportWrapsInsideTheBox)
             longest = piece;
     EXPECT_LE(label->fontMetrics().horizontalAdvance(longest), label->contentsRect().width()) << longest.toStdString();
     // What is read is the report itself.
-    EXPECT_EQ(ReadText(*label), report);
+    EXPECT_EQ(testing_support::ReadText(*label), report);
     box.close();
     // Short texts are left as they are.
     EXPECT_EQ(ui::WrappableText(QStringLiteral("C:\\RF\\a.txt")), QStringLiteral("C:\\RF\\a.txt"));
@@ -158,7 +121,7 @@ TEST_F(MessageBoxWrapTest, AListOfManyLinesScrollsInsideTheScreen)
             area ? qobject_cast<QLabel*>(area->widget()) : box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isVisible());
-        EXPECT_EQ(ReadText(*shown), text);
+        EXPECT_EQ(testing_support::ReadText(*shown), text);
         if (area) {
             EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
             // The list is not cut at the right: the widest line fits the area.
@@ -202,10 +165,10 @@ TEST_F(MessageBoxWrapTest, AStampIsNeverBrokenInside)
                 QApplication::processEvents();
                 auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                 ASSERT_NE(label, nullptr);
-                EXPECT_EQ(ReadText(*label), text);
+                EXPECT_EQ(testing_support::ReadText(*label), text);
                 EXPECT_LE(box.width(), available.width());
                 EXPECT_TRUE(box.rect().contains(label->geometry()));
-                const QList<int> ends = LineEndsOf(*label);
+                const QList<int> ends = testing_support::LineEndsOf(*label);
                 for (const QString& inText : {stamp, stamps[3]}) {
                     const int at = int(text.indexOf(inText, stamp == stamps[3] ? 0 : 1));
                     for (const int end : ends)
@@ -223,6 +186,41 @@ TEST_F(MessageBoxWrapTest, AStampIsNeverBrokenInside)
         }
     }
     EXPECT_GT(checked, 100);
+    QApplication::setFont(toolkitFont);
+}
+
+// A label of a window that shows such texts keeps its stamps whole the same way at whatever width
+// its window gives it, reads its whole text, and asks the height its lines take.
+TEST_F(MessageBoxWrapTest, AStampLabelKeepsItsStampsWholeAtEveryWidth)
+{
+    const QFont toolkitFont = QApplication::font();
+    QApplication::setFont(ui::ProgramFont());
+    const QString stamp = QStringLiteral("12/12/2026 11:30:15");
+    const QString text =
+        QStringLiteral(u"ผลตอบรับของกรมศุลฯ ลงเวลา %1 ของ Ref. No. A0011234567890 อาจเป็นผลของข้อมูลที่ส่งไปเมื่อ %1 "
+                       u"ก็ได้\n- ยอดรวม 9,999,999.99 บาท")
+            .arg(stamp);
+    QWidget window;
+    ui::StampLabel label(&window);
+    label.setText(text);
+    window.resize(800, 600);
+    window.show();
+    int checked = 0;
+    for (int width = 160; width <= 700; width += 9) {
+        SCOPED_TRACE(width);
+        label.resize(width, label.heightForWidth(width));
+        EXPECT_EQ(label.text(), text);
+        EXPECT_EQ(testing_support::ReadText(label), text);
+        const QList<int> ends = testing_support::LineEndsOf(label);
+        EXPECT_GE(label.height(), int(ends.size()) * label.fontMetrics().lineSpacing());
+        for (const QString& inText : {stamp, QStringLiteral("A0011234567890"), QStringLiteral("9,999,999.99")})
+            for (qsizetype at = text.indexOf(inText); at != -1; at = text.indexOf(inText, at + 1))
+                for (const int end : ends)
+                    EXPECT_FALSE(end > at && end < at + inText.size())
+                        << inText.toStdString() << " broken at " << end - at;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
     QApplication::setFont(toolkitFont);
 }
 
