@@ -168,17 +168,36 @@ QString StampLabel::linesFor(int width) const
     return room > 0 ? LaidOutLines(mText, QFontMetricsF(font()), room).text : mText;
 }
 
+void StampLabel::copyLookTo(QLabel& label, const QString& text) const
+{
+    label.setFont(font());
+    label.setContentsMargins(contentsMargins());
+    label.setMargin(margin());
+    label.setTextFormat(Qt::PlainText);
+    label.setWordWrap(true);
+    label.setText(text);
+}
+
 int StampLabel::heightForWidth(int width) const
 {
     // The height of the lines laid out for that width, as a label of the same look draws them.
     QLabel lines;
-    lines.setFont(font());
-    lines.setContentsMargins(contentsMargins());
-    lines.setMargin(margin());
-    lines.setTextFormat(Qt::PlainText);
-    lines.setWordWrap(true);
-    lines.setText(linesFor(width));
+    copyLookTo(lines, linesFor(width));
     return lines.heightForWidth(width);
+}
+
+QSize StampLabel::sizeHint() const
+{
+    QLabel whole;
+    copyLookTo(whole, mText);
+    return whole.sizeHint();
+}
+
+QSize StampLabel::minimumSizeHint() const
+{
+    QLabel whole;
+    copyLookTo(whole, mText);
+    return whole.minimumSizeHint();
 }
 
 void StampLabel::resizeEvent(QResizeEvent* event)

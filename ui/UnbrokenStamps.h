@@ -38,8 +38,12 @@ class StampLabel : public QLabel {
 public:
     explicit StampLabel(QWidget* parent = nullptr);
     void setText(const QString& text);
+    void clear() { setText(QString()); }
     QString text() const { return mText; }
     int heightForWidth(int width) const override;
+    // As a label of the text as set would ask (the lines drawn depend on the width given).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -47,6 +51,8 @@ protected:
 private:
     // The text laid out for a label `width` wide.
     QString linesFor(int width) const;
+    // Into `label`: this label's look and `text`.
+    void copyLookTo(QLabel& label, const QString& text) const;
 
     QString mText;
 };
