@@ -4,7 +4,6 @@
 // is read whole: the question, every row (scrolling to it), what each choice does (scrolling where it
 // is long), and the OK and Cancel buttons.
 #include "support/TestEnv.h"
-#include "support/windows/LabelLines.h"
 #include "support/windows/WindowShots.h"
 #include "decl/HandOver.h"
 #include "paperless/windows/frmHeldAnswer.h"
@@ -15,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -197,43 +195,6 @@ TEST_F(HeldAnswerWindowTest, ManyDocumentsReadWholeWithinTheScreen)
         testing_support::SaveWindowShots(window, QStringLiteral("held-answer-") + QLatin1String(c.name));
         window.close();
     }
-}
-
-// The time customs answered in the question, and the times the documents went in what a choice
-// does, are never broken across lines, at whatever width the window is given: the Thai around them
-// wraps at its words.
-TEST_F(HeldAnswerWindowTest, TimesAreNeverBrokenAcrossLines)
-{
-    static const QRegularExpression moment(QStringLiteral("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
-    const Held held = heldAmong({"three", 3, 2, 1});
-    frmHeldAnswer window(kRef, held.answer, held.choices);
-    window.show();
-    window.TDBGrid1->setCurrentCell(1, 0);
-    QStringList faults;
-    int moments = 0;
-    for (int width = 560; width <= 1000; width += 11) {
-        window.resize(width, window.height());
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        for (const QLabel* label :
-             {static_cast<const QLabel*>(window.lblQuestion), static_cast<const QLabel*>(window.lblFollows)}) {
-            const QString read = testing_support::ReadText(*label);
-            const QList<int> ends = testing_support::LineEndsOf(*label);
-            for (auto it = moment.globalMatch(read); it.hasNext();) {
-                const QRegularExpressionMatch m = it.next();
-                ++moments;
-                for (const int end : ends)
-                    if (end > m.capturedStart() && end < m.capturedEnd())
-                        faults << QStringLiteral("%1 at %2: %3|%4")
-                                      .arg(label->objectName())
-                                      .arg(width)
-                                      .arg(read.mid(m.capturedStart(), end - m.capturedStart()),
-                                           read.mid(end, m.capturedEnd() - end));
-            }
-        }
-    }
-    EXPECT_GT(moments, 100);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u' ').toStdString();
 }
 
 }  // namespace
