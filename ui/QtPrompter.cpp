@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "ui/ThaiDialogTexts.h"
+#include "ui/UnbrokenStamps.h"
 #include "ui/WindowFit.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QtMath>
 
 namespace ui {
 
@@ -40,6 +42,9 @@ QString filterText(const QList<FileFilter>& filters)
 
 QWidget* parentWindow() { return QApplication::activeWindow(); }
 
+// Room beyond the widest line a label keeps, for rounding between measuring and drawing.
+constexpr int kLabelSlack = 4;
+
 // The usable area of the screen a box over `owner` shows on.
 QRect screenAreaOf(const QWidget* owner)
 {
@@ -48,6 +53,9 @@ QRect screenAreaOf(const QWidget* owner)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
+
+// The width a box's lines are laid out to on a screen whose usable area is `available`.
+int textWidthOn(const QRect& available) { return qMax(400, qMin(available.width() / 2, 600)); }
 
 // A text too tall for the screen (a list of many lines) is shown in a scrolling area of the
 // screen's height instead of the box's own label, so that the box and its buttons stay on screen.
@@ -66,7 +74,9 @@ void scrollTallText(QMessageBox& box, const QString& shown, const QRect& availab
     text->setTextInteractionFlags(label->textInteractionFlags());
     // A gap between the text and the scroll bar.
     text->setContentsMargins(0, 0, 8, 0);
-    const int widest = qMin(text->sizeHint().width(), qMax(400, qMin(available.width() / 2, 600)));
+    // The lines are laid out already: the label is as wide as the widest.
+    const int widest = text->sizeHint().width();
+    text->setMinimumWidth(widest);
     text->setWordWrap(true);
     const int tall = text->heightForWidth(widest);
     if (tall <= room) {
@@ -117,9 +127,18 @@ void PrepareMessageBox(QMessageBox& box, const QString& text, int style, const Q
 {
     box.setWindowTitle(title.isEmpty() ? ProgramTitle() : title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(WrappableText(text));
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    const QRect area = available.isValid() ? available : screenAreaOf(box.parentWidget());
+    // The box lays out its lines itself, so that no date, time, number or amount is broken inside
+    // (the toolkit's Thai line breaking would), and keeps its label as wide as the widest line,
+    // which the toolkit then never breaks again.
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const Lines lines =
+        LaidOutLines(WrappableText(text), QFontMetricsF(label ? label->font() : box.font()), textWidthOn(area));
+    box.setText(lines.text);
+    if (label) {
         label->setWordWrap(true);
+        label->setMinimumWidth(qCeil(lines.widest) + kLabelSlack);
+    }
     switch (style & mb::IconMask) {
     case mb::Critical: box.setIcon(QMessageBox::Critical); break;
     case mb::Question: box.setIcon(QMessageBox::Question); break;
@@ -136,7 +155,7 @@ void PrepareMessageBox(QMessageBox& box, const QString& text, int style, const Q
                                       QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
-    scrollTallText(box, box.text(), available.isValid() ? available : screenAreaOf(box.parentWidget()));
+    scrollTallText(box, box.text(), area);
 }
 
 int QtPrompter::msgBox(const QString& text, int style, const QString& title)

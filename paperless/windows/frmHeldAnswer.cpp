@@ -39,9 +39,11 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
     setWindowTitle(QStringLiteral(u"เลือกข้อมูลที่กรมศุลฯ ตอบ"));
     setModal(true);
 
-    lblQuestion = new QLabel(Question(transno, held), this);
+    // Its lines and those of what a choice does are laid out whole around the times the documents
+    // went and customs answered.
+    lblQuestion = new ui::StampLabel(this);
     lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
-    lblQuestion->setWordWrap(true);
+    lblQuestion->setText(Question(transno, held));
 
     TDBGrid1 = new QTableWidget(int(choices.size()), 2, this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
@@ -78,9 +80,8 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
         TDBGrid1->setCellWidget(r, 1, figures);
         widest = std::max(widest, figures->sizeHint().width());
     }
-    lblFollows = new QLabel;
+    lblFollows = new ui::StampLabel;
     lblFollows->setObjectName(QStringLiteral("lblFollows"));
-    lblFollows->setWordWrap(true);
     lblFollows->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // What a choice does names every other document: among many it scrolls in an area of its own.
     scrFollows = new QScrollArea(this);

@@ -7,12 +7,12 @@
 //     const int seq = frmHeldAnswer::Choose(row.transno, *row.held, OutboxRows::Choices(own, row), this);
 #include "decl/SentDocuments.h"
 #include "paperless/OutboxRows.h"
+#include "ui/UnbrokenStamps.h"
 
 #include <QDialog>
 #include <QString>
 #include <QVector>
 
-class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTableWidget;
@@ -31,10 +31,10 @@ public:
     // The question's text above the list.
     static QString Question(const QString& transno, const SentDocuments::Answer& held);
 
-    QLabel* lblQuestion = nullptr;
-    QTableWidget* TDBGrid1 = nullptr;   // one row a document: when it went, its figures (a label "lblFigures")
-    QLabel* lblFollows = nullptr;       // what choosing the current row does
-    QScrollArea* scrFollows = nullptr;  // lblFollows, scrolling where it is higher than its share
+    ui::StampLabel* lblQuestion = nullptr;
+    QTableWidget* TDBGrid1 = nullptr;      // one row a document: when it went, its figures (a label "lblFigures")
+    ui::StampLabel* lblFollows = nullptr;  // what choosing the current row does
+    QScrollArea* scrFollows = nullptr;     // lblFollows, scrolling where it is higher than its share
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 

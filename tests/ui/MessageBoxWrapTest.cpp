@@ -1,9 +1,11 @@
 // Message boxes wrap their text: a report with long addresses and paths stays inside the box
 // and the screen instead of being cut at the right.
 #include "support/TestEnv.h"
+#include "support/windows/LabelLines.h"
 #include "support/windows/WindowShots.h"
 #include "platform/ProgramFolder.h"
 #include "ui/QtPrompter.h"
+#include "ui/UnbrokenStamps.h"
 #include "ui/WindowFit.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 
 namespace {
 
@@ -43,9 +46,7 @@ TEST_F(MessageBoxWrapTest, LongReportWrapsInsideTheBox)
             longest = piece;
     EXPECT_LE(label->fontMetrics().horizontalAdvance(longest), label->contentsRect().width()) << longest.toStdString();
     // What is read is the report itself.
-    QString shown = label->text();
-    shown.remove(QChar(0x200B));
-    EXPECT_EQ(shown, report);
+    EXPECT_EQ(testing_support::ReadText(*label), report);
     box.close();
     // Short texts are left as they are.
     EXPECT_EQ(ui::WrappableText(QStringLiteral("C:\\RF\\a.txt")), QStringLiteral("C:\\RF\\a.txt"));
@@ -120,9 +121,7 @@ TEST_F(MessageBoxWrapTest, AListOfManyLinesScrollsInsideTheScreen)
             area ? qobject_cast<QLabel*>(area->widget()) : box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isVisible());
-        QString read = shown->text();
-        read.remove(QChar(0x200B));
-        EXPECT_EQ(read, text);
+        EXPECT_EQ(testing_support::ReadText(*shown), text);
         if (area) {
             EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
             // The list is not cut at the right: the widest line fits the area.
@@ -132,6 +131,97 @@ TEST_F(MessageBoxWrapTest, AListOfManyLinesScrollsInsideTheScreen)
         testing_support::SaveWindowShots(box, QStringLiteral("message-list-%1").arg(c.lines), {c.screen});
         box.close();
     }
+}
+
+// A box never breaks a stamp inside: a date, a time, a date with its time, a document number or an
+// amount after or among Thai text stays on one line (the toolkit's Thai line breaking would break
+// it after "/" or ":"), while the Thai around it wraps at its words, in the program's font, at the
+// box widths of screens of 1024 and 1280 wide, wherever in the line the stamp falls. The box
+// stays on the screen and reads the whole text in order.
+TEST_F(MessageBoxWrapTest, AStampIsNeverBrokenInside)
+{
+    const QFont toolkitFont = QApplication::font();
+    QApplication::setFont(ui::ProgramFont());
+    const QString stamps[] = {
+        QStringLiteral("12/12/2026 11:30:15"), QStringLiteral("12/12/2026"),     QStringLiteral("11:30:15"),
+        QStringLiteral("9,999,999.99"),        QStringLiteral("A0011234567890"), QStringLiteral("2026-12-12 08:05"),
+    };
+    const QString before = QStringLiteral(u"ส่งข้อมูลเรียบร้อยแล้ว ใบขนสินค้าขาออกได้รับการตอบรับจากกรมศุลกากรเมื่อ");
+    const QString after = QStringLiteral(u" กรุณาตรวจสอบสถานะของใบขนสินค้าอีกครั้ง");
+    int checked = 0;
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 800)}) {
+        for (const QString& stamp : stamps) {
+            // The stamp moves along the line, a word (a Thai letter or two) at a time.
+            for (int cut = 0; cut <= before.size(); cut += 7) {
+                const QString text = QStringLiteral(u"งานส่ง ") + before.right(cut) + QLatin1Char(' ') + stamp + after
+                                     + QStringLiteral(u" (ยอด ") + stamps[3] + QStringLiteral(u" บาท)");
+                SCOPED_TRACE(QStringLiteral("%1 on %2").arg(text).arg(screen.width()).toStdString());
+                const QRect available(QPoint(0, 0), screen);
+                QMessageBox box;
+                ui::PrepareMessageBox(box, text, platform::mb::OKOnly | platform::mb::Information, QString(),
+                                      available);
+                box.addButton(QMessageBox::Ok);
+                box.show();
+                QApplication::processEvents();
+                auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(testing_support::ReadText(*label), text);
+                EXPECT_LE(box.width(), available.width());
+                EXPECT_TRUE(box.rect().contains(label->geometry()));
+                const QList<int> ends = testing_support::LineEndsOf(*label);
+                for (const QString& inText : {stamp, stamps[3]}) {
+                    const int at = int(text.indexOf(inText, stamp == stamps[3] ? 0 : 1));
+                    for (const int end : ends)
+                        EXPECT_FALSE(end > at && end < at + inText.size())
+                            << inText.toStdString() << " broken at " << end - at;
+                }
+                // The Thai still wraps: a text wider than the box takes more than one line.
+                if (label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width())
+                    EXPECT_GT(ends.size(), 1);
+                if (cut == 14 && stamp == stamps[0])
+                    testing_support::SaveWindowShots(box, QStringLiteral("message-stamp"), {screen});
+                box.close();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+    QApplication::setFont(toolkitFont);
+}
+
+// A label of a window that shows such texts keeps its stamps whole the same way at whatever width
+// its window gives it, reads its whole text, and asks the height its lines take.
+TEST_F(MessageBoxWrapTest, AStampLabelKeepsItsStampsWholeAtEveryWidth)
+{
+    const QFont toolkitFont = QApplication::font();
+    QApplication::setFont(ui::ProgramFont());
+    const QString stamp = QStringLiteral("12/12/2026 11:30:15");
+    const QString text =
+        QStringLiteral(u"ผลตอบรับของกรมศุลฯ ลงเวลา %1 ของ Ref. No. A0011234567890 อาจเป็นผลของข้อมูลที่ส่งไปเมื่อ %1 "
+                       u"ก็ได้\n- ยอดรวม 9,999,999.99 บาท")
+            .arg(stamp);
+    QWidget window;
+    ui::StampLabel label(&window);
+    label.setText(text);
+    window.resize(800, 600);
+    window.show();
+    int checked = 0;
+    for (int width = 160; width <= 700; width += 9) {
+        SCOPED_TRACE(width);
+        label.resize(width, label.heightForWidth(width));
+        EXPECT_EQ(label.text(), text);
+        EXPECT_EQ(testing_support::ReadText(label), text);
+        const QList<int> ends = testing_support::LineEndsOf(label);
+        EXPECT_GE(label.height(), int(ends.size()) * label.fontMetrics().lineSpacing());
+        for (const QString& inText : {stamp, QStringLiteral("A0011234567890"), QStringLiteral("9,999,999.99")})
+            for (qsizetype at = text.indexOf(inText); at != -1; at = text.indexOf(inText, at + 1))
+                for (const int end : ends)
+                    EXPECT_FALSE(end > at && end < at + inText.size())
+                        << inText.toStdString() << " broken at " << end - at;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+    QApplication::setFont(toolkitFont);
 }
 
 // A title bar shows " (on <machine>)" after the title only where a window manager adds it: an X11
