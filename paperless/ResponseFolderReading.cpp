@@ -377,10 +377,11 @@ private:
         return {at};
     }
 
+public:
     // Whether the run still holds its lock, as a unit proves it (`unit`, when given, keeps it open);
     // a reading outside a run has none to prove. A unit that cannot begin proves nothing: the files
     // stay for the next run.
-    bool holdsTheLock(std::optional<SendHandOver::UnitOfWork>* unit = nullptr)
+    bool HoldsTheLock(std::optional<SendHandOver::UnitOfWork>* unit = nullptr)
     {
         if (!mHold)
             return true;
@@ -394,6 +395,7 @@ private:
         return u->held();
     }
 
+private:
     static void addDues(FiledFile& entry)
     {
         // The files' names are fixed now: written again after a stop, a file replaces the first.
@@ -433,7 +435,7 @@ private:
     // they go; a file there now may be one delivered again since).
     void afterCommit(const QVector<FiledFile>& filed)
     {
-        const QVector<bool> copied = holdsTheLock() ? copyFiled(filed) : QVector<bool>(filed.size(), false);
+        const QVector<bool> copied = HoldsTheLock() ? copyFiled(filed) : QVector<bool>(filed.size(), false);
         Stage("copied");
         QStringList paths;
         for (qsizetype i = 0; i < filed.size(); ++i)
@@ -443,7 +445,7 @@ private:
         {
             // The files go in a unit that proved the lock: a take-over waits until they are gone.
             std::optional<SendHandOver::UnitOfWork> unit;
-            if (!paths.isEmpty() && !holdsTheLock(&unit))
+            if (!paths.isEmpty() && !HoldsTheLock(&unit))
                 paths.clear();
             removed = ResponseFiles::RemoveFiles(paths);
         }
@@ -585,6 +587,10 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
             loaded = tree.Load(fullPath);
         }
         if (!loaded.ok()) {
+            // Told and put aside only by a reading that still holds its lock: otherwise the file is
+            // the new holder's (written whole since, maybe), and this reading stops here.
+            if (!reading.HoldsTheLock())
+                continue;
             MsgBox(XmlTree::ParseErrorText(QDir::toNativeSeparators(fullPath), loaded), mb::OKOnly | mb::Exclamation,
                    QStringLiteral("XML Parse Error"));
             ResponseFiles::MoveToErrorFolder(fullPath);
