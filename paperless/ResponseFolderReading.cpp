@@ -503,6 +503,20 @@ private:
 
 namespace {
 
+// A file that could not be read as XML and could not be put aside into its folder's "error" folder
+// either: it stays where it is, and every reading tells it again.
+QString NotPutAsideText(const QString& fullPath)
+{
+    const QString errorFolder = ResponseFiles::JoinPath(QFileInfo(fullPath).absolutePath(), QStringLiteral("error"));
+    return QStringLiteral(u"ย้ายไฟล์ %1 ซึ่งอ่านเป็น XML ไม่ได้ ไปไว้ในโฟลเดอร์ %2 ไม่ได้ "
+                          u"(สร้างโฟลเดอร์นั้น หรือเขียนไฟล์ลงในโฟลเดอร์นั้นไม่ได้ หรือมีไฟล์ชื่อเดียวกันอยู่แล้ว) "
+                          u"ไฟล์จึงยังอยู่ที่เดิม และจะแจ้งอีกทุกครั้งที่รับข้อมูล")
+               .arg(QDir::toNativeSeparators(fullPath), QDir::toNativeSeparators(errorFolder))
+           + kCrLf
+           + QStringLiteral(u"โปรดตรวจสิทธิ์การเขียนในโฟลเดอร์ Inbound ของ VAN "
+                            u"หรือย้ายไฟล์นั้นออกจากโฟลเดอร์ Inbound ไปเก็บไว้ที่อื่นเอง");
+}
+
 // Files whose export part a stopped reading committed (marked in the export database) go first, in
 // their order: recorded again before any other file, each answer settles with the answers it
 // settled with then, and the export part it skips is the one committed. Recorded after another
@@ -593,7 +607,8 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
                 continue;
             MsgBox(XmlTree::ParseErrorText(QDir::toNativeSeparators(fullPath), loaded), mb::OKOnly | mb::Exclamation,
                    QStringLiteral("XML Parse Error"));
-            ResponseFiles::MoveToErrorFolder(fullPath);
+            if (!ResponseFiles::MoveToErrorFolder(fullPath))
+                MsgBox(NotPutAsideText(fullPath), mb::OKOnly | mb::Exclamation);
             continue;
         }
         tree.cmdExpandAll_Click();
