@@ -70,7 +70,8 @@ protected:
 // a byte order mark of another encoding, nothing, zeros) is told and put into the folder's "error"
 // folder; one whose Ref. No. is no declaration's (path characters in it, an external entity that is
 // never fetched) waits in the folder; a name with Thai, control characters or 200 letters is
-// recorded and copied under its name cleaned. Nothing is written outside the test's folders.
+// recorded and copied under its name cleaned, and so is a name with backslashes and dots, also where it
+// is put aside. Nothing is written outside the test's folders.
 TEST_F(HostileResponses, OddFilesRecordNothingTheyDoNotSayAndWriteNothingOutside)
 {
     QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY l0 \"lol\">";
@@ -104,6 +105,8 @@ TEST_F(HostileResponses, OddFilesRecordNothingTheyDoNotSayAndWriteNothingOutside
         {QString::fromUtf8("ผลตอบรับ\x01\t\x1b.xml"), Accepted(), Recorded},
         {QString(200, QLatin1Char('L')) + QStringLiteral(".xml"), Accepted(), Recorded},
         {QString(80, QChar(0x0E01)) + QStringLiteral(".xml"), Accepted(), Recorded},
+        {QStringLiteral("..\\..\\x:y*.xml"), Accepted(), Recorded},
+        {QStringLiteral("..\\..\\cut.xml"), Accepted().left(150), PutAside},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
