@@ -377,10 +377,11 @@ private:
         return {at};
     }
 
+public:
     // Whether the run still holds its lock, as a unit proves it (`unit`, when given, keeps it open);
     // a reading outside a run has none to prove. A unit that cannot begin proves nothing: the files
     // stay for the next run.
-    bool holdsTheLock(std::optional<SendHandOver::UnitOfWork>* unit = nullptr)
+    bool HoldsTheLock(std::optional<SendHandOver::UnitOfWork>* unit = nullptr)
     {
         if (!mHold)
             return true;
@@ -394,6 +395,7 @@ private:
         return u->held();
     }
 
+private:
     static void addDues(FiledFile& entry)
     {
         // The files' names are fixed now: written again after a stop, a file replaces the first.
@@ -433,7 +435,7 @@ private:
     // they go; a file there now may be one delivered again since).
     void afterCommit(const QVector<FiledFile>& filed)
     {
-        const QVector<bool> copied = holdsTheLock() ? copyFiled(filed) : QVector<bool>(filed.size(), false);
+        const QVector<bool> copied = HoldsTheLock() ? copyFiled(filed) : QVector<bool>(filed.size(), false);
         Stage("copied");
         QStringList paths;
         for (qsizetype i = 0; i < filed.size(); ++i)
@@ -443,7 +445,7 @@ private:
         {
             // The files go in a unit that proved the lock: a take-over waits until they are gone.
             std::optional<SendHandOver::UnitOfWork> unit;
-            if (!paths.isEmpty() && !holdsTheLock(&unit))
+            if (!paths.isEmpty() && !HoldsTheLock(&unit))
                 paths.clear();
             removed = ResponseFiles::RemoveFiles(paths);
         }
@@ -500,6 +502,20 @@ private:
 }  // namespace
 
 namespace {
+
+// A file that could not be read as XML and could not be put aside into its folder's "error" folder
+// either: it stays where it is, and every reading tells it again.
+QString NotPutAsideText(const QString& fullPath)
+{
+    const QString errorFolder = ResponseFiles::JoinPath(QFileInfo(fullPath).absolutePath(), QStringLiteral("error"));
+    return QStringLiteral(u"ย้ายไฟล์ %1 ซึ่งอ่านเป็น XML ไม่ได้ ไปไว้ในโฟลเดอร์ %2 ไม่ได้ "
+                          u"(สร้างโฟลเดอร์นั้น หรือเขียนไฟล์ลงในโฟลเดอร์นั้นไม่ได้ หรือมีไฟล์ชื่อเดียวกันอยู่แล้ว) "
+                          u"ไฟล์จึงยังอยู่ที่เดิม และจะแจ้งอีกทุกครั้งที่รับข้อมูล")
+               .arg(QDir::toNativeSeparators(fullPath), QDir::toNativeSeparators(errorFolder))
+           + kCrLf
+           + QStringLiteral(u"โปรดตรวจสิทธิ์การเขียนในโฟลเดอร์ Inbound ของ VAN "
+                            u"หรือย้ายไฟล์นั้นออกจากโฟลเดอร์ Inbound ไปเก็บไว้ที่อื่นเอง");
+}
 
 // Files whose export part a stopped reading committed (marked in the export database) go first, in
 // their order: recorded again before any other file, each answer settles with the answers it
@@ -585,9 +601,14 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
             loaded = tree.Load(fullPath);
         }
         if (!loaded.ok()) {
+            // Told and put aside only by a reading that still holds its lock: otherwise the file is
+            // the new holder's (written whole since, maybe), and this reading stops here.
+            if (!reading.HoldsTheLock())
+                continue;
             MsgBox(XmlTree::ParseErrorText(QDir::toNativeSeparators(fullPath), loaded), mb::OKOnly | mb::Exclamation,
                    QStringLiteral("XML Parse Error"));
-            ResponseFiles::MoveToErrorFolder(fullPath);
+            if (!ResponseFiles::MoveToErrorFolder(fullPath))
+                MsgBox(NotPutAsideText(fullPath), mb::OKOnly | mb::Exclamation);
             continue;
         }
         tree.cmdExpandAll_Click();

@@ -40,17 +40,20 @@ QStringList Runner::logsSince(QDate handedOver)
     const QDate today = platform::Clock::today();
     if (!handedOver.isValid())
         handedOver = today;
+    // A clock set back while the run worked (by days, as a wrong clock set right by a time server)
+    // has the VAN program log under a day before the hand-over: the days read run from the earlier.
     const QDate last = std::max(handedOver, today).addDays(1);
     QStringList lines;
-    for (QDate day = handedOver.addDays(-1); day <= last; day = day.addDays(1))
+    for (QDate day = std::min(handedOver, today).addDays(-1); day <= last; day = day.addDays(1))
         lines += dayLog(day.toString(QStringLiteral("yyyyMMdd")));
     return lines;
 }
 
 bool Runner::logFrom(const QDate& day) const
 {
-    const QDate last = std::max(day, platform::Clock::today()).addDays(1);
-    for (QDate d = day; d <= last; d = d.addDays(1)) {
+    const QDate today = platform::Clock::today();
+    const QDate last = std::max(day, today).addDays(1);
+    for (QDate d = std::min(day, today); d <= last; d = d.addDays(1)) {
         const QString path = DayLogPath(mVan.logPath, d);
         if (!path.isEmpty() && QFileInfo(nativePath(path)).isFile())
             return true;

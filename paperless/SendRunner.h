@@ -152,10 +152,11 @@ private:
     // The lines of the day log of a day (yyyyMMdd), read once; none when there is no such log.
     const QStringList& dayLog(const QString& day);
     // The lines of every day log the VAN program may have written about a document handed over on a
-    // day: from that day to today by this workstation's clock, and one day more on either side for a
-    // program whose clock is not this one's (a run across midnight, a clock some minutes off).
+    // day: from that day to today by this workstation's clock (from today where the clock was set
+    // back since), and one day more on either side for a program whose clock is not this one's (a
+    // run across midnight, a clock some minutes off).
     QStringList logsSince(QDate handedOver);
-    // Whether a day log from a day to today (and the day after) exists.
+    // Whether a day log from a day to today (and the day after) exists, either way round.
     bool logFrom(const QDate& day) const;
     // What became of a document that did not go (freeDocument).
     enum class Freed {

@@ -103,7 +103,8 @@ protected:
 };
 
 // The VAN program logs the document under another day than the one the run started on: a run
-// across midnight, a workstation clock some minutes behind or ahead of the VAN program's. The
+// across midnight, a workstation clock some minutes behind or ahead of the VAN program's, a clock
+// set back by days while the run works. The
 // declaration is settled as sent by that log, and the next Send/Receive sends nothing again.
 TEST_F(DayLogsTest, ARunAcrossMidnightOrWithAClockOffIsSentOnceAndSettledAsSent)
 {
@@ -118,6 +119,10 @@ TEST_F(DayLogsTest, ARunAcrossMidnightOrWithAClockOffIsSentOnceAndSettledAsSent)
          kDay.addDays(1)},
         {"this workstation 15 minutes behind", QDateTime(kDay, QTime(23, 50, 0)), QDateTime(), kDay.addDays(1)},
         {"this workstation 15 minutes ahead", QDateTime(kDay.addDays(1), QTime(0, 5, 0)), QDateTime(), kDay},
+        // A clock two days ahead set right while the run works (the time server reached once the
+        // network is up): the VAN program logs under the day the clock says now.
+        {"this workstation's clock set back two days during the run", QDateTime(kDay.addDays(2), QTime(10, 0, 0)),
+         QDateTime(kDay, QTime(10, 0, 5)), kDay},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
 
@@ -275,6 +276,44 @@ TEST_F(LostLockTest, AReadingRecordsOnlyFilesStillThere)
     reader.RecvCusres_Short(1, QString(), report);
     EXPECT_EQ(count(QStringLiteral("select count(*) from response")), 1) << "a file gone was recorded";
     EXPECT_TRUE(documents("van/in").isEmpty());
+}
+
+// A reading puts a file it cannot read as XML aside into the folder's "error" folder. One whose lock
+// another workstation took over as it came to the file (a laptop closed on it: by then the VAN may
+// have written the rest of the file) puts nothing aside and tells nothing of the file: it is the
+// new holder's to read. The user is told that the run lost its lock.
+TEST_F(LostLockTest, AReadingThatLostItsLockPutsNoUnreadableFileAside)
+{
+    own().Execute(QStringLiteral("update short_hdr set STATUS='W'"));
+    const QByteArray cut =
+        testing_support::AcceptanceDocument(kRef, QStringLiteral("A0011691200123")).left(60);  // being written
+    writeFile(QStringLiteral("van/in/answer.xml"), cut);
+    class TakingReport : public ResponseReport {
+    public:
+        std::function<void()> reached;
+        void Progress(int done, int) override
+        {
+            if (done == 1)
+                reached();
+        }
+    } report;
+    report.reached = [&] { takeOver(); };
+    ResponseReader reader;
+    SendRun::Steps steps;
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
+        reader.RecvCusres_Short(1, QString(), report, hold);
+        return SendRun::ResponsesRead{};
+    };
+    prompter->clear();
+    EXPECT_TRUE(SendRun::Run({}, QString(), steps).lost);
+    EXPECT_EQ(documents("van/in"), QStringList{QStringLiteral("answer.xml")});
+    EXPECT_EQ(readFile(QStringLiteral("van/in/answer.xml")), cut);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("van/in/error")))) << "the lost reading put the file aside";
+    const QStringList texts = prompter->texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().contains(kLost)) << texts.last().toStdString();
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("XML file"))) << text.toStdString();
 }
 
 // Each workstation judges a lock by its holder's stale time: a holder that gives a sign of life
