@@ -140,15 +140,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                          double maxPoints = 0) {
         Trap(w, kProc, [&] {
             for (const QString& text : texts) {
-                // clear of the caption left of the list: smaller on the line's baseline
-                platform::PageFontSpec full = vp.font();
-                double points = platform::FitText(vp, text, width - 0.3, platform::StepSizes(vp.fontSize(), 6)).points;
-                if (maxPoints > 0)
-                    points = std::min(points, maxPoints);
-                vp.setFontSize(points);
-                const double drop =
-                    std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
-                DispTextBox(w, QStringLiteral(u"ยอดรวม"), text, x, y + drop, width, 1);
+                DrawTotalsLine(w, text, x, width, y, maxPoints);
                 vp.setFontSize(o.mFontSize);
                 y += pitch;
             }

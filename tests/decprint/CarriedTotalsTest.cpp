@@ -211,6 +211,65 @@ TEST_F(CarriedTotalsTest, ManyUnitsOnEveryPageKeepEveryTextApart)
     }
 }
 
+// The twelve items' units at every size from 8 to 14 points, fitted to the width or not: every
+// page's texts apart from each other (the weights' column drawn at the size its place was planned
+// for, never at the canvas's own), and a column that fits no size at its page's foot named in the
+// warnings.
+const double kFootCm = 24.5;
+
+// A line of the weights' column: an amount with one of the twelve items' units.
+bool OfTheColumn(const QString& t)
+{
+    static const QRegularExpression unit(QStringLiteral("\\d \\b(KGM|TNE|GRM|LBR|ONZ|DTN|PCE|SET|CTN|DZN|C62|PR)$"));
+    return unit.match(t.trimmed()).hasMatch();
+}
+
+class ManyUnitsTest : public CarriedTotalsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ManyUnitsTest, EveryPageKeepsEveryTextApartAtEverySize)
+{
+    const bool autosize = GetParam();
+    UsePaperLayout(2);
+    core::state().mConnExport->Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
+    withManyUnits();
+    withCharges(QStringLiteral("99999.99"), QStringLiteral("9999999.99"));
+    platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("AUTOSIZE"),
+                          autosize ? QStringLiteral("1") : QStringLiteral("0"));
+    for (int size = 8; size <= 14; ++size) {
+        SCOPED_TRACE(testing::Message() << size << " pt");
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
+                              QString::number(size));
+        platform::PageDocument doc;
+        const DeclarationPdfResult r = SaveDeclarationPdf(kRef, path(QStringLiteral("units")), QString(), &doc);
+        ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            SCOPED_TRACE(testing::Message() << "page " << page);
+            // At the foot: the column's lines and the charges line (or its note) against each other,
+            // the form's captions and the signer's.
+            const auto ours = [](const QString& t) {
+                return OfTheColumn(t) || t.startsWith(QStringLiteral("Total Fri.")) || t == kChargesNote;
+            };
+            QVector<PageCollision> atFoot;
+            for (const PageCollision& k : PageCollisions(doc, page))
+                if (k.kind == PageCollision::Kind::Overlap && k.textCm.top() > kFootCm && k.otherCm.top() > kFootCm
+                    && (ours(k.text) || ours(k.other)))
+                    atFoot << k;
+            EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
+        }
+        bool carried = false;
+        for (const PageText& t : MemoRows(doc))
+            carried = carried || t.text.contains(QStringLiteral("Total N.W."));
+        if (carried) {
+            bool named = false;
+            for (const QString& w : r.warnings)
+                named = named || w.contains(QStringLiteral("Total N.W."));
+            EXPECT_TRUE(named) << r.warnings.join(u'\n').toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ManyUnitsTest, testing::Bool());
+
 // The note left at a page's foot where its charges line went to the memo rows, at every size from
 // 8 to 14 points, fitted to the width or not, with the charges alone (the continuation pages) and
 // with the twelve items' units (page 1 too): its ink, the marks as drawn, stays clear of the
