@@ -648,7 +648,8 @@ void DrawTotalsLine(const PageContext& w, const QString& text, double x, double 
 {
     // clear of the caption left of the list: smaller on the line's baseline
     const platform::PageFontSpec full = w.vp->font();
-    double points = platform::FitText(*w.vp, text, width - 0.3, platform::StepSizes(w.vp->fontSize(), 6)).points;
+    double points =
+        platform::FitText(*w.vp, text, width - kTotalsValueInsetCm, platform::StepSizes(w.vp->fontSize(), 6)).points;
     if (maxPoints > 0)
         points = std::min(points, maxPoints);
     Size(w, points);

@@ -211,10 +211,6 @@ TEST_F(CarriedTotalsTest, ManyUnitsOnEveryPageKeepEveryTextApart)
     }
 }
 
-// The twelve items' units at every size from 8 to 14 points, fitted to the width or not: every
-// page's texts apart from each other (the weights' column drawn at the size its place was planned
-// for, never at the canvas's own), and a column that fits no size at its page's foot named in the
-// warnings.
 const double kFootCm = 24.5;
 
 // A line of the weights' column: an amount with one of the twelve items' units.
@@ -224,14 +220,20 @@ bool OfTheColumn(const QString& t)
     return unit.match(t.trimmed()).hasMatch();
 }
 
-class ManyUnitsTest : public CarriedTotalsTest, public testing::WithParamInterface<bool> {};
+// The demo's own units and the twelve items' units at every size from 8 to 14 points, fitted to
+// the width or not: every page's texts at its foot apart from each other (the weights' column
+// drawn at the size its place was planned for, never at the canvas's own; its captions clear of
+// its values beside them), and a column that fits no size at its page's foot named in the
+// warnings.
+class ManyUnitsTest : public CarriedTotalsTest, public testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(ManyUnitsTest, EveryPageKeepsEveryTextApartAtEverySize)
 {
-    const bool autosize = GetParam();
+    const auto [units, autosize] = GetParam();
     UsePaperLayout(2);
     core::state().mConnExport->Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
-    withManyUnits();
+    if (units)
+        withManyUnits();
     withCharges(QStringLiteral("99999.99"), QStringLiteral("9999999.99"));
     platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("AUTOSIZE"),
                           autosize ? QStringLiteral("1") : QStringLiteral("0"));
@@ -247,7 +249,8 @@ TEST_P(ManyUnitsTest, EveryPageKeepsEveryTextApartAtEverySize)
             // At the foot: the column's lines and the charges line (or its note) against each other,
             // the form's captions and the signer's.
             const auto ours = [](const QString& t) {
-                return OfTheColumn(t) || t.startsWith(QStringLiteral("Total Fri.")) || t == kChargesNote;
+                return OfTheColumn(t) || t.startsWith(QStringLiteral("Total Fri.")) || t == kChargesNote
+                       || t.startsWith(QStringLiteral("Total N.W.")) || t.startsWith(QStringLiteral("Total Inv."));
             };
             QVector<PageCollision> atFoot;
             for (const PageCollision& k : PageCollisions(doc, page))
@@ -268,7 +271,7 @@ TEST_P(ManyUnitsTest, EveryPageKeepsEveryTextApartAtEverySize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, ManyUnitsTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Demo, ManyUnitsTest, testing::Combine(testing::Bool(), testing::Bool()));
 
 // The note left at a page's foot where its charges line went to the memo rows, at every size from
 // 8 to 14 points, fitted to the width or not, with the charges alone (the continuation pages) and
