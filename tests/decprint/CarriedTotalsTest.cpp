@@ -53,6 +53,28 @@ protected:
                 {QString::fromLatin1(weights[(item - 1) % 6]), QString::fromLatin1(quantities[(item - 1) % 6]),
                  QString::fromLatin1(quantities[(item - 1) % 6]), kRef, item});
     }
+    // The declaration with the charges of items 1 to 3 (and with `units` the twelve items' units),
+    // fitted to the width or not, composed at every size from 8 to 14 points; `check` reads each.
+    template <typename Check> void atEverySize(bool units, bool autosize, Check check)
+    {
+        UsePaperLayout(2);
+        if (units) {
+            core::state().mConnExport->Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
+            withManyUnits();
+        }
+        withCharges(QStringLiteral("99999.99"), QStringLiteral("9999999.99"));
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("AUTOSIZE"),
+                              autosize ? QStringLiteral("1") : QStringLiteral("0"));
+        for (int size = 8; size <= 14; ++size) {
+            SCOPED_TRACE(testing::Message() << size << " pt");
+            platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
+                                  QString::number(size));
+            platform::PageDocument doc;
+            const DeclarationPdfResult r = SaveDeclarationPdf(kRef, path(QStringLiteral("sized")), QString(), &doc);
+            ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+            check(doc, r);
+        }
+    }
     DeclarationPdfResult save(platform::PageDocument& doc, const QString& name)
     {
         const DeclarationPdfResult r = SaveDeclarationPdf(kRef, path(name), QString(), &doc);
@@ -230,20 +252,7 @@ class ManyUnitsTest : public CarriedTotalsTest, public testing::WithParamInterfa
 TEST_P(ManyUnitsTest, EveryPageKeepsEveryTextApartAtEverySize)
 {
     const auto [units, autosize] = GetParam();
-    UsePaperLayout(2);
-    core::state().mConnExport->Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
-    if (units)
-        withManyUnits();
-    withCharges(QStringLiteral("99999.99"), QStringLiteral("9999999.99"));
-    platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("AUTOSIZE"),
-                          autosize ? QStringLiteral("1") : QStringLiteral("0"));
-    for (int size = 8; size <= 14; ++size) {
-        SCOPED_TRACE(testing::Message() << size << " pt");
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
-                              QString::number(size));
-        platform::PageDocument doc;
-        const DeclarationPdfResult r = SaveDeclarationPdf(kRef, path(QStringLiteral("units")), QString(), &doc);
-        ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+    atEverySize(units, autosize, [&](const platform::PageDocument& doc, const DeclarationPdfResult& r) {
         for (int page = 1; page <= doc.pageCount(); ++page) {
             SCOPED_TRACE(testing::Message() << "page " << page);
             // At the foot: the column's lines and the charges line (or its note) against each other,
@@ -268,7 +277,7 @@ TEST_P(ManyUnitsTest, EveryPageKeepsEveryTextApartAtEverySize)
                 named = named || w.contains(QStringLiteral("Total N.W."));
             EXPECT_TRUE(named) << r.warnings.join(u'\n').toStdString();
         }
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, ManyUnitsTest, testing::Combine(testing::Bool(), testing::Bool()));
@@ -282,22 +291,8 @@ class ChargesNoteTest : public CarriedTotalsTest, public testing::WithParamInter
 TEST_P(ChargesNoteTest, TheNoteKeepsClearOfTheSignersCaptionAtEverySize)
 {
     const auto [units, autosize] = GetParam();
-    UsePaperLayout(2);
-    if (units) {
-        core::state().mConnExport->Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
-        withManyUnits();
-    }
-    withCharges(QStringLiteral("99999.99"), QStringLiteral("9999999.99"));
-    platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("AUTOSIZE"),
-                          autosize ? QStringLiteral("1") : QStringLiteral("0"));
     QSet<int> pagesWithNote;
-    for (int size = 8; size <= 14; ++size) {
-        SCOPED_TRACE(testing::Message() << size << " pt");
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
-                              QString::number(size));
-        platform::PageDocument doc;
-        const DeclarationPdfResult r = SaveDeclarationPdf(kRef, path(QStringLiteral("note")), QString(), &doc);
-        ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+    atEverySize(units, autosize, [&](const platform::PageDocument& doc, const DeclarationPdfResult&) {
         for (int page = 1; page <= doc.pageCount(); ++page) {
             const QVector<InkedText> inked = InkedTexts(doc.pages[page - 1], true);
             for (const InkedText& note : inked) {
@@ -314,7 +309,7 @@ TEST_P(ChargesNoteTest, TheNoteKeepsClearOfTheSignersCaptionAtEverySize)
                 }
             }
         }
-    }
+    });
     // the continuation pages carry the note; with the twelve items' units page 1 does too
     EXPECT_TRUE(pagesWithNote.contains(2));
     if (units)
