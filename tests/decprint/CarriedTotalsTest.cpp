@@ -127,6 +127,20 @@ int WholeCharges(const QString& text)
     return n;
 }
 
+// Where a page's weights' column went to the memo rows, the warnings say so.
+void ExpectACarriedColumnNamed(const platform::PageDocument& doc, const DeclarationPdfResult& r)
+{
+    bool carried = false;
+    for (const PageText& t : MemoRows(doc))
+        carried = carried || t.text.contains(QStringLiteral("Total N.W."));
+    if (!carried)
+        return;
+    bool named = false;
+    for (const QString& w : r.warnings)
+        named = named || w.contains(QStringLiteral("Total N.W."));
+    EXPECT_TRUE(named) << r.warnings.join(u'\n').toStdString();
+}
+
 TEST_F(CarriedTotalsTest, ACarriedChargesLineReadsBackWholeKeepsEachChargeOnOnePageAndIsNamed)
 {
     for (const QString& program : {QStringLiteral("pdftotext"), QStringLiteral("mutool")})
@@ -221,16 +235,7 @@ TEST_F(CarriedTotalsTest, ManyUnitsOnEveryPageKeepEveryTextApart)
         all += t.text + QLatin1Char('\n');
     for (const char* unit : {"KGM", "TNE", "GRM", "LBR", "ONZ", "DTN"})
         EXPECT_TRUE(all.contains(QStringLiteral("19,999,999.998 %1").arg(QString::fromLatin1(unit)))) << unit;
-    // Where a page's column went to the memo rows, the warnings say so.
-    bool carried = false;
-    for (const PageText& t : MemoRows(doc))
-        carried = carried || t.text.contains(QStringLiteral("Total N.W."));
-    if (carried) {
-        bool named = false;
-        for (const QString& w : r.warnings)
-            named = named || w.contains(QStringLiteral("Total N.W."));
-        EXPECT_TRUE(named) << r.warnings.join(u'\n').toStdString();
-    }
+    ExpectACarriedColumnNamed(doc, r);
 }
 
 const double kFootCm = 24.5;
@@ -268,15 +273,7 @@ TEST_P(ManyUnitsTest, EveryPageKeepsEveryTextApartAtEverySize)
                     atFoot << k;
             EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
         }
-        bool carried = false;
-        for (const PageText& t : MemoRows(doc))
-            carried = carried || t.text.contains(QStringLiteral("Total N.W."));
-        if (carried) {
-            bool named = false;
-            for (const QString& w : r.warnings)
-                named = named || w.contains(QStringLiteral("Total N.W."));
-            EXPECT_TRUE(named) << r.warnings.join(u'\n').toStdString();
-        }
+        ExpectACarriedColumnNamed(doc, r);
     });
 }
 
