@@ -67,6 +67,14 @@ struct ColumnFit {
 // With `closePoints` above 0: at that size, as close as their ink allows.
 ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
                           const TotalsFoot& foot, double closePoints = 0);
+// How far into its cell a line of a totals' list may begin: the room kept for the caption left of
+// the cell.
+constexpr double kTotalsValueInsetCm = 0.3;
+// One line of a totals' list right-aligned at x in a cell `width` wide with its box's top at y:
+// smaller (on the baseline of the canvas's size) where it would begin less than
+// kTotalsValueInsetCm into the cell, and at most `maxPoints` (0: no limit), the size of a planned column, kept even
+// where the automatic size is off.
+void DrawTotalsLine(const PageContext& w, const QString& text, double x, double width, double y, double maxPoints);
 // How far a caption of the weights' column drawn at `points` moves down to stand on the baseline
 // of the canvas's size; sets the canvas's size to `points`.
 double ColumnCaptionDrop(const PageContext& w, double points);

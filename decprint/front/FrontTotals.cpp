@@ -136,15 +136,7 @@ void drawUnitLines(const PageContext& w, const QStringList& texts, const Member&
                    double pitch = kTotalsPitchCm, double maxPoints = 0)
 {
     for (const QString& text : texts) {
-        // clear of the caption left of the list: smaller on the line's baseline
-        platform::PageFontSpec full = w.vp->font();
-        double points = platform::FitText(*w.vp, text, 2.8 - 0.3, platform::StepSizes(w.vp->fontSize(), 6)).points;
-        if (maxPoints > 0)
-            points = std::min(points, maxPoints);
-        Size(w, points);
-        const double drop =
-            std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
-        DispTextBox(w, QStringLiteral(u"ยอดรวม"), text, m.x, y + drop, 2.8, 1);
+        DrawTotalsLine(w, text, m.x, 2.8, y, maxPoints);
         if (!m.money)
             Size(w, w.opt.mFontSize);
         y += pitch;
@@ -651,6 +643,26 @@ QString chargesAt(const PageContext& w, const QStringList& entries, double point
 }
 
 }  // namespace
+
+void DrawTotalsLine(const PageContext& w, const QString& text, double x, double width, double y, double maxPoints)
+{
+    // clear of the caption left of the list: smaller on the line's baseline
+    const platform::PageFontSpec full = w.vp->font();
+    double points =
+        platform::FitText(*w.vp, text, width - kTotalsValueInsetCm, platform::StepSizes(w.vp->fontSize(), 6)).points;
+    if (maxPoints > 0)
+        points = std::min(points, maxPoints);
+    Size(w, points);
+    const double drop =
+        std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
+    // A line of a planned column keeps the size its place was planned for, whatever the automatic
+    // size says: at the canvas's own size it would run into the lines under it.
+    const bool forced = w.page.bForceFit;
+    if (maxPoints > 0)
+        w.page.bForceFit = true;
+    DispTextBox(w, QStringLiteral(u"ยอดรวม"), text, x, y + drop, width, 1);
+    w.page.bForceFit = forced;
+}
 
 double ColumnCaptionDrop(const PageContext& w, double points)
 {

@@ -7,6 +7,7 @@
 #include "decprint/front/FrontPage.h"
 #include "decprint/items/ItemBlock.h"
 #include "decprint/PageSurface.h"
+#include "decprint/ValueFit.h"
 #include "platform/Clock.h"
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
@@ -16,8 +17,13 @@
 namespace decprint::continuation {
 namespace {
 
-// The left end of the weights' column: its captions.
+// The left end of the weights' column: its captions; its values right-aligned in the cell beside
+// them, each beginning at least kTotalsValueInsetCm into the cell.
 constexpr double kColumnCaptionX = 9.6;
+constexpr double kColumnValueX = 11.6;
+constexpr double kColumnValueWidth = 2.6;
+// The white kept between a caption's letters and those of a value on its line.
+constexpr double kCaptionGapCm = 0.12;
 
 // The differences of a list (declared minus shipped) by group, when the declared figures are
 // asked for; the first row of the same group (without case) is added to a sum.
@@ -140,15 +146,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                          double maxPoints = 0) {
         Trap(w, kProc, [&] {
             for (const QString& text : texts) {
-                // clear of the caption left of the list: smaller on the line's baseline
-                platform::PageFontSpec full = vp.font();
-                double points = platform::FitText(vp, text, width - 0.3, platform::StepSizes(vp.fontSize(), 6)).points;
-                if (maxPoints > 0)
-                    points = std::min(points, maxPoints);
-                vp.setFontSize(points);
-                const double drop =
-                    std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
-                DispTextBox(w, QStringLiteral(u"ยอดรวม"), text, x, y + drop, width, 1);
+                DrawTotalsLine(w, text, x, width, y, maxPoints);
                 vp.setFontSize(o.mFontSize);
                 y += pitch;
             }
@@ -223,20 +221,24 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         withNotes(texts, columnCarried, w.memo.mChargesCarriedUpTo.contains(run.lastItem));
         TotalsPlan plan;
         Trap(w, kProc, [&] { plan = PlanTotals(w, texts, continuationPlace(a4)); });
-        vp.setFontSize(o.mFontSize);
-        vp.setTextAlign(0);
-        At(w, kColumnCaptionX, y + ColumnCaptionDrop(w, plan.column.points));
-        vp.text(QStringLiteral("Total N.W. :"));
-        vp.setFontSize(o.mFontSize);
-        vp.setTextAlign(2);
-        drawGroup(texts.weights, 11.6, 2.6, y, plan.column.pitch, plan.column.points);
-        vp.setTextAlign(0);
-        if (o.mPrintTotalInvQty && !columnCarried) {
-            At(w, kColumnCaptionX, y + ColumnCaptionDrop(w, plan.column.points));
-            vp.text(QStringLiteral("Total Inv. QTY. :"));
+        // A caption at the column's size, smaller where it would reach the widest value beside it.
+        const auto caption = [&](const QString& text) {
+            vp.setFontSize(o.mFontSize);
+            vp.setTextAlign(0);
+            const double room = kColumnValueX + kTotalsValueInsetCm - kCaptionGapCm - kColumnCaptionX;
+            const double points =
+                platform::FitText(vp, text, room, platform::StepSizes(plan.column.points, kFitFloorPt)).points;
+            At(w, kColumnCaptionX, y + ColumnCaptionDrop(w, points));
+            vp.text(text);
             vp.setFontSize(o.mFontSize);
             vp.setTextAlign(2);
-            drawGroup(texts.invQty, 11.6, 2.6, y, plan.column.pitch, plan.column.points);
+        };
+        caption(QStringLiteral("Total N.W. :"));
+        drawGroup(texts.weights, kColumnValueX, kColumnValueWidth, y, plan.column.pitch, plan.column.points);
+        vp.setTextAlign(0);
+        if (o.mPrintTotalInvQty && !columnCarried) {
+            caption(QStringLiteral("Total Inv. QTY. :"));
+            drawGroup(texts.invQty, kColumnValueX, kColumnValueWidth, y, plan.column.pitch, plan.column.points);
         }
         y = quantitiesTop(a4);
         vp.setTextAlign(0);

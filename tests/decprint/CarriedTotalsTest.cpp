@@ -53,6 +53,28 @@ protected:
                 {QString::fromLatin1(weights[(item - 1) % 6]), QString::fromLatin1(quantities[(item - 1) % 6]),
                  QString::fromLatin1(quantities[(item - 1) % 6]), kRef, item});
     }
+    // The declaration with the charges of items 1 to 3 (and with `units` the twelve items' units),
+    // fitted to the width or not, composed at every size from 8 to 14 points; `check` reads each.
+    template <typename Check> void atEverySize(bool units, bool autosize, Check check)
+    {
+        UsePaperLayout(2);
+        if (units) {
+            core::state().mConnExport->Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
+            withManyUnits();
+        }
+        withCharges(QStringLiteral("99999.99"), QStringLiteral("9999999.99"));
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("AUTOSIZE"),
+                              autosize ? QStringLiteral("1") : QStringLiteral("0"));
+        for (int size = 8; size <= 14; ++size) {
+            SCOPED_TRACE(testing::Message() << size << " pt");
+            platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
+                                  QString::number(size));
+            platform::PageDocument doc;
+            const DeclarationPdfResult r = SaveDeclarationPdf(kRef, path(QStringLiteral("sized")), QString(), &doc);
+            ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+            check(doc, r);
+        }
+    }
     DeclarationPdfResult save(platform::PageDocument& doc, const QString& name)
     {
         const DeclarationPdfResult r = SaveDeclarationPdf(kRef, path(name), QString(), &doc);
@@ -103,6 +125,20 @@ int WholeCharges(const QString& text)
             ++n;
     }
     return n;
+}
+
+// Where a page's weights' column went to the memo rows, the warnings say so.
+void ExpectACarriedColumnNamed(const platform::PageDocument& doc, const DeclarationPdfResult& r)
+{
+    bool carried = false;
+    for (const PageText& t : MemoRows(doc))
+        carried = carried || t.text.contains(QStringLiteral("Total N.W."));
+    if (!carried)
+        return;
+    bool named = false;
+    for (const QString& w : r.warnings)
+        named = named || w.contains(QStringLiteral("Total N.W."));
+    EXPECT_TRUE(named) << r.warnings.join(u'\n').toStdString();
 }
 
 TEST_F(CarriedTotalsTest, ACarriedChargesLineReadsBackWholeKeepsEachChargeOnOnePageAndIsNamed)
@@ -199,17 +235,49 @@ TEST_F(CarriedTotalsTest, ManyUnitsOnEveryPageKeepEveryTextApart)
         all += t.text + QLatin1Char('\n');
     for (const char* unit : {"KGM", "TNE", "GRM", "LBR", "ONZ", "DTN"})
         EXPECT_TRUE(all.contains(QStringLiteral("19,999,999.998 %1").arg(QString::fromLatin1(unit)))) << unit;
-    // Where a page's column went to the memo rows, the warnings say so.
-    bool carried = false;
-    for (const PageText& t : MemoRows(doc))
-        carried = carried || t.text.contains(QStringLiteral("Total N.W."));
-    if (carried) {
-        bool named = false;
-        for (const QString& w : r.warnings)
-            named = named || w.contains(QStringLiteral("Total N.W."));
-        EXPECT_TRUE(named) << r.warnings.join(u'\n').toStdString();
-    }
+    ExpectACarriedColumnNamed(doc, r);
 }
+
+const double kFootCm = 24.5;
+
+// A line of the weights' column: an amount with one of the twelve items' units.
+bool OfTheColumn(const QString& t)
+{
+    static const QRegularExpression unit(QStringLiteral("\\d \\b(KGM|TNE|GRM|LBR|ONZ|DTN|PCE|SET|CTN|DZN|C62|PR)$"));
+    return unit.match(t.trimmed()).hasMatch();
+}
+
+// The demo's own units and the twelve items' units at every size from 8 to 14 points, fitted to
+// the width or not: every page's texts at its foot apart from each other (the weights' column
+// drawn at the size its place was planned for, never at the canvas's own; its captions clear of
+// its values beside them), and a column that fits no size at its page's foot named in the
+// warnings.
+class ManyUnitsTest : public CarriedTotalsTest, public testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(ManyUnitsTest, EveryPageKeepsEveryTextApartAtEverySize)
+{
+    const auto [units, autosize] = GetParam();
+    atEverySize(units, autosize, [&](const platform::PageDocument& doc, const DeclarationPdfResult& r) {
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            SCOPED_TRACE(testing::Message() << "page " << page);
+            // At the foot: the column's lines and the charges line (or its note) against each other,
+            // the form's captions and the signer's.
+            const auto ours = [](const QString& t) {
+                return OfTheColumn(t) || t.startsWith(QStringLiteral("Total Fri.")) || t == kChargesNote
+                       || t.startsWith(QStringLiteral("Total N.W.")) || t.startsWith(QStringLiteral("Total Inv."));
+            };
+            QVector<PageCollision> atFoot;
+            for (const PageCollision& k : PageCollisions(doc, page))
+                if (k.kind == PageCollision::Kind::Overlap && k.textCm.top() > kFootCm && k.otherCm.top() > kFootCm
+                    && (ours(k.text) || ours(k.other)))
+                    atFoot << k;
+            EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
+        }
+        ExpectACarriedColumnNamed(doc, r);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ManyUnitsTest, testing::Combine(testing::Bool(), testing::Bool()));
 
 // The note left at a page's foot where its charges line went to the memo rows, at every size from
 // 8 to 14 points, fitted to the width or not, with the charges alone (the continuation pages) and
@@ -220,22 +288,8 @@ class ChargesNoteTest : public CarriedTotalsTest, public testing::WithParamInter
 TEST_P(ChargesNoteTest, TheNoteKeepsClearOfTheSignersCaptionAtEverySize)
 {
     const auto [units, autosize] = GetParam();
-    UsePaperLayout(2);
-    if (units) {
-        core::state().mConnExport->Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
-        withManyUnits();
-    }
-    withCharges(QStringLiteral("99999.99"), QStringLiteral("9999999.99"));
-    platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("AUTOSIZE"),
-                          autosize ? QStringLiteral("1") : QStringLiteral("0"));
     QSet<int> pagesWithNote;
-    for (int size = 8; size <= 14; ++size) {
-        SCOPED_TRACE(testing::Message() << size << " pt");
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
-                              QString::number(size));
-        platform::PageDocument doc;
-        const DeclarationPdfResult r = SaveDeclarationPdf(kRef, path(QStringLiteral("note")), QString(), &doc);
-        ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+    atEverySize(units, autosize, [&](const platform::PageDocument& doc, const DeclarationPdfResult&) {
         for (int page = 1; page <= doc.pageCount(); ++page) {
             const QVector<InkedText> inked = InkedTexts(doc.pages[page - 1], true);
             for (const InkedText& note : inked) {
@@ -252,7 +306,7 @@ TEST_P(ChargesNoteTest, TheNoteKeepsClearOfTheSignersCaptionAtEverySize)
                 }
             }
         }
-    }
+    });
     // the continuation pages carry the note; with the twelve items' units page 1 does too
     EXPECT_TRUE(pagesWithNote.contains(2));
     if (units)

@@ -184,7 +184,14 @@ TEST_F(ContinuationTest, ItemWindowAndRunningTotals)
                 || at(doc, QStringLiteral("1,500.500 KGM"), 6.7 - 0.6, 24.8))
         << qPrintable(Dump(doc));
     EXPECT_TRUE(at(doc, QStringLiteral("204.000 KGM"), 11.6 - 0.6, 24.8));
-    EXPECT_TRUE(at(doc, QStringLiteral("Total Inv. QTY. :"), 9.6, 25.2));
+    // the caption made smaller where it would reach the widest value beside it (at 0.2 cm a
+    // character it would), on its line's baseline: its top lower
+    bool caption = false;
+    for (const auto& t : PageTexts(doc, 1))
+        caption = caption
+                  || (t.text == QStringLiteral("Total Inv. QTY. :") && std::abs(t.x - 9.4) < 1e-6 && t.size < 12
+                      && t.y >= 25.0 - 1e-6 && t.y <= 25.2);
+    EXPECT_TRUE(caption) << qPrintable(Dump(doc));
     EXPECT_TRUE(at(doc, QStringLiteral("80.000 PCE"), 11.6 - 0.6, 25.2));
     EXPECT_TRUE(at(doc, QStringLiteral("Total QTY. :"), 4.4, 25.2));
     EXPECT_TRUE(at(doc, QStringLiteral("80.000 PCE"), 6.7 - 0.6, 25.2));
