@@ -2,7 +2,10 @@
 
 #include "core/MyFuncSql.h"
 #include "decl/HandOver.h"
+#include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
+
+#include <algorithm>
 
 namespace WordTakeBack {
 namespace {
@@ -26,49 +29,85 @@ QString kindOf(const QString& msgType)
 
 }  // namespace
 
-std::optional<Word> LastWord(platform::Connection& own, const QString& transno)
+namespace {
+
+// Two answers given one word together: answers of one group, a rejection and an acceptance stamped
+// in one second.
+bool oneMoment(const QString& a, const QString& b)
 {
-    // The words given since the last answer read: those kept with the highest answer read.
-    const int read = intOf(
-        own.Query(QStringLiteral("select max(WORDREAD) from SENT_ANSWER where TRANSNO=? and USERWORD>0"), {transno})
-            .Field(0));
+    const SentDocuments::StampRead ra = SentDocuments::ReadStamp(a), rb = SentDocuments::ReadStamp(b);
+    return ra.moment.isValid() && rb.moment.isValid() && !ra.minuteOnly && !rb.minuteOnly
+           && ra.moment.toSecsSinceEpoch() == rb.moment.toSecsSinceEpoch();
+}
+
+const QString kRefusedHead = QStringLiteral(u"ยกเลิกการเลือกผลของ Ref. No. %1 ไม่ได้ เพราะ");
+
+}  // namespace
+
+QVector<Word> Words(platform::Connection& own, const QString& transno)
+{
+    // The words given since the last answer read: those kept with it.
+    return WordsKeptWith(own, transno, lastRead(own, transno));
+}
+
+QVector<Word> WordsKeptWith(platform::Connection& own, const QString& transno, int read)
+{
+    QVector<Word> words;
     if (read == 0)
-        return std::nullopt;
-    Word word;
-    word.read = read;
+        return words;
+    QVector<QString> firstStamp;
     for (platform::Recordset rs = own.Query(
              QStringLiteral("select ANSWERNO,USERWORD,WORDSTATUS,WORDFIGURES,MSGTYPE,STAMP from SENT_ANSWER where "
                             "TRANSNO=? and USERWORD>0 and WORDREAD=? order by ANSWERNO"),
              {transno, read});
          !rs.IsEOF(); rs.MoveNext()) {
-        word.answers.append({rs.Field(0).toInt(), rs.Field(1).toInt()});
-        if (word.answers.size() == 1) {
-            word.statusBefore = MyFunc::dfStr(rs.Field(2)).trimmed();
-            word.figuresBefore = intOf(rs.Field(3));
+        const Word::OnAnswer on{rs.Field(0).toInt(), rs.Field(1).toInt()};
+        const QString status = MyFunc::dfStr(rs.Field(2)).trimmed();
+        const int figures = intOf(rs.Field(3));
+        const QString msgType = MyFunc::dfStr(rs.Field(4)).trimmed();
+        const QString stamp = MyFunc::dfStr(rs.Field(5)).trimmed();
+        // The answers of one group carry one word, given once with what it kept.
+        qsizetype w = 0;
+        while (w < words.size()
+               && !(words.at(w).to() == on.to && words.at(w).statusBefore == status
+                    && words.at(w).figuresBefore == figures && oneMoment(firstStamp.at(w), stamp)))
+            ++w;
+        if (w == words.size()) {
+            Word word;
+            word.read = read;
+            word.statusBefore = status;
+            word.figuresBefore = figures;
+            words << word;
+            firstStamp << stamp;
         }
-        word.msgType = MyFunc::dfStr(rs.Field(4)).trimmed();
-        word.stamp = MyFunc::dfStr(rs.Field(5)).trimmed();
+        Word& word = words[w];
+        word.answers << on;
+        // The answer it is named by: the group's acceptance where there is one.
+        if (word.msgType != QLatin1String("SDCA")) {
+            word.msgType = msgType;
+            word.stamp = stamp;
+        }
     }
-    if (word.answers.isEmpty())
-        return std::nullopt;
-    return word;
+    // The latest answer first.
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+        return a.answers.last().answerNo > b.answers.last().answerNo;
+    });
+    return words;
 }
 
 QString Refusal(platform::Connection& own, const QString& transno, const Word& shown)
 {
-    const std::optional<Word> now = LastWord(own, transno);
-    bool same = now && now->read == shown.read && now->answers.size() == shown.answers.size();
-    for (qsizetype i = 0; same && i < shown.answers.size(); ++i)
-        same = now->answers.at(i).answerNo == shown.answers.at(i).answerNo
-               && now->answers.at(i).to == shown.answers.at(i).to;
-    if (!same)
-        return QStringLiteral(u"ยกเลิกการเลือกผลของ Ref. No. %1 ไม่ได้ เพราะการเลือกผลนี้เปลี่ยนไปแล้ว "
-                              u"(อาจถูกยกเลิกหรือเลือกใหม่จากเครื่องอื่น) กรุณาเปิดหน้าจอส่ง/รับ ข้อมูลใหม่เพื่อดูรายการล่าสุด")
-            .arg(transno);
     if (lastRead(own, transno) != shown.read)
-        return QStringLiteral(u"ยกเลิกการเลือกผลของ Ref. No. %1 ไม่ได้ เพราะได้รับผลของกรมศุลฯ ภายหลังการเลือกแล้ว "
-                              u"และผลนั้นถูกบันทึกตามการเลือกนี้ หากการเลือกไม่ถูกต้อง กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ "
-                              u"แล้วเลือกผลที่ค้างอยู่ในรายการนี้ (ถ้ามี) ให้ถูกต้อง")
+        return (kRefusedHead
+                + QStringLiteral(u"ได้รับผลของกรมศุลฯ ภายหลังการเลือกแล้ว และผลนั้นถูกบันทึกตามการเลือกนี้ "
+                                 u"หากการเลือกไม่ถูกต้อง กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ "
+                                 u"แล้วเลือกผลที่ค้างอยู่ในรายการนี้ (ถ้ามี) ให้ถูกต้อง"))
+            .arg(transno);
+    const QVector<Word> words = Words(own, transno);
+    if (!words.contains(shown))
+        return (kRefusedHead
+                + QStringLiteral(u"การเลือกผลนี้เปลี่ยนไปแล้ว (อาจถูกยกเลิกหรือเลือกใหม่จากเครื่องอื่น) "
+                                 u"กรุณาเปิดหน้าจอส่ง/รับ ข้อมูลใหม่เพื่อดูรายการล่าสุด"))
             .arg(transno);
     return QString();
 }
@@ -90,29 +129,25 @@ bool Clear(platform::Connection& own, const QString& transno, const Word& shown,
                 {transno, a.answerNo, a.to, shown.read})
             != 1)
             return refuse(Refusal(own, transno, shown));
-    // Written: no answer read meanwhile, and no other word given with it.
-    if (lastRead(own, transno) != shown.read
-        || own.Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and USERWORD>0 and WORDREAD>=?"),
-                     {transno, shown.read})
-                   .Field(0)
-                   .toInt()
-               != 0)
-        return refuse(QStringLiteral(u"ยกเลิกการเลือกผลของ Ref. No. %1 ไม่ได้ เพราะมีการรับผลหรือเลือกผลจากเครื่องอื่นในขณะเดียวกัน "
-                                     u"กรุณาเปิดหน้าจอส่ง/รับ ข้อมูลใหม่เพื่อดูรายการล่าสุด")
+    // Written: no answer read meanwhile.
+    if (lastRead(own, transno) != shown.read)
+        return refuse((kRefusedHead + QStringLiteral(u"มีการรับผลหรือเลือกผลจากเครื่องอื่นในขณะเดียวกัน "
+                                                     u"กรุณาเปิดหน้าจอส่ง/รับ ข้อมูลใหม่เพื่อดูรายการล่าสุด"))
                           .arg(transno));
-    // The figures the answers applied show those written back before the word (SentDocuments::
-    // WrittenDoc reads the latest answer that names a document).
-    own.Execute(QStringLiteral("update SENT_ANSWER set WRITTEN=? where TRANSNO=? and ANSWERNO=?"),
-                {shown.figuresBefore, transno, shown.read});
-    // The status before the word, where the declaration stands as an answer or the word left it.
-    if (!shown.statusBefore.isEmpty()) {
-        using shortdecl::Status;
-        own.Execute(QStringLiteral("update short_hdr set status=? where transno=? and status in (%1,%2,%3)")
-                        .arg(shortdecl::SqlLetter(Status::Waiting), shortdecl::SqlLetter(Status::Finished),
-                             shortdecl::SqlLetter(Status::Error)),
-                    {shown.statusBefore, transno});
-    }
     return true;
+}
+
+QString NoLongerText(const QString& transno, const QVector<Word>& words)
+{
+    if (words.isEmpty())
+        return QString();
+    QStringList named;
+    for (const Word& w : words)
+        named << Named(w);
+    return QStringLiteral(u"Ref.no. %1 : การเลือก%2 ยกเลิกไม่ได้แล้ว เพราะได้รับผลใหม่ของกรมศุลฯ หลังการเลือก "
+                          u"และผลใหม่ถูกบันทึกตามการเลือกนั้น หากการเลือกไม่ถูกต้อง กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ "
+                          u"แล้วเลือกผลที่ค้างอยู่ในรายการ Outbox (ถ้ามี) ให้ถูกต้อง")
+        .arg(transno, named.join(QStringLiteral(u" และ")));
 }
 
 void RecordFile(platform::Connection& own, const QString& transno, const QString& path, int seq)
@@ -181,12 +216,20 @@ QString Tip()
                           u"หากเลือกผิด กดเพื่อยกเลิกการเลือกนั้น ผลของกรมศุลฯ จะกลับมารอการเลือกในรายการนี้อีกครั้ง");
 }
 
-QString Question(const QString& transno, const Word& word, const QStringList& follows)
+QString Named(const Word& word)
 {
-    QString text = QStringLiteral(u"ยกเลิกการเลือกผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 หรือไม่?")
-                       .arg(kindOf(word.msgType), shortdecl::HandOver::StampShown(word.stamp), transno);
+    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2")
+        .arg(kindOf(word.msgType), shortdecl::HandOver::StampShown(word.stamp));
+}
+
+QString Question(const QString& transno, const Word& word, const QStringList& follows, bool more)
+{
+    QString text = QStringLiteral(u"ยกเลิกการเลือก%1 ของ Ref. No. %2 หรือไม่?").arg(Named(word), transno);
     for (const QString& line : follows)
         text += QStringLiteral("\r\n") + line;
+    if (more)
+        text += QStringLiteral("\r\n")
+                + QStringLiteral(u"การเลือกอื่นของรายการนี้ไม่ถูกยกเลิก กด No เพื่อดูการเลือกถัดไป กด Cancel เพื่อไม่ยกเลิกการเลือกใด");
     return text;
 }
 

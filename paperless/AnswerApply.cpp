@@ -10,6 +10,7 @@
 #include "paperless/ServerClock.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QUuid>
 
@@ -510,18 +511,120 @@ std::optional<QString> StandingDecNo(platform::Connection& own, const QString& t
     return std::nullopt;
 }
 
-std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const QString& transno, int seq, int from)
+std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const QString& transno, int seq, int from,
+                                               const QVector<int>& tell)
 {
-    // Keyed like the export part of an answer; a document's figures written back again, or the
-    // declared figures (kDeclaredAgain with the document whose figures stand now).
+    // Keyed like the export part of an answer; a document's figures written back again, the declared
+    // figures (kDeclaredAgain with the document whose figures stand now), or none.
+    QStringList numbers;
+    for (const int no : tell)
+        numbers << QString::number(no);
     const ResponseDue::Due due{transno,
                                ResponseDue::Kind::Export,
                                QUuid::createUuid().toString(QUuid::WithoutBraces),
-                               seq != 0 ? QString::number(seq) : kDeclaredAgain + QString::number(from),
-                               QString(),
+                               seq == from ? QStringLiteral("0")
+                               : seq != 0  ? QString::number(seq)
+                                           : kDeclaredAgain + QString::number(from),
+                               numbers.join(QLatin1Char(',')),
                                {}};
     ResponseDue::Add(own, due);
     return due;
+}
+
+namespace {
+
+// The answers (their numbers) a settlement's assignment tells with nothing told before: what its
+// groups and its standing acceptance account for.
+QSet<int> toldOf(SentDocuments::Settlement s)
+{
+    AnswerRule::Applied none;
+    none.told = QVector<bool>(s.answers.size(), false);
+    for (SentDocuments::Evidence& e : s.answers)
+        e.told = false;
+    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, none);
+    acceptanceStands(s);
+    QSet<int> told;
+    for (const int a : std::as_const(s.changes.tell))
+        told.insert(s.answers.at(a).no);
+    return told;
+}
+
+}  // namespace
+
+TakenBack TakeBack(platform::Connection& own, const QString& transno, const SentDocuments::Settlement& withWord,
+                   const WordTakeBack::Word& word, const QVector<WordTakeBack::AcceptanceFile>& onDisk)
+{
+    TakenBack taken;
+    const SentDocuments::Settlement without = SentDocuments::Settle(own, transno);
+    // The answers told that the word alone accounts for: told with it, not by what remains, and of
+    // another place without it (held again, or of another document). One the answers placed as they
+    // do with the word stays told: a reading told it (the status unknown meanwhile tells nothing new,
+    // and takes back nothing told).
+    const QSet<int> toldWith = toldOf(withWord), toldWithout = toldOf(without);
+    const auto docsOf = [](const SentDocuments::Settlement& s, int index) {
+        for (const AnswerRule::Group& g : s.assignment.groups)
+            if (g.answers.contains(index))
+                return g.docs;
+        return QVector<int>();
+    };
+    QVector<int> untold;
+    for (int i = 0; i < without.answers.size(); ++i) {
+        const SentDocuments::Evidence& e = without.answers.at(i);
+        if (e.told && toldWith.contains(e.no) && !toldWithout.contains(e.no)
+            && docsOf(withWord, i) != docsOf(without, i))
+            untold << e.no;
+    }
+    for (const int no : std::as_const(untold))
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=0 where TRANSNO=? and ANSWERNO=?"), {transno, no});
+    // The figures the word wrote back (the rule gives them with it and not without it): those written
+    // back before it stand again (kept with the last answer read, as the word kept its own).
+    taken.writtenBefore = without.written;
+    const bool figuresOfTheWord = without.written != 0 && without.written != word.figuresBefore
+                                  && withWord.assignment.figuresDoc == without.written
+                                  && without.assignment.figuresDoc != without.written;
+    if (figuresOfTheWord)
+        own.Execute(QStringLiteral("update SENT_ANSWER set WRITTEN=? where TRANSNO=? and ANSWERNO=?"),
+                    {word.figuresBefore, transno, word.read});
+    // The status the word moved (only an answer told or figures written back move it, to accepted or
+    // rejected) goes back to the one before it; one the user moved since (queued again, sent) stays.
+    const QString now = shortdecl::StoredLetter(own, transno);
+    const bool answered = now == letterOf(true) || now == letterOf(false);
+    if ((!untold.isEmpty() || figuresOfTheWord) && answered && !word.statusBefore.isEmpty()
+        && word.statusBefore != now)
+        own.Execute(QStringLiteral("update short_hdr set status=? where transno=? and status=?"),
+                    {word.statusBefore, transno, now});
+    // What the answers and the words that remain give, applied as after any answer.
+    SentDocuments::Settlement after = SentDocuments::Settle(own, transno);
+    Own(own, transno, after);
+    const QVector<int> tell = Told(after);
+    taken.written = SentDocuments::WrittenDoc(own, transno);
+    if (taken.written != taken.writtenBefore || !tell.isEmpty())
+        taken.due = AddFiguresBack(own, transno, taken.written, taken.writtenBefore, tell);
+    if (taken.written == taken.writtenBefore)
+        return taken;
+    // The files made for figures that no longer stand go; those of the figures that stand again are
+    // made where they are gone, where customs' acceptance of them stands.
+    for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno))
+        if (f.seq == taken.writtenBefore) {
+            WordTakeBack::MarkForRemoval(own, transno, f.path);
+            taken.removed << f.path;
+        }
+    if (taken.written == 0)
+        return taken;
+    bool pdfThere = false, copyThere = false;
+    for (const WordTakeBack::AcceptanceFile& f : onDisk)
+        if (f.seq == taken.written) {
+            if (f.path.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive))
+                pdfThere = true;
+            else
+                copyThere = true;
+        }
+    const std::optional<QString> decNo = StandingDecNo(own, transno, after, taken.written);
+    if (decNo && !(pdfThere && copyThere)) {
+        const FilesDue files = AddFileDues(own, transno, [&] { return *decNo; }, !pdfThere, !copyThere);
+        taken.filesAnew = files.pdf || files.copy;
+    }
+    return taken;
 }
 
 void SettleExport(const ResponseDue::Due& due, SendHandOver::RunHold* hold)
@@ -549,6 +652,7 @@ void SettleExport(const ResponseDue::Due& due, SendHandOver::RunHold* hold)
                     decNo = MyFunc::dfStr(
                         own.Query(QStringLiteral("select DECNO from short_hdr where transno=?"), {due.refNo}).Field(0));
                 ExportWriteBack::RestoreDeclared(exp, decNo);
+                Export(own, exp, due.refNo, 0, tell, writeBackFlag);
             } else {
                 // The figures the answers applied by now have written back: a later reading may have
                 // written another document's since this was due.

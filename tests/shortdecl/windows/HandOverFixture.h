@@ -304,12 +304,23 @@ protected:
     QSize choiceSize;
     // The button of X's Outbox row that holds an answer among its documents (nullptr: no such row;
     // a held row without its button fails).
+    // The button named `name` (numbered by the row) in the last cell of row r: the cell's own, or one of
+    // the buttons it holds (a held answer beside a word to take back).
+    static QPushButton* cellButton(QTableWidget& grid, int r, const QString& name)
+    {
+        QWidget* cell = grid.cellWidget(r, 4);
+        if (!cell)
+            return nullptr;
+        if (cell->objectName() == name.arg(r))
+            return qobject_cast<QPushButton*>(cell);
+        return cell->findChild<QPushButton*>(name.arg(r));
+    }
     QPushButton* heldButton(frmSend& window)
     {
         const int r = rowOf(window.OutboxArray());
         if (r < 0 || !window.OutboxArray()[r].held)
             return nullptr;
-        auto* button = qobject_cast<QPushButton*>(window.TDBGrid1->cellWidget(r, 4));
+        auto* button = cellButton(*window.TDBGrid1, r, QStringLiteral("held%1"));
         EXPECT_NE(button, nullptr) << "the held row shows its button";
         return button;
     }

@@ -233,8 +233,8 @@ const Road kRoads[] = {
      [](NewerStructureTest& t) {
          OutboxRows::Row row;
          row.transno = kSent;
-         row.word = shownWord();
-         OutboxRows::TakeBackWord(t.own(), row, QStringLiteral("ADMIN"));
+         row.words = {shownWord()};
+         OutboxRows::TakeBackWord(t.own(), row, row.words.first(), QStringLiteral("ADMIN"));
      }},
     {"the withdrawal", [](NewerStructureTest& t) { ho::Withdraw(t.own(), kQueued); }},
     {"the withdrawal's mark", [](NewerStructureTest& t) { ho::BeginWithdrawal(t.own(), kQueued); }},

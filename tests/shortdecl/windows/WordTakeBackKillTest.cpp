@@ -26,9 +26,9 @@ namespace {
 bool takeBackOnTheRow()
 {
     for (const OutboxRows::Row& row : OutboxRows::Queued(*core::state().mConnOwn))
-        if (row.transno == kX && row.word) {
+        if (row.transno == kX && !row.words.isEmpty()) {
             const OutboxRows::TakenBack taken =
-                OutboxRows::TakeBackWord(*core::state().mConnOwn, row, QStringLiteral("CLERK"));
+                OutboxRows::TakeBackWord(*core::state().mConnOwn, row, row.words.first(), QStringLiteral("CLERK"));
             SendReceive::Context context;
             SendReceive::WriteDues(context, kX);
             return taken.taken;

@@ -75,7 +75,7 @@ protected:
     static QPushButton* rowButton(frmSend& window)
     {
         const int r = rowOf(window.OutboxArray());
-        return r < 0 ? nullptr : qobject_cast<QPushButton*>(window.TDBGrid1->cellWidget(r, 4));
+        return r < 0 ? nullptr : cellButton(*window.TDBGrid1, r, QStringLiteral("takeBack%1"));
     }
     // "ยกเลิกการเลือกผล" pressed on X's row of `window` (a fresh one without), the user answering
     // `answer` to its question; false when the row offers no take-back.
@@ -94,6 +94,80 @@ protected:
         button->click();
         return true;
     }
+    // The word on the answer of `msgType` taken back on X's row, the other words offered before it
+    // passed over (No); false when the row offers no such word. The question asked of it: `asked`.
+    bool takeBackOn(const QString& msgType)
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        QPushButton* button = rowButton(*window);
+        if (r < 0 || !button)
+            return false;
+        const QVector<WordTakeBack::Word>& words = window->OutboxArray()[r].words;
+        int at = -1;
+        for (int i = 0; i < words.size(); ++i)
+            if (words.at(i).msgType == msgType)
+                at = i;
+        if (at < 0)
+            return false;
+        prompter->clear();
+        for (int i = 0; i < at; ++i)
+            prompter->answer(mb::No);
+        prompter->answer(mb::Yes);
+        button->click();
+        asked = prompter->prompts.value(at).text;
+        return true;
+    }
+    QString asked;
+    // The user's word that the held answer X's row offers is of document `seq`.
+    bool wordOn(int seq)
+    {
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+        if (held.kind != SentDocuments::Answer::Kind::Held)
+            return false;
+        QList<int> answers;
+        if (held.awaiting.size() == 2)
+            answers << (held.awaiting.last().seq == seq ? mb::Yes : mb::No);
+        else
+            for (const SentDocuments::Document& doc : held.awaiting)
+                answers << (doc.seq == seq ? mb::Yes : mb::No);
+        answerTheChoice(answers);
+        std::unique_ptr<frmSend> window = openSendWindow();
+        QPushButton* button = heldButton(*window);
+        if (!button)
+            return false;
+        prompter->clear();
+        for (const int answer : std::as_const(answers))
+            prompter->answer(answer);
+        button->click();
+        return true;
+    }
+    // Line 2 corrected to `weight`, and X queued again.
+    void queuedWith(double weight)
+    {
+        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                      {weight, kX, kEditedLine});
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
+    }
+    // Documents 1 (as first sent) and 2 (6,111) handed over five minutes apart, nothing answered.
+    void twoDocuments()
+    {
+        sendReceive();
+        ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+        ASSERT_EQ(kept(), 2);
+        ASSERT_EQ(status(), QStringLiteral("W"));
+    }
+    int wordsGiven()
+    {
+        return own()
+            .Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and USERWORD>0"), {kX})
+            .Field(0)
+            .toInt();
+    }
+    static constexpr double kThirdWeight = 6222.5;
 };
 
 // ---------------------------------------------------------------------------- the two wrong words
@@ -220,6 +294,142 @@ TEST_F(TakeBackTheWord, TheOnlyAcceptanceTakenBackLeavesTheDeclaredFigures)
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
 }
 
+// ---------------------------------------------------------------------------- one word of several, what the user did since
+
+// The true word given while the declaration was queued again, then its next document sent: taken back,
+// the status stays as the send left it (waiting), and the true word again sends nothing more. Three
+// documents go, as the user asked.
+TEST_F(TakeBackTheWord, WhatTheUserSentSinceTheWordStaysSent)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    ASSERT_TRUE(wordOn(1));  // customs' rejection of document 1: true
+    ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+    sendReceive();
+    ASSERT_EQ(kept(), 3) << told().toStdString();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_FALSE(asked.contains(QStringLiteral(u"สถานะกลับเป็น"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral(u"สถานะไม่เปลี่ยน"))) << asked.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << "what the user sent stays sent";
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
+    ASSERT_TRUE(wordOn(1));
+    sendReceive();
+    EXPECT_EQ(kept(), 3) << "a document nobody asked for went";
+    EXPECT_EQ(status(), QStringLiteral("W"));
+}
+
+// Customs' rejection and acceptance of three documents both held: a wrong word on the acceptance,
+// then the true word on the rejection. The row offers the take-back while the rejection is held;
+// taking back the word on the acceptance takes back that word alone: the declaration waits with its
+// declared figures and no files, as before it; the word on the rejection stands. The true word on the
+// acceptance then ends it as customs answered.
+TEST_F(TakeBackTheWord, OfTwoWordsTheOneNamedGoesAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 3);
+    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+    answer(true, 2, QStringLiteral("2026-12-12T11:05:00"));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA"));
+    ASSERT_TRUE(wordOn(3));  // the acceptance: wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kThirdWeight);
+    ASSERT_EQ(pdfs().size(), 1) << told().toStdString();
+    ASSERT_EQ(copies().size(), 1);
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        ASSERT_GE(r, 0);
+        EXPECT_TRUE(window->OutboxArray()[r].held) << "the rejection is held";
+        EXPECT_NE(rowButton(*window), nullptr) << "the take-back is offered while another answer is held";
+    }
+    ASSERT_TRUE(wordOn(1));  // the rejection: true
+    ASSERT_EQ(wordsGiven(), 2);
+
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCA")));
+    EXPECT_TRUE(asked.startsWith(QStringLiteral(u"ยกเลิกการเลือกผลตอบรับของกรมศุลฯ"))) << asked.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), exportWeight) << "the declared figures";
+    EXPECT_TRUE(pdfs().isEmpty()) << pdfs().join(u' ').toStdString();
+    EXPECT_TRUE(copies().isEmpty()) << copies().join(u' ').toStdString();
+    const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+    EXPECT_EQ(held.kind, SentDocuments::Answer::Kind::Held);
+    EXPECT_EQ(held.doc.answer, QStringLiteral("SDCA")) << "the acceptance is asked again";
+    EXPECT_EQ(wordsGiven(), 1) << "the word on the rejection stands";
+
+    ASSERT_TRUE(wordOn(2));  // the acceptance: true
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+}
+
+// Customs' rejection and acceptance stamped to one minute, both answered truly one after the other:
+// taking back the word on the rejection leaves the word on the acceptance, its status, figures and
+// files.
+TEST_F(TakeBackTheWord, AWordGivenAfterAnotherIsNotTakenBackWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(false, 1, QStringLiteral("2026-12-12T11:00"));
+    answer(true, 2, QStringLiteral("2026-12-12T11:00"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(wordOn(SentDocuments::HeldAnswer(own(), kX).doc.answer == QLatin1String("SDCA") ? 2 : 1));
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(wordOn(SentDocuments::HeldAnswer(own(), kX).doc.answer == QLatin1String("SDCA") ? 2 : 1));
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_EQ(pdfs().size(), 1);
+
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_TRUE(asked.startsWith(QStringLiteral(u"ยกเลิกการเลือกผลปฏิเสธของกรมศุลฯ"))) << asked.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+    EXPECT_EQ(own()
+                  .Query(QStringLiteral("select MSGTYPE from SENT_ANSWER where TRANSNO=? and USERWORD>0"), {kX})
+                  .Field(0)
+                  .toString(),
+              QStringLiteral("SDCA"))
+        << "the word on the acceptance stands";
+}
+
+// Document 1 accepted (no stamp), document 2 sent again and customs' rejection of it (no stamp) held:
+// the wrong word (document 1) taken back, the true word ends the declaration as it alone would:
+// accepted with document 1's figures.
+TEST_F(TakeBackTheWord, AfterAWrongWordTakenBackTheTrueWordEndsAsAlone)
+{
+    sendReceive();
+    answer(true, 1, QString());
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 2);
+    answer(false, 2, QString());
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(wordOn(1));  // wrong
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    ASSERT_TRUE(wordOn(2));  // true
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+}
+
 // ---------------------------------------------------------------------------- refused
 
 // A row shown before an answer was read, or before the word was taken back from another window: the
@@ -334,7 +544,7 @@ TEST_P(TakeBackKinds, EveryStatementKeepsTheKindsRules)
     for (const char* sent :
          {"set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?", "set USERWORD=0,WORDREAD=null",
           "insert into SENT_FILE", "delete from SENT_FILE", "a.WORDREAD is not null", "update ddec set Weight=Weight1",
-          "update short_hdr set status=? where transno=? and status in"})
+          "update short_hdr set status=? where transno=? and status=?"})
         EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
     EXPECT_EQ(others.join(QLatin1Char('\n')).toStdString(), "") << "sent on a connection of another kind";
     QStringList faults;
