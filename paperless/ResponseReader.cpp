@@ -105,6 +105,7 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     AnswerNotices.clear();
     HeldAnswerNotices.clear();
     SameFiguresNotices.clear();
+    WordNotices.clear();
     HeldNoticeRefs.clear();
     HeldAfter.clear();
     for (const auto& [inPath, pattern] : rows) {
@@ -141,6 +142,8 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
         told << QStringLiteral("ผลตอบกลับจากกรมศุลฯ ที่ยังไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด "
                                "(ข้อมูลที่ส่งทุกครั้งตรงกับที่บันทึกไว้ตอนนี้)")
                     + kCrLf + HeldAnswerNotices.join(kCrLf);
+    // The words an answer read leaves no more to take back, each on its own.
+    told << WordNotices;
     if (!told.isEmpty())
         MsgBox(told.join(kCrLf), mb::OKOnly | mb::Exclamation);
 }

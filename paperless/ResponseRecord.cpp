@@ -482,8 +482,10 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     if (!settled.partial && settled.answers.size() > 1
         && std::any_of(settled.answers.cbegin(), settled.answers.cend(),
                        [](const SentDocuments::Evidence& e) { return e.word > 0; }))
-        file.notices << WordTakeBack::NoLongerText(
-            r.refNo, WordTakeBack::WordsKeptWith(own, r.refNo, settled.answers.last().no - 1));
+        if (const QString text = WordTakeBack::NoLongerText(
+                r.refNo, WordTakeBack::WordsKeptWith(own, r.refNo, settled.answers.last().no - 1));
+            !text.isEmpty())
+            file.wordNotices << text;
     // The activity rows the answers told before account for, read before this answer's own part.
     std::optional<int> accounted;
     if (exportUnmarked && !exportDone && s.bZODProj)
