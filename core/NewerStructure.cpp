@@ -1,10 +1,17 @@
 #include "core/NewerStructure.h"
 
 #include "core/ProgramState.h"
+#include "platform/Db.h"
 #include "platform/Error.h"
 #include "platform/Prompter.h"
+#include "platform/WriteCheck.h"
 
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThread>
+#include <atomic>
 #include <cmath>
+#include <optional>
 
 namespace core {
 
@@ -36,19 +43,110 @@ QString NewerStructureReadOnly()
                           u"ไม่ส่ง/รับข้อมูล ไม่บันทึก แก้ไข คัดลอก หรือยกเลิกใบขน และไม่เปลี่ยนแปลงข้อมูลใด ๆ ในฐานข้อมูล");
 }
 
+namespace {
+
+bool newer(double stored, double program) { return std::llround(stored * 1000.0) > std::llround(program * 1000.0); }
+
+// What the writes are checked against: this program's structure and the own database's connection
+// string, for the threads other than the main one (which read core::state()).
+struct Watched {
+    QMutex mutex;
+    QString ownConnection;
+    double program = 0;
+};
+Watched& watched()
+{
+    static Watched w;
+    return w;
+}
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// The structure version the own database stores, read through `conn` (a connection to it); none
+// when it cannot be read (a database without the row, or not the own database). A busy database
+// is thrown.
+std::optional<double> storedStructure(platform::Connection& conn)
+{
+    try {
+        const platform::Recordset rs = conn.Query(QStringLiteral("select version from consedi"));
+        if (rs.IsEOF())
+            return std::nullopt;
+        bool ok = false;
+        const double version = rs.Field(0).toDouble(&ok);
+        return ok ? std::optional<double>(version) : std::nullopt;
+    } catch (const platform::Error& e) {
+        if (e.busy())
+            throw;
+        return std::nullopt;
+    }
+}
+
+QString refusal(double stored, double program)
+{
+    return QStringLiteral(u"ยังทำรายการนี้ไม่ได้ และไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ : ") + NewerStructureWhy(stored, program)
+           + QStringLiteral(u" ") + NewerStructureReadOnly() + QStringLiteral(u"\n\n") + NewerStructureUpdate()
+           + QStringLiteral(u" แล้วจึงทำรายการนี้อีกครั้ง");
+}
+
+// Before the first write of each transaction of every connection (platform::SetWriteCheck): the
+// structure the own database stores now, read inside the transaction when the write goes to the own
+// database. A workstation that updated it while this program runs stops this one's writes here.
+void checkBeforeWrite(platform::Connection& conn)
+{
+    platform::Connection* via = nullptr;
+    double program = 0;
+    if (onMainThread()) {
+        ProgramState& s = state();
+        platform::Connection* own = s.mConnOwn.get();
+        program = s.mStructureProgram;
+        if (!own || !own->IsOpen() || program <= 0)
+            return;
+        via = &conn == own || conn.ConnectionString() == own->ConnectionString() ? &conn : own;
+    } else {
+        // Another thread writes only through a connection of its own: the own database's is checked.
+        Watched& w = watched();
+        const QMutexLocker lock(&w.mutex);
+        program = w.program;
+        if (program <= 0 || conn.ConnectionString() != w.ownConnection)
+            return;
+        via = &conn;
+    }
+    const std::optional<double> stored = storedStructure(*via);
+    if (!stored || !newer(*stored, program))
+        return;
+    if (onMainThread())
+        state().mStructureDatabase = *stored;
+    throw platform::Error(platform::err::NewerStructure, refusal(*stored, program));
+}
+
+}  // namespace
+
+void WatchStructure()
+{
+    const ProgramState& s = state();
+    {
+        Watched& w = watched();
+        const QMutexLocker lock(&w.mutex);
+        w.ownConnection = s.mConnOwn ? s.mConnOwn->ConnectionString() : QString();
+        w.program = s.mStructureProgram;
+    }
+    platform::SetWriteCheck(checkBeforeWrite);
+}
+
 bool NewerStructure()
 {
     const ProgramState& s = state();
-    return std::llround(s.mStructureDatabase * 1000.0) > std::llround(s.mStructureProgram * 1000.0);
+    return newer(s.mStructureDatabase, s.mStructureProgram);
 }
 
 QString NewerStructureRefusal()
 {
     const ProgramState& s = state();
-    return QStringLiteral(u"ยังทำรายการนี้ไม่ได้ และไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ : ")
-           + NewerStructureWhy(s.mStructureDatabase, s.mStructureProgram) + QStringLiteral(u" ")
-           + NewerStructureReadOnly() + QStringLiteral(u"\n\n") + NewerStructureUpdate()
-           + QStringLiteral(u" แล้วจึงทำรายการนี้อีกครั้ง");
+    return refusal(s.mStructureDatabase, s.mStructureProgram);
 }
 
 void ThrowIfNewerStructure()

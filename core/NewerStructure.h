@@ -1,10 +1,14 @@
 #pragma once
 // A database whose structure a later program updated: this program does not know what that
-// program stores, so it only reads and prints. Every road that writes to the databases asks
-// ThrowIfNewerStructure() in its unit before it changes anything; a window asks
-// RefuseNewerStructure() before it starts such a road, and tells the user in Thai instead.
-// The versions compared are the ones core::state() remembers where the work databases are opened
-// (mStructureDatabase, mStructureProgram).
+// program stores, so it only reads and prints. Once the work databases are open (WatchStructure),
+// every write of the program, on any of its connections, is checked first: the first write of each
+// transaction reads the structure the own database stores (inside that transaction when it writes
+// the own database) and is refused when it is newer than this program's, whatever the database was
+// when the program opened it (another workstation may update it while this one runs). Besides, a
+// road that writes asks ThrowIfNewerStructure() in its unit before it changes anything, and a
+// window asks RefuseNewerStructure() before it starts such a road, and tells the user in Thai
+// instead. The versions are the ones core::state() keeps (mStructureProgram set where the work
+// databases are opened; mStructureDatabase as last read, also by a refused write).
 #include <QString>
 
 namespace core {
@@ -19,7 +23,13 @@ QString NewerStructureUpdate();
 // What this workstation still does meanwhile: read and print only.
 QString NewerStructureReadOnly();
 
-// True when the remembered database structure is newer than this program's.
+// Checks every write of the program from now on (platform::SetWriteCheck) against the structure
+// the own database stores: refused with err::NewerStructure and NewerStructureRefusal() when it is
+// newer than this program's. Where the work databases are opened.
+void WatchStructure();
+
+// True when the database structure is newer than this program's, as last read: where the work
+// databases were opened, or by a write the check refused since.
 bool NewerStructure();
 // What a refused road tells the user: what (the work was not done, nothing changed), why and what
 // to do.

@@ -19,16 +19,30 @@ struct Placed {
     int bound = 0;
     int word = 0;
     bool wordsClash = false;  // its answers carry the user's words for different documents
+    int wordRead = 0;         // the answers read when the word was given (0: every one)
+    bool accepts = false;     // one of its answers is customs' acceptance
 };
 
-// The user's word of an answer joined to a group: a word for another document than the group's
-// makes the group one no place keeps.
-void joinWord(Placed& p, int word)
+// An answer joined to a group: its acceptance, and the user's word (a word for another document
+// than the group's makes the group one no place keeps).
+void joinWord(Placed& p, const Answer& a)
 {
-    if (word == 0)
+    p.accepts = p.accepts || a.msgType == kAccepted;
+    if (a.word == 0)
         return;
-    p.wordsClash = p.wordsClash || (p.word != 0 && p.word != word);
-    p.word = word;
+    p.wordsClash = p.wordsClash || (p.word != 0 && p.word != a.word);
+    p.word = a.word;
+    p.wordRead = a.wordRead;
+}
+
+// The answer `i` as a group of its own.
+Placed aloneOf(const QVector<Answer>& answers, int i)
+{
+    Placed alone{{}, answers.at(i).bound, 0};
+    joinWord(alone, answers.at(i));
+    alone.group.answers << i;
+    alone.group.standing = i;
+    return alone;
 }
 
 // What the weighing in hand costs, where the caller counts it (Assign's Weighing).
@@ -76,9 +90,73 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         if (i + 1 < groups.size())
             highestOf[i] = std::min(highestOf.at(i), highestOf.at(i + 1));
     }
+    // The further answers of the groups `in` that leave a document accepted and then rejected (a
+    // rejection going with the document of the group before it, an acceptance among that document's
+    // answers), the group `w` bound to the document index `at` where w >= 0 (-1: that place fits no
+    // order). A document rejected again, or accepted after its rejection, is as customs may answer.
+    const auto furtherAmong = [&](const QVector<bool>& in, int w, int at) {
+        QVector<int> highest(groups.size());
+        for (int j = int(groups.size()) - 1, low = n - 1; j >= 0; --j) {
+            if (in.at(j))
+                low = std::min(low, indexOf(groups.at(j).bound));
+            highest[j] = low;
+        }
+        int count = 0, next = 0;
+        bool accepted = false;  // the document of the group before has an acceptance
+        const auto further = [&](int j) {
+            count += accepted && !groups.at(j).accepts ? 1 : 0;
+            accepted = accepted || groups.at(j).accepts;
+        };
+        for (int j = 0; j < groups.size(); ++j) {
+            if (!in.at(j))
+                continue;
+            countStep();
+            if (j == w) {
+                if (next > 0 && at == next - 1) {
+                    further(j);
+                } else if (at < next || at > highest.at(j)) {
+                    return -1;
+                } else {
+                    next = at + 1;
+                    accepted = groups.at(j).accepts;
+                }
+            } else if (next > highest.at(j)) {
+                further(j);
+            } else {
+                ++next;
+                accepted = groups.at(j).accepts;
+            }
+        }
+        return count;
+    };
+    // Whether customs' answers read after the user's word of the group `w` (for the document index
+    // `at`) leave it no place: where the place the answers read before it give the word leaves no
+    // document accepted and then rejected, and the later ones make one so (a later rejection left no
+    // document of its own but one accepted before it). A word given once those answers were read
+    // says what the user knows of them, and stands.
+    const auto contradicted = [&](int w, int at) {
+        const int read = groups.at(w).wordRead;
+        if (read <= 0)
+            return false;
+        QVector<bool> all(groups.size(), true), before(groups.size(), false);
+        bool later = false;
+        for (int j = 0; j < groups.size(); ++j) {
+            for (const int a : groups.at(j).group.answers)
+                before[j] = before.at(j) || a < read;
+            later = later || !before.at(j);
+        }
+        if (!later)
+            return false;
+        const int withAll = furtherAmong(all, w, at);
+        const int withBefore = furtherAmong(before, w, at);
+        if (withAll < 0 || withBefore < 0)
+            return false;
+        return withAll - furtherAmong(all, -1, -1) > withBefore - furtherAmong(before, -1, -1);
+    };
     // The user's word binds its answer's place: a group with a word takes that document, as its own
     // or, where the group before it has it, as a further answer of it; a word no document here
-    // leaves room for is set aside (a place no word fits is weighed only where none fits).
+    // leaves room for, or one customs' later answers contradict, is set aside (a place no word fits
+    // is weighed only where none fits).
     const auto wordAt = [&](int i) {
         const int word = groups.at(i).word;
         return word == 0 ? -1 : int(std::find(seqs.begin(), seqs.end(), word) - seqs.begin());
@@ -89,7 +167,11 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         s.wordSetAside = s.wordSetAside || groups.at(i).wordsClash;
         const int highest = highestOf.at(i);
         const int next = own.isEmpty() ? 0 : lo.last() + 1;
-        const int at = wordAt(i);
+        int at = wordAt(i);
+        if (at >= 0 && at < n && contradicted(i, at)) {
+            s.wordSetAside = true;
+            at = -1;
+        }
         if (at >= 0 && !own.isEmpty() && at == lo.last()) {
             // Of the document of the group before it, again.
             if (pin.last() >= 0 && pin.last() != at)
@@ -178,7 +260,7 @@ QVector<Placed> grouped(const QVector<Answer>& answers, QVector<int> order)
         Placed& p = groups.last();
         p.group.answers << i;
         p.bound = std::min(p.bound, a.bound);
-        joinWord(p, a.word);
+        joinWord(p, a);
         if (p.group.standing < 0 || a.msgType == kAccepted || answers.at(p.group.standing).msgType != kAccepted)
             p.group.standing = i;
     }
@@ -211,10 +293,12 @@ Assignment undecided(const QVector<Doc>& docs, const QVector<Placed>& groups)
 constexpr int kMostDoubtful = 8;
 
 // Which document each group is of, the groups given in customs' order; the documents taken back
-// are not among those given.
+// are not among those given. With `byWords`, which of the documents went is not weighed at all (too
+// many were taken back to weigh each choice): an answer the user's word places is of that document,
+// any other held among those customs' order leaves it.
 
 Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups, const QVector<Answer>& answers,
-                         int* early = nullptr)
+                         int* early = nullptr, bool byWords = false)
 {
     QVector<int> seqs, doubtful;
     for (const Doc& d : docs)
@@ -230,7 +314,7 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
     QVector<QVector<int>> alike;  // the documents each choice counts as gone
     QVector<Solved> alikeSolved;
     bool wordsOnly = false;  // which documents went was not weighed
-    if (solved.extras > 0 && !doubtful.isEmpty()) {
+    if (byWords || (solved.extras > 0 && !doubtful.isEmpty())) {
         const auto better = [](const Solved& a, int aSize, const Solved& b, int bSize) {
             if (a.extras != b.extras)
                 return a.extras < b.extras;
@@ -241,7 +325,7 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
         const auto same = [](const Solved& a, int aSize, const Solved& b, int bSize) {
             return a.extras == b.extras && a.wordSetAside == b.wordSetAside && aSize == bSize;
         };
-        if (doubtful.size() <= kMostDoubtful) {
+        if (!byWords && doubtful.size() <= kMostDoubtful) {
             alike << seqs;
             alikeSolved << solved;
             int bestSize = 0;
@@ -699,10 +783,7 @@ Assignment undecidedAll(const QVector<Doc>& docs, const QVector<Answer>& answers
             timed << i;
             continue;
         }
-        Placed alone{{}, answers.at(i).bound, answers.at(i).word};
-        alone.group.answers << i;
-        alone.group.standing = i;
-        loose << alone;
+        loose << aloneOf(answers, i);
     }
     return undecided(docs, grouped(answers, timed) + loose);
 }
@@ -759,6 +840,9 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     // place: an order or a joining that no word fits is none); where none fits them all, every place
     // is weighed and the words the answers leave no room for are set aside.
     bool counted = true;
+    // Too many documents taken back to weigh each choice of those that went: the places are weighed
+    // with the user's words alone (an answer no word places is held), so that the words settle.
+    bool byWords = false;
     const auto weigh = [&](bool prune) {
         QVector<Tried> tried;
         counted = true;
@@ -812,7 +896,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
         const auto add = [&](Placed& p, int i) {
             p.group.answers << i;
             p.bound = std::min(p.bound, answers.at(i).bound);
-            joinWord(p, answers.at(i).word);
+            joinWord(p, answers.at(i));
             if (answers.at(i).msgType == kAccepted)
                 p.group.standing = i;
         };
@@ -822,7 +906,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
             QVector<QVector<int>> orders;
         };
         QVector<Placing> placings;
-        const int variants = takenBack.size() < 12 ? 1 << takenBack.size() : kMostOrders + 1;
+        const int variants = byWords ? 1 : takenBack.size() < 12 ? 1 << takenBack.size() : kMostOrders + 1;
         int placesCount = 0;
         counted = variants <= kMostOrders && merges.size() <= kMostOrders;
         for (const QVector<int>& choice : std::as_const(merges)) {
@@ -843,11 +927,8 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                     p.looseSpans[at] = {std::max(p.looseSpans.at(at).from, span.from),
                                         std::min(p.looseSpans.at(at).to, span.to)};
                 } else {
-                    Placed alone{{}, answers.at(i).bound, answers.at(i).word};
-                    alone.group.answers << i;
-                    alone.group.standing = i;
                     looseAt[k] = int(p.loose.size());
-                    p.loose << alone;
+                    p.loose << aloneOf(answers, i);
                     p.looseSpans << spans.at(i);
                 }
             }
@@ -862,7 +943,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
             placings << p;
         }
         for (int variant = 0; counted && variant < variants; ++variant) {
-            const QVector<Doc> had = docsOf(variant);
+            const QVector<Doc> had = byWords ? docsOf(0) : docsOf(variant);
             for (const Placing& placing : std::as_const(placings))
                 for (const QVector<int>& order : placing.orders) {
                     QVector<Placed> groups;
@@ -871,7 +952,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                                                             : placing.loose.at(g - placing.fixed.size()));
                     Tried t;
                     countOrder();
-                    t.assignment = assignOrdered(had, groups, answers, &t.early);
+                    t.assignment = assignOrdered(had, groups, answers, &t.early, byWords);
                     // A place where an answer is of no document handed over before it was read is none.
                     bool possible = true;
                     for (int k = 0; k < groups.size(); ++k) {
@@ -904,6 +985,10 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
         return tried;
     };
     QVector<Tried> tried = weigh(true);
+    if (!counted && !takenBack.isEmpty()) {
+        byWords = true;
+        tried = weigh(true);
+    }
     if (counted && std::none_of(tried.begin(), tried.end(), [](const Tried& t) { return !t.assignment.wordSetAside; }))
         tried = weigh(false);
     // Every answer is of a document customs had, where some place gives each one; the user's word is
@@ -1061,16 +1146,29 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers, Weig
     Weighing* const outer = std::exchange(tWeighing, weighing);
     Assignment result = assignWeighed(docs, answers);
     tWeighing = outer;
-    // A word the answers leave no room for (it contradicts another word, or customs' later answers)
-    // is not left standing, nor silently overruled: its answer is held between the document the word
-    // named and those the answers give it, asked again, and tells nothing meanwhile.
+    // A word the user's other words leave no room for is not left standing, nor silently overruled:
+    // its answer is held between the document the word named and those the answers give it, asked
+    // again, and tells nothing meanwhile. A word customs' answers alone leave no room for (its place
+    // would leave a later answer no document of its own, or a document answered twice, accepted and
+    // then rejected) is set aside: its answer goes where the answers give it, and the user is told.
     if (result.wordSetAside) {
+        // Whether customs' answers leave room for the word of the answer `a`, the other words aside.
+        const auto fitsAlone = [&](int a) {
+            QVector<Answer> alone = answers;
+            for (int i = 0; i < alone.size(); ++i)
+                alone[i].word = i == a ? alone.at(i).word : 0;
+            Weighing* const was = std::exchange(tWeighing, weighing);
+            const bool fits = !assignWeighed(docs, alone).wordSetAside;
+            tWeighing = was;
+            return fits;
+        };
         for (int k = 0; k < result.groups.size(); ++k) {
             Group& g = result.groups[k];
             for (const int a : std::as_const(g.answers)) {
                 const int word = answers.at(a).word;
                 if (word == 0 || (g.docs.size() == 1 && g.docs.first() == word)
-                    || std::none_of(docs.begin(), docs.end(), [word](const Doc& d) { return d.seq == word; }))
+                    || std::none_of(docs.begin(), docs.end(), [word](const Doc& d) { return d.seq == word; })
+                    || !fitsAlone(a))
                     continue;
                 if (!g.docs.contains(word))
                     g.docs << word;

@@ -25,7 +25,10 @@
 //   to come); a document handed over after every answer was read changes no answer's place.
 // The user's word says which document one answer is of, and nothing more: it binds that answer's
 // place, and only the places that fit every word are weighed (where none fits them all, the words the
-// answers leave no room for are set aside). A document no answer is of is never reached, or its
+// answers leave no room for are set aside). A word whose place the answers read after it was given
+// leave none (a later answer left no document of its own, or the word's document answered twice,
+// accepted and then rejected, where the answers read before it left it answered once) is set aside:
+// customs' later answers say otherwise. A document no answer is of is never reached, or its
 // answer is still to come, as the answers in customs' order say; no word calls it so.
 // Where every place gives each answer the same document, the status is what they give alike; where
 // they differ only in the order of one document's acceptance and rejection whose stamps leave either
@@ -37,7 +40,9 @@
 // answers of one document do in their order). Without one, the declaration takes the status of the
 // latest rejection that was of the last document handed over when it was read. An answer of the
 // last document handed over when it was read is told (an activity row each).
-// No limit makes the rule guess: where the choices of documents called never reached, the answers
+// No limit makes the rule guess, and none keeps the user's words from settling: where more documents
+// were taken back than each choice of those customs had can be weighed, the words alone place the
+// answers. Where the choices of documents called never reached, the answers
 // that may be others delivered again or the places of the answers without a second are more than
 // are weighed, no answer is placed by them: each is held among the documents it may be of (the
 // user's word placing it), nothing is told and no figures are written back. The places of answers
@@ -74,6 +79,9 @@ struct Answer {
     // none). Weighed both ways; where the two differ, it is held until the user's word: the
     // document of the earlier one (delivered again) or another.
     int again = -1;
+    // How many of the answers given had been read when the user gave the word (0: every one): an
+    // answer read after it that leaves the word's place none is customs' word against it.
+    int wordRead = 0;
 };
 
 // Answers of one moment, taken as one.

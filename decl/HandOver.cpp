@@ -226,6 +226,9 @@ namespace {
 // Whether the document of a waiting mark has left the out folder: neither there nor put aside.
 bool takenFrom(const QString& path) { return !QFile::exists(path) && !QFile::exists(asideOf(path)); }
 
+// Whether a mark's state says a run judged its document taken by a VAN program ("T" or "U").
+bool judgedTaken(const QString& state) { return state == TakenUnheardLetter() || state == LogsReadLetter(); }
+
 }  // namespace
 
 WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder)
@@ -240,12 +243,16 @@ WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder)
          !rs.IsEOF(); rs.MoveNext()) {
         const QString path = DocumentPath(MyFunc::dfStr(rs.Field(2)), MyFunc::dfStr(rs.Field(1)), outFolder);
         const QString transno = MyFunc::dfStr(rs.Field(0));
-        if (!takenFrom(path)) {
+        const QString state = MyFunc::dfStr(rs.Field(3)).trimmed().toUpper();
+        // Judged taken, it stays taken also where its file lies in the out folder again (a copy the
+        // next run removes); until then the user is not offered its release.
+        const bool gone = takenFrom(path);
+        if (!gone && !judgedTaken(state)) {
             documents.waiting << transno;
             continue;
         }
         documents.taken << transno;
-        if (MyFunc::dfStr(rs.Field(3)).trimmed().toUpper() == LogsReadLetter())
+        if (gone && state == LogsReadLetter())
             documents.unheard << transno;
     }
     return documents;
@@ -266,13 +273,17 @@ std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
     if (mark.IsEOF())
         return std::nullopt;
     Sender sender;
-    if (!MyFunc::dfStr(mark.Field(1)).trimmed().isEmpty()) {
+    if (const QString state = MyFunc::dfStr(mark.Field(1)).trimmed().toUpper(); !state.isEmpty()) {
         // Waiting in the out folder (or being withdrawn): a hold only once the site's VAN program
-        // has taken it; until then a change withdraws it.
-        if (!takenFrom(DocumentPath(MyFunc::dfStr(mark.Field(2)), MyFunc::dfStr(mark.Field(0)), OutFolder(own))))
+        // has taken it; until then a change withdraws it. One judged taken stays held also where its
+        // file lies in the out folder again (a copy the next run removes), and is not released
+        // while that copy lies there.
+        const bool gone =
+            takenFrom(DocumentPath(MyFunc::dfStr(mark.Field(2)), MyFunc::dfStr(mark.Field(0)), OutFolder(own)));
+        if (!gone && !judgedTaken(state))
             return std::nullopt;
         sender.takenFile = MyFunc::dfStr(mark.Field(0));
-        sender.releasable = MyFunc::dfStr(mark.Field(1)).trimmed().toUpper() == LogsReadLetter();
+        sender.releasable = gone && state == LogsReadLetter();
         return sender;
     }
     const std::optional<LockRow> lock = ReadLock(own);
@@ -625,10 +636,20 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
                      const QString& user)
 {
     core::ThrowIfNewerStructure();
+    return PlaceHeldAnswer(own, transno, SentDocuments::Settle(own, transno), shown, to, user).has_value();
+}
+
+std::optional<SentDocuments::Settlement> PlaceHeldAnswer(platform::Connection& own, const QString& transno,
+                                                         const SentDocuments::Settlement& before,
+                                                         const SentDocuments::Answer& shown, int to,
+                                                         const QString& user)
+{
+    core::ThrowIfNewerStructure();
     const QDateTime at = LockClock(own);
     const bool accepted = shown.doc.answer == QLatin1String("SDCA");
-    if (!SentDocuments::Place(own, transno, shown, to))
-        return false;
+    std::optional<SentDocuments::Settlement> after = SentDocuments::PlaceFrom(own, transno, before, shown, to);
+    if (!after)
+        return std::nullopt;
     QString document;
     for (const SentDocuments::Document& doc : shown.awaiting)
         if (doc.seq == to)
@@ -640,7 +661,7 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
                .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"), StampShown(shown.doc.answerStamp),
                     document, Workstation()),
            user, at);
-    return true;
+    return after;
 }
 
 bool TakeBackWord(platform::Connection& own, const QString& transno, const WordTakeBack::Word& shown,
@@ -660,10 +681,15 @@ bool TakeBackWord(platform::Connection& own, const QString& transno, const WordT
 
 QString StampShown(const QString& stamp)
 {
-    const QDate date = SentDocuments::StampDate(stamp);
-    if (!date.isValid())
+    const SentDocuments::StampRead read = SentDocuments::ReadStamp(stamp);
+    if (!read.date.isValid())
         return stamp;
-    return (date.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + SentDocuments::StampTime(stamp)).trimmed();
+    const QString day = read.date.toString(QStringLiteral("dd/MM/yyyy"));
+    if (!read.time.isValid())
+        return day;
+    // A stamp that names its minute alone is a minute, not the first second of it.
+    return day + QLatin1Char(' ')
+           + read.time.toString(read.minuteOnly ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
 }
 
 namespace {
@@ -709,6 +735,15 @@ QString AskedAgainText(const SentDocuments::Answer& shown)
            + kCrLf;
 }
 
+QString HeldAnswerText(const QString& transno, const SentDocuments::Answer& shown)
+{
+    if (shown.againOf != 0)
+        return againHead(transno, shown);
+    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
+        .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+             StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown));
+}
+
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown)
 {
     if (shown.againOf != 0 && !shown.awaiting.isEmpty())
@@ -716,10 +751,8 @@ QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown
                + kCrLf + againChoice(shown, shown.awaiting.first(), QStringLiteral("No")) + kCrLf + kAskFirst;
     const QString first = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.first());
     const QString last = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.last());
-    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
-               .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-                    StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf + AskedAgainText(shown) + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(last) + kCrLf
+    return HeldAnswerText(transno, shown) + kCrLf + AskedAgainText(shown)
+           + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(last) + kCrLf
            + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด No").arg(first) + kCrLf + kWordOnly + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }
@@ -729,10 +762,7 @@ QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& sh
     if (shown.againOf != 0)
         return againHead(transno, shown) + kCrLf + againChoice(shown, doc, QStringLiteral("Yes")) + kCrLf
                + QStringLiteral(u"หากไม่ใช่ กด No เพื่อเลือกข้อมูลที่ส่งครั้งถัดไป") + kCrLf + kAskFirst;
-    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
-               .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-                    StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf + AskedAgainText(shown)
+    return HeldAnswerText(transno, shown) + kCrLf + AskedAgainText(shown)
            + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(SentDocuments::Described(doc)) + kCrLf
            + QStringLiteral(u"หากไม่ใช่ กด No เพื่อเลือกข้อมูลที่ส่งครั้งถัดไป") + kCrLf + kWordOnly + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
@@ -746,10 +776,7 @@ QString PlaceLastQuestion(const QString& transno, const SentDocuments::Answer& s
                + QStringLiteral(u"ข้อมูลนี้เป็นข้อมูลที่ส่งครั้งสุดท้าย หากไม่ใช่ข้อมูลนี้ และไม่ใช่ข้อมูลที่ตอบ No ไปแล้ว กด No "
                                 u"จะยังไม่เลือกข้อมูลใด")
                + kCrLf + kAskFirst;
-    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
-               .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-                    StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
-           + kCrLf + AskedAgainText(shown)
+    return HeldAnswerText(transno, shown) + kCrLf + AskedAgainText(shown)
            + QStringLiteral(u"หากผลนี้เป็นผลของ%1 กด Yes").arg(SentDocuments::Described(doc)) + kCrLf
            + QStringLiteral(u"ข้อมูลนี้เป็นข้อมูลที่ส่งครั้งสุดท้าย หากไม่ใช่ข้อมูลนี้ และไม่ใช่ข้อมูลที่ตอบ No ไปแล้ว กด No "
                             u"จะยังไม่เลือกข้อมูลใด")

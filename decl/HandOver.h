@@ -251,17 +251,29 @@ QString ReleaseText(const QString& transno, const Release& release);
 // statement fails.
 bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
                      const QString& user);
+// The same from the declaration's settlement read inside the caller's transaction (`before`): the
+// settlement the word leaves (SentDocuments::PlaceFrom), nullopt when nothing was placed.
+std::optional<SentDocuments::Settlement> PlaceHeldAnswer(platform::Connection& own, const QString& transno,
+                                                         const SentDocuments::Settlement& before,
+                                                         const SentDocuments::Answer& shown, int to,
+                                                         const QString& user);
 // Takes back the user's last word on the declaration's answers as shown (WordTakeBack::Clear) and
 // records it in the declaration's log (LOG1), inside the caller's transaction; applying what it
 // changes is the caller's. False, with the refusal in `refusal`, when nothing was taken back.
 bool TakeBackWord(platform::Connection& own, const QString& transno, const WordTakeBack::Word& shown,
                   const QString& user, QString* refusal);
-// A customs time stamp as the program writes moments: "dd/MM/yyyy hh:mm:ss", its date and time of
-// day as written (its offset from UTC passed over); the stamp as it is when it names no date.
+// A customs time stamp as the program writes moments, to what it names: "dd/MM/yyyy hh:mm:ss", its
+// date and time of day as written (its offset from UTC passed over); "dd/MM/yyyy hh:mm" where it
+// names its minute alone, "dd/MM/yyyy" where it names its day alone; the stamp as it is when it
+// names no date. Every text that shows the user a customs stamp writes it so.
 QString StampShown(const QString& stamp);
 // Where the held answer is asked again (SentDocuments::Answer::askedAgain): the word given before and
 // why it is asked again, as a line of the question; empty otherwise.
 QString AskedAgainText(const SentDocuments::Answer& shown);
+// What the held answer is, one line: its kind and stamp, and the documents it may be of (or that it
+// may be an earlier answer delivered again): what tells the user why its declaration waits for the
+// word that says which.
+QString HeldAnswerText(const QString& transno, const SentDocuments::Answer& shown);
 // The question asked before: customs answered one of the documents shown; Yes takes it as the last
 // one's, No as the first one's.
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown);

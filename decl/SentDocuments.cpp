@@ -443,7 +443,7 @@ const Evidence* Settlement::statusAnswer() const
 
 namespace {
 
-const QString kAnswerColumns = QStringLiteral("ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN");
+const QString kAnswerColumns = QStringLiteral("ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN,WORDREAD");
 
 Evidence evidenceOf(const platform::Recordset& rs)
 {
@@ -454,7 +454,8 @@ Evidence evidenceOf(const platform::Recordset& rs)
             rs.Field(4).toInt(),
             rs.Field(5).toInt(),
             rs.Field(6).toInt() != 0,
-            rs.Field(7).toInt()};
+            rs.Field(7).toInt(),
+            rs.Field(8).toInt()};
 }
 
 AnswerRule::Answer ruleAnswerOf(const Evidence& e, const StampRead& read)
@@ -534,7 +535,9 @@ namespace {
 // The rule's assignments the settlements made, by everything an assignment depends on: each document
 // and answer as the rule takes them, and the workstation's zone (a day, and a moment given in local
 // time, are read in it). The reading of an answer weighs the answers before it as the settlement
-// that read them, or that listed the declaration since, weighed them (AssignedBefore).
+// that read them, or that listed the declaration since, weighed them (AssignedBefore); a settlement of
+// answers and documents weighed already (the declaration read again to apply the user's word on
+// each of its documents in turn) takes their assignment as made.
 struct Assignments {
     QMutex lock;
     QHash<QByteArray, AnswerRule::Assignment> made;
@@ -613,6 +616,7 @@ QByteArray assignmentKey(const QVector<AnswerRule::Doc>& docs, const QVector<Ans
         put(key, a.day.toJulianDay());
         put(key, a.minute);
         put(key, qint32(a.again));
+        put(key, qint32(a.wordRead));
     }
     return QByteArray(key.data(), qsizetype(key.size()));
 }
@@ -629,6 +633,44 @@ void keepAssignment(const QByteArray& key, const AnswerRule::Assignment& assignm
     a.made.insert(key, assignment);
 }
 
+// The rule's assignment of the documents and the first `count` answers: one made already for the same
+// documents and answers (and zone) is taken as made.
+AnswerRule::Assignment assignmentOf(const QVector<AnswerRule::Doc>& docs, const QVector<AnswerRule::Answer>& answers,
+                                    qsizetype count)
+{
+    const QByteArray key = assignmentKey(docs, answers, count, ZoneKey());
+    {
+        Assignments& a = assignments();
+        const QMutexLocker locker(&a.lock);
+        const auto found = a.made.constFind(key);
+        if (found != a.made.constEnd())
+            return *found;
+    }
+    const AnswerRule::Assignment assignment = AnswerRule::Assign(docs, answers.first(count));
+    keepAssignment(key, assignment);
+    return assignment;
+}
+
+// The rule's assignment of a settlement's documents and answers, and what it changes against what was
+// applied: an assignment made already for the same documents and answers (and zone) is taken as made.
+void weigh(Settlement& s, const AnswerRule::Applied& applied)
+{
+    s.assignment = assignmentOf(s.ruleDocs, s.ruleAnswers, s.ruleAnswers.size());
+    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
+}
+
+// What was applied of a settlement's answers: each one's activity row, the figures written back.
+AnswerRule::Applied appliedOf(const Settlement& s)
+{
+    AnswerRule::Applied applied;
+    for (const Evidence& e : s.answers) {
+        applied.told.append(e.told);
+        if (e.written != 0)
+            applied.figuresDoc = e.written;
+    }
+    return applied;
+}
+
 // The settlement of a declaration's documents and answers (`s`), the message of an answer's response
 // row by its item.
 Settlement settled(Settlement s, const std::function<std::optional<QString>(int item)>& messageOfItem)
@@ -638,19 +680,21 @@ Settlement settled(Settlement s, const std::function<std::optional<QString>(int 
     // Each stamp read once.
     QVector<StampRead> reads;
     reads.reserve(s.answers.size());
-    AnswerRule::Applied applied;
     for (const Evidence& e : std::as_const(s.answers)) {
         reads.append(ReadStamp(e.stamp));
         s.ruleAnswers.append(ruleAnswerOf(e, reads.last()));
-        applied.told.append(e.told);
-        if (e.written != 0)
-            applied.figuresDoc = e.written;
     }
+    const AnswerRule::Applied applied = appliedOf(s);
     markAgain(s, reads, messageOfItem);
+    // A word given when the answers up to a number were read: those answers (the rest were read after it).
+    for (qsizetype i = 0; i < s.answers.size(); ++i) {
+        const int lastRead = s.answers.at(i).wordRead;
+        if (s.answers.at(i).word != 0 && lastRead > 0)
+            s.ruleAnswers[i].wordRead = int(std::count_if(s.answers.begin(), s.answers.end(),
+                                                          [lastRead](const Evidence& e) { return e.no <= lastRead; }));
+    }
     s.written = applied.figuresDoc;
-    s.assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers);
-    keepAssignment(assignmentKey(s.ruleDocs, s.ruleAnswers, s.ruleAnswers.size(), ZoneKey()), s.assignment);
-    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
+    weigh(s, applied);
     return s;
 }
 
@@ -660,18 +704,7 @@ AnswerRule::Assignment AssignedBefore(const Settlement& s)
 {
     if (s.ruleAnswers.isEmpty())
         return {};
-    const qsizetype before = s.ruleAnswers.size() - 1;
-    const QByteArray key = assignmentKey(s.ruleDocs, s.ruleAnswers, before, ZoneKey());
-    {
-        Assignments& a = assignments();
-        const QMutexLocker locker(&a.lock);
-        const auto found = a.made.constFind(key);
-        if (found != a.made.constEnd())
-            return *found;
-    }
-    const AnswerRule::Assignment assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers.first(before));
-    keepAssignment(key, assignment);
-    return assignment;
+    return assignmentOf(s.ruleDocs, s.ruleAnswers, s.ruleAnswers.size() - 1);
 }
 
 Settlement Settle(platform::Connection& own, const QString& transno)
@@ -719,13 +752,13 @@ QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, c
         else
             all[transno].docs.append(documentOf(rs, rs.Field(7).toInt(), 1));
     }
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select h.TRANSNO,a.ANSWERNO,a.MSGTYPE,a.STAMP,a.ITEM,a.BOUND,a.USERWORD,a.TOLD,"
-                                      "a.WRITTEN,r.ITEM,r.MESSAGE from (SENT_ANSWER a inner join short_hdr h on "
-                                      "h.TRANSNO=a.TRANSNO) left join response r on r.REFNO=a.TRANSNO and "
-                                      "r.ITEM=a.ITEM where ")
-                           + where + QStringLiteral(" order by h.TRANSNO,a.ANSWERNO"),
-                       params);
+    for (platform::Recordset rs = own.Query(
+             QStringLiteral("select h.TRANSNO,a.ANSWERNO,a.MSGTYPE,a.STAMP,a.ITEM,a.BOUND,a.USERWORD,a.TOLD,"
+                            "a.WRITTEN,r.ITEM,r.MESSAGE,a.WORDREAD from (SENT_ANSWER a inner join short_hdr h on "
+                            "h.TRANSNO=a.TRANSNO) left join response r on r.REFNO=a.TRANSNO and "
+                            "r.ITEM=a.ITEM where ")
+                 + where + QStringLiteral(" order by h.TRANSNO,a.ANSWERNO"),
+             params);
          !rs.IsEOF(); rs.MoveNext()) {
         const QString transno = MyFunc::dfStr(rs.Field(0));
         if (platform::IsNull(rs.Field(4)))
@@ -738,7 +771,8 @@ QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, c
                    rs.Field(5).toInt(),
                    rs.Field(6).toInt(),
                    rs.Field(7).toInt() != 0,
-                   rs.Field(8).toInt()};
+                   rs.Field(8).toInt(),
+                   rs.Field(11).toInt()};
         // The first response row of its item tells its message (as Settle reads it).
         if (!rows.messages.contains(e.item))
             rows.messages.insert(e.item, platform::IsNull(rs.Field(9))
@@ -1157,18 +1191,43 @@ Answer HeldAnswerOf(const Settlement& s)
 
 bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to)
 {
-    const Settlement s = Settle(own, transno);
+    return PlaceFrom(own, transno, Settle(own, transno), shown, to).has_value();
+}
+
+std::optional<Settlement> PlaceFrom(platform::Connection& own, const QString& transno, const Settlement& s,
+                                    const Answer& shown, int to)
+{
     const int k = shownGroup(s, shown);
     if (k < 0 || !s.assignment.groups.at(k).docs.contains(to))
-        return false;
+        return std::nullopt;
     // The word is of the group's answers and says nothing of the other documents: which of them
     // customs had follows from all the answers and words (AnswerRule). A held answer leaves its
     // declaration's answers not at rest: the reading that held it kept no rest of them (Store), so
     // the word has none to drop. Answers with a word are weighed whole.
     const WordBefore before = wordBefore(own, transno, s);
-    for (const int a : s.assignment.groups.at(k).answers)
+    Settlement after;
+    after.docs = s.docs;
+    after.answers = s.answers;
+    after.ruleDocs = s.ruleDocs;
+    after.ruleAnswers = s.ruleAnswers;
+    after.restKept = s.restKept;
+    for (const int a : s.assignment.groups.at(k).answers) {
         writeWord(own, transno, s.answers.at(a).no, to, before);
-    return true;
+        after.answers[a].word = to;
+        after.ruleAnswers[a].word = to;
+        // As Settle reads the word back: given when the answers up to the last number were read.
+        const int lastRead = before.lastRead.toInt();
+        after.answers[a].wordRead = lastRead;
+        after.ruleAnswers[a].wordRead =
+            lastRead > 0 ? int(std::count_if(s.answers.begin(), s.answers.end(),
+                                             [lastRead](const Evidence& e) { return e.no <= lastRead; }))
+                         : 0;
+    }
+    // The rows are those read but for the word (which answer may be another delivered again does
+    // not follow from the words): weighed again as Settle would weigh them read now.
+    after.written = s.written;
+    weigh(after, appliedOf(after));
+    return after;
 }
 
 QString Described(const Document& doc)

@@ -101,7 +101,8 @@ struct Evidence {
     int bound = 0;    // the SEQ of the last document handed over when it was read
     int word = 0;     // the document the user said it answers (0: none)
     bool told = false;
-    int written = 0;  // the document whose figures were written back when it was applied (0: none)
+    int written = 0;   // the document whose figures were written back when it was applied (0: none)
+    int wordRead = 0;  // the highest answer number when the word was given (0: not kept)
 };
 
 // True when two stamps are one as written: to their last digit, a blank for the "T" alike (two
@@ -203,6 +204,12 @@ Answer HeldAnswerOf(const Settlement& settlement);
 // answer read, the status and the figures written back before it (so that it can be taken back while no
 // answer was read since). False when nothing changed.
 bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to);
+// The same from the declaration's settlement read inside the caller's transaction (`before`, as Settle
+// gives it): the settlement the word leaves, weighed from the rows read with the word (as Settle would
+// give it now), or nullopt when nothing was placed. The one road of the word, whether given or only
+// shown (what it does, applied and taken back).
+std::optional<Settlement> PlaceFrom(platform::Connection& own, const QString& transno, const Settlement& before,
+                                    const Answer& shown, int to);
 
 // A document as the user knows it: "ข้อมูลที่ส่งไปเมื่อ" and the moment it was handed over.
 QString Described(const Document& doc);

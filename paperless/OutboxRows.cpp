@@ -252,6 +252,15 @@ QStringList SendList(const QVector<Row>& shown, const QVector<Row>& queued)
     return list;
 }
 
+QVector<SendRun::HeldBack> HeldBack(const QVector<Row>& queued)
+{
+    QVector<SendRun::HeldBack> held;
+    for (const Row& row : queued)
+        if (row.held && row.status == shortdecl::ToLetter(shortdecl::Status::Outbox))
+            held.push_back({row.transno, shortdecl::HandOver::HeldAnswerText(row.transno, *row.held)});
+    return held;
+}
+
 shortdecl::HandOver::Change SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status)
 {
     using shortdecl::Status;
@@ -330,29 +339,35 @@ struct WordApplied {
     bool filesAnew = false;                   // the amended declaration's PDF and the copy are made anew
     QVector<int> answered;                    // the documents that hold an answer after it
     bool stillHeld = false;                   // an answer is still held among documents
+    QVector<SentDocuments::Document> docs;    // the declaration's documents
 };
 
 // The user's word and what it changes in the own database (the export database's part recorded as
 // due), inside the caller's transaction: the one road of the word, whether it is given or only shown
-// (WordFollows, which takes it back). Nothing when the held answer is no longer the one shown.
+// (WordFollows, which takes it back). Nothing when the held answer is no longer the one shown. The
+// declaration is read and weighed once with the word: what the rule gives then is what is applied,
+// and what stands after it (applying it stores what the assignment changes, none of what it weighs).
 std::optional<WordApplied> applyWord(platform::Connection& own, const QString& transno,
                                      const SentDocuments::Answer& shown, int to, const QString& user)
 {
-    if (!shortdecl::HandOver::PlaceHeldAnswer(own, transno, shown, to, user))
+    core::ThrowIfNewerStructure();
+    std::optional<SentDocuments::Settlement> placed =
+        shortdecl::HandOver::PlaceHeldAnswer(own, transno, SentDocuments::Settle(own, transno), shown, to, user);
+    if (!placed)
         return std::nullopt;
     WordApplied applied;
-    SentDocuments::Settlement settled = SentDocuments::Settle(own, transno);
+    SentDocuments::Settlement& settled = *placed;
     AnswerApply::Own(own, transno, settled);
     applied.told = settled.changes.accepted.has_value();
     applied.filesAnew = AnswerApply::AcceptanceOwed(settled);
     applied.due = AnswerApply::AddDues(own, transno, settled, &applied.filesNotice);
     applied.status = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
     applied.written = SentDocuments::WrittenDoc(own, transno);
-    const SentDocuments::Settlement after = SentDocuments::Settle(own, transno);
-    for (const SentDocuments::Document& doc : after.docs)
-        if (after.assignment.standingOn(doc.seq) >= 0)
+    for (const SentDocuments::Document& doc : std::as_const(settled.docs))
+        if (settled.assignment.standingOn(doc.seq) >= 0)
             applied.answered << doc.seq;
-    applied.stillHeld = after.assignment.heldGroup >= 0;
+    applied.stillHeld = settled.assignment.heldGroup >= 0;
+    applied.docs = std::move(settled.docs);
     return applied;
 }
 
@@ -406,17 +421,15 @@ QStringList WordFollows(platform::Connection& own, const QString& transno, const
     const int writtenBefore = SentDocuments::WrittenDoc(own, transno);
     // The word applied as it would be, read, and taken back: what is told is what follows.
     std::optional<WordApplied> w;
-    QVector<SentDocuments::Document> docs;
     {
         platform::Transaction t(own);
         w = applyWord(own, transno, shown, to, QString());
-        docs = SentDocuments::Documents(own, transno);
     }
     QStringList lines;
     if (!w)
         return lines;
     const auto docOf = [&](int seq) {
-        for (const SentDocuments::Document& d : std::as_const(docs))
+        for (const SentDocuments::Document& d : std::as_const(w->docs))
             if (d.seq == seq)
                 return d;
         return SentDocuments::Document{};

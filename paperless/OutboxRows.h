@@ -8,6 +8,7 @@
 #include "decl/HandOver.h"
 #include "decl/ShortStatus.h"
 #include "decl/WordTakeBack.h"
+#include "paperless/SendRun.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,10 @@ StillQueuedRows StillQueued(platform::Connection& own, const QStringList& list);
 // and the rows the window showed that are no longer queued (the run counts those another
 // workstation sent meanwhile and leaves the rest). A row holding an answer is not queued.
 QStringList SendList(const QVector<Row>& shown, const QVector<Row>& queued);
+// The rows of the Outbox list (Queued) a send list leaves out for their held answers: queued (status
+// O) and holding an answer whose document cannot be told, each with that answer as the run's end
+// tells it (SendRun::HeldBack).
+QVector<SendRun::HeldBack> HeldBack(const QVector<Row>& queued);
 
 // Moves a declaration between the lists: to NotSent from the Outbox, to Outbox from NotSent, only
 // while it is still in the list the window showed and no send run holds it (one statement). The

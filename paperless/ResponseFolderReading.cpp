@@ -571,7 +571,7 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     const int total = int(names.size());
     int done = 0;
     for (const QString& name : std::as_const(names)) {
-        if ((mHold && mHold->lost()) || core::BusyTold() != mBusyToldAtStart)
+        if (stopped())
             break;
         host.Progress(++done, total);
         const QString fullPath = ResponseFiles::JoinPath(folder, name);

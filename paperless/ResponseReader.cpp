@@ -67,6 +67,13 @@ void ResponseReader::dropSettledHeldNotices()
     }
 }
 
+bool ResponseReader::stopped() const
+{
+    // Once a write is refused on a database another workstation updated to a newer structure (told
+    // where it was refused), the reading writes nothing more: the answers wait in their folder.
+    return (mHold && mHold->lost()) || core::BusyTold() != mBusyToldAtStart || core::NewerStructure();
+}
+
 void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& host)
 {
     Q_UNUSED(nVan);
@@ -88,9 +95,16 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
         // What an earlier run recorded but stopped before writing.
         QVector<ResponseDue::Due> dues;
         Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); });
-        for (const ResponseDue::Due& due : std::as_const(dues))
+        for (const ResponseDue::Due& due : std::as_const(dues)) {
+            if (stopped())
+                return;
             SettleDue(due, nullptr, host, mHold);
+        }
+        if (stopped())
+            return;
         RemoveTakenBack(QString(), mHold);
+        if (stopped())
+            return;
     }
     QVector<QPair<QString, QString>> rows;  // IN_PATH, FILE_RES
     if (!Step(kProc, kLineVorna, [&] {
@@ -109,7 +123,7 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     HeldNoticeRefs.clear();
     HeldAfter.clear();
     for (const auto& [inPath, pattern] : rows) {
-        if ((mHold && mHold->lost()) || core::BusyTold() != mBusyToldAtStart)
+        if (stopped())
             return;  // the run stops and tells the user
         if (inPath.trimmed().isEmpty())
             continue;

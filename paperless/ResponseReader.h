@@ -197,6 +197,9 @@ private:
     bool mAgain = false;                     // a further reading of one run
     SendHandOver::RunHold* mHold = nullptr;  // the send run's hold while a run reads
     void read(qint16 nVan, const QString& sInPath, ResponseReport& host);
+    // True once the reading must write nothing more: the run lost its lock, a busy database was
+    // told, or a write was refused on a database updated to a newer structure.
+    bool stopped() const;
     // Drops the notices of held answers that are held no more at the reading's end.
     void dropSettledHeldNotices();
     void readFolder(const QString& inPath, const QString& pattern, ResponseReport& host);

@@ -61,8 +61,6 @@ QString QueuedAgainNotice(const QString& refNo, const SentDocuments::Document& d
 
 QString AnswerWord(bool accepted) { return accepted ? QStringLiteral("ตอบรับ") : QStringLiteral("ปฏิเสธ"); }
 
-bool IsAcceptance(const SentDocuments::Evidence& answer) { return answer.msgType == QLatin1String("SDCA"); }
-
 // The figures the export declaration holds after a settlement: those of the document customs accepted.
 QString FiguresHeld(const SentDocuments::Settlement& s)
 {
@@ -71,15 +69,6 @@ QString FiguresHeld(const SentDocuments::Settlement& s)
     return QStringLiteral(" ใบขนขาออก%1ตาม%2 ที่กรมศุลฯ ตอบรับ")
         .arg(s.changes.writeBack != 0 ? QStringLiteral("ถูกปรับ") : QStringLiteral("ยังคงถือ"),
              SentDocuments::Described(s.doc(s.assignment.figuresDoc)));
-}
-
-// The status the declaration stands in after a settlement.
-QString StatusHeld(const SentDocuments::Settlement& s)
-{
-    const SentDocuments::Evidence* status = s.statusAnswer();
-    if (!status)
-        return QString();
-    return IsAcceptance(*status) ? QStringLiteral(" สถานะตอนนี้ : ตอบรับ (A)") : QStringLiteral(" สถานะตอนนี้ : ปฏิเสธ (E)");
 }
 
 // A rejection of a document, made after customs accepted another one: customs' acceptance stands.
@@ -95,8 +84,6 @@ QString AcceptanceStandsNotice(const QString& refNo, const SentDocuments::Settle
     const SentDocuments::Document acceptedDoc = s.doc(s.assignment.groups.at(s.assignment.statusGroup).doc());
     QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ปฏิเสธ%2 (ผลลงเวลา %3)")
                        .arg(refNo, SentDocuments::Described(doc), Shown(rejected.stamp));
-    if (doc.state == SentDocuments::NeverReachedLetter())
-        text += QStringLiteral(" ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ จึงถือว่ากรมศุลฯ ได้รับข้อมูลนั้น");
     text += QStringLiteral(" แต่กรมศุลฯ ตอบรับ%1 ไว้แล้ว (ผลลงเวลา %2) ผลตอบรับนั้นยังคงอยู่ สถานะจึงยังเป็นตอบรับ (A) ")
                 .arg(SentDocuments::Described(acceptedDoc), Shown(accepted->stamp));
     text += acceptedDoc.unkept ? QStringLiteral("แต่ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้ ")
@@ -106,17 +93,6 @@ QString AcceptanceStandsNotice(const QString& refNo, const SentDocuments::Settle
         text += QStringLiteral(" ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : ") + differing.join(QStringLiteral(", "))
                 + QStringLiteral(" หากต้องแก้ไขข้อมูลที่กรมศุลฯ ตอบรับไว้แล้ว กรุณาตรวจสอบกับกรมศุลฯ");
     return text;
-}
-
-// An answer of a document the user said never reached customs: customs had it after all; what the
-// answer changed.
-QString NeverReachedAnsweredNotice(const QString& refNo, const SentDocuments::Settlement& s,
-                                   const SentDocuments::Document& doc, const SentDocuments::Evidence& answer)
-{
-    return QStringLiteral("Ref.no. %1 : ผู้ใช้เลือกไว้ว่า%2 ไม่ถึงกรมศุลฯ แต่กรมศุลฯ %3ข้อมูลนั้น (ผลลงเวลา %4) "
-                          "จึงถือว่ากรมศุลฯ ได้รับข้อมูลนั้น")
-               .arg(refNo, SentDocuments::Described(doc), AnswerWord(IsAcceptance(answer)), Shown(answer.stamp))
-           + StatusHeld(s) + FiguresHeld(s);
 }
 
 // A rejection of the document that went, read while the declaration stands in the Outbox again
@@ -149,7 +125,7 @@ QString MovedNotice(const QString& refNo, const SentDocuments::Settlement& s, co
             *s.changes.accepted ? QStringLiteral(" สถานะตอนนี้ : ตอบรับ (A)") : QStringLiteral(" สถานะตอนนี้ : ปฏิเสธ (E)");
     text += FiguresHeld(s);
     // The documents handed over after it: each awaits its own answer, holds one, or is no longer
-    // awaited (withdrawn, or never reached customs).
+    // awaited (withdrawn).
     for (const SentDocuments::Document& later : s.docs) {
         if (later.seq <= doc.seq)
             continue;
@@ -368,9 +344,6 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
                                                  : HeldNotice(refNo, held, accepted, stamp, status, sentNow);
         (AwaitingCarryStoredFigures(own, refNo, held) ? heldNotices : notices) << notice;
         file.held.append({refNo, notice});
-    } else if (g->doc() != 0 && outranked.isEmpty() && s.doc(g->doc()).state == SentDocuments::NeverReachedLetter()
-               && s.assignment.standingOn(g->doc()) == cur) {
-        placedAnew << NeverReachedAnsweredNotice(refNo, s, s.doc(g->doc()), s.answers.at(cur));
     } else if (g->docs.isEmpty()) {
         notices << UnkeptNotice(refNo, accepted);
     } else {

@@ -10,6 +10,7 @@
 #include "platform/BusyWait.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/WriteCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -399,7 +400,10 @@ Lock::State Lock::take(platform::Connection& own)
                         {kTakenName, me, pid, held->runId});
                 }
                 t.Commit();
-            } catch (const platform::Error&) {
+            } catch (const platform::Error& e) {
+                // A database another workstation updated to a newer structure: refused, told by the caller.
+                if (e.number() == platform::err::NewerStructure)
+                    throw;
                 platform::MsgBox(
                     QStringLiteral(u"เครื่อง %1 ยังเขียนข้อมูลลงฐานข้อมูลอยู่ จึงยังรับการส่งข้อมูลแทนไม่ได้").arg(held->workstation)
                         + kCrLf + QStringLiteral(u"กรุณารอสักครู่ แล้วจึงกด ส่ง/รับ ข้อมูลอีกครั้ง"),
@@ -424,6 +428,9 @@ Lock::State Lock::take(platform::Connection& own)
             auto sign = std::make_shared<BeatSign>(started);
             mBeat = std::make_unique<platform::Heartbeat>(
                 own.ConnectionString(), ho::BeatInterval(), [sign, runId](platform::Connection& conn) {
+                    // The lock's own sign of life, not data: it goes on until the run releases the
+                    // lock, also once another workstation updated the database's structure.
+                    const platform::UncheckedWrites lockOnly(conn);
                     return conn.Execute(QStringLiteral("update SEND_LOCK set BEAT=? where LOCKNAME=? and RUNID=?"),
                                         {sign->next(), kLockName, runId})
                            > 0;
@@ -432,7 +439,10 @@ Lock::State Lock::take(platform::Connection& own)
             return State::Taken;
         } catch (const platform::Error& e) {
             // Another workstation took it between the look and the insert: look again. One that
-            // kept the database busy past the wait is told as such.
+            // kept the database busy past the wait is told as such; a database another workstation
+            // updated to a newer structure refuses the run, told by the caller.
+            if (e.number() == platform::err::NewerStructure)
+                throw;
             if (e.busy()) {
                 core::TellBusy();
                 return State::Busy;
@@ -472,6 +482,9 @@ void Lock::release()
     mConn = nullptr;
     const QString runId = mHold ? mHold->runId() : QString();
     try {
+        // Removes only what the run added, also on a database another workstation updated to a
+        // newer structure meanwhile: left behind, it would hold every workstation's run.
+        const platform::UncheckedWrites lockOnly(*conn);
         conn->Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and RUNID=?"), {kLockName, runId});
     } catch (const platform::Error& e) {
         // Left behind, the lock goes stale without its heartbeat and is shown to other workstations'

@@ -154,7 +154,7 @@ void WriteDues(Context& context, const QString& refNo)
                          platform::mb::OKOnly | platform::mb::Exclamation);
 }
 
-SendRun::RunResult Run(Context& context, const QStringList& outbox)
+SendRun::RunResult Run(Context& context, const QStringList& outbox, const QVector<SendRun::HeldBack>& heldBack)
 {
     SendRun::Steps steps;
     steps.setRunning = [&](bool running) {
@@ -166,7 +166,7 @@ SendRun::RunResult Run(Context& context, const QStringList& outbox)
     };
     steps.setVanEdiUserId = [&](const std::optional<QVariant>& id) { context.vanEdiUserId = id; };
     steps.progress = [&](int done, int total) { emit context.documentsProgress(done, total); };
-    return SendRun::Run(outbox, context.archiveFolder, steps);
+    return SendRun::Run(outbox, context.archiveFolder, steps, heldBack);
 }
 
 ShortDocument::Result WriteCopy(const Context& context, const QString& folder, const QString& refNo,

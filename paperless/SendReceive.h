@@ -68,8 +68,9 @@ signals:
     void responsesRead();
 };
 
-// A whole Send/Receive over the Outbox list (Ref. Nos. in list order).
-SendRun::RunResult Run(Context& context, const QStringList& outbox);
+// A whole Send/Receive over the Outbox list (Ref. Nos. in list order); `heldBack`: the queued
+// declarations the list leaves out for their held answers (OutboxRows::HeldBack), which its end tells.
+SendRun::RunResult Run(Context& context, const QStringList& outbox, const QVector<SendRun::HeldBack>& heldBack = {});
 
 // Writes what the user's word on a held answer of a Ref. No. left due (the customer's XML copy, the
 // amended declaration's PDF) at once, outside a send run, once the export declaration holds the

@@ -74,7 +74,7 @@ RunResult Runner::run()
         return result;
     };
     removePartials();
-    if (busy() || !settlePending() || !keepQueued())
+    if (busy() || refused() || !settlePending() || !keepQueued())
         return lost() ? stopLost() : result;
     result.sentMeanwhile = mSentMeanwhile;
     // Customs' answers are read before this run puts any document of its own in place (what an
@@ -84,11 +84,11 @@ RunResult Runner::run()
     readResponses(program ? Reading::BeforeProgram : Reading::Only);
     if (lost())
         return stopLost();
-    if (busy())
+    if (busy() || refused())
         return result;
     screenProfiles();
     screenEmptyFigures();
-    if (busy())
+    if (busy() || refused())
         return result;
     // A VAN program that is seen not to start (no such file, a folder, no right to run it) takes
     // nothing: no document of this run is put in place for it, and the declarations stay in the
@@ -100,13 +100,13 @@ RunResult Runner::run()
         return stopLost();
     // A run that waited in vain for another writer stops here: what it stored stays under its marks,
     // which the next run judges (or puts in place and hands over) as those of a run that stopped.
-    if (busy())
+    if (busy() || refused())
         return result;
     if (program) {
         const bool launched = mProgramFailure.isEmpty() && runProgram();
         if (lost())
             return stopLost();
-        if (busy())
+        if (busy() || refused())
             return result;
         judge(launched);
         if (lost())
@@ -120,7 +120,7 @@ RunResult Runner::run()
                  [&](SendHandOver::UnitOfWork& u) { SendHandOver::LeaveWaiting(u, doc.refNo, doc.fileName); });
             if (lost())
                 return stopLost();
-            if (busy())
+            if (busy() || refused())
                 return result;
         }
     }
@@ -131,7 +131,7 @@ RunResult Runner::run()
         readResponses(Reading::AfterProgram);
         if (lost())
             return stopLost();
-        if (busy())
+        if (busy() || refused())
             return result;
     }
     // What waits in the out folder now, and what the VAN program took whose log has not told yet
@@ -139,7 +139,7 @@ RunResult Runner::run()
     shortdecl::HandOver::WaitingDocuments left;
     Step(kProc, kLinePending,
          [&] { left = shortdecl::HandOver::Waiting(core::OwnConn(), nativePath(mVan.outPath.trimmed())); });
-    if (busy())
+    if (busy() || refused())
         return result;
     release.now();
     platform::MsgBox(endText(left));
@@ -252,6 +252,8 @@ QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
                                   u"(ตามที่แจ้งไว้) รายการยังอยู่ใน Outbox")
                            .arg(mHeldBack.join(comma))
                        + kCrLf + QStringLiteral(u"กรุณาตรวจสอบผลนั้น หากยังต้องส่งข้อมูลที่แก้ไขแล้ว กรุณา") + again;
+    if (!mHeldByAnswer.isEmpty())
+        notDone << HeldBackText(mHeldByAnswer);
     if (!mEmptyFigures.isEmpty())
         notDone << EmptyFiguresText(mEmptyFigures);
     if (!mUnchecked.isEmpty())
@@ -291,6 +293,8 @@ QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
     if (!left.waiting.isEmpty())
         text +=
             kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(left.waiting.size());
+    if (!mTakenCopies.isEmpty())
+        text += kCrLf + TakenCopiesText(mTakenCopies);
     if (!left.taken.isEmpty())
         text += kCrLf + TakenText(left.taken, left.unheard);
     return text;
@@ -386,9 +390,10 @@ bool Runner::unit(int line, const std::function<void(SendHandOver::UnitOfWork&)>
 
 }  // namespace detail
 
-RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Steps& steps)
+RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Steps& steps,
+              const QVector<HeldBack>& heldBack)
 {
-    return detail::Runner(outbox, archiveFolder, steps).run();
+    return detail::Runner(outbox, archiveFolder, steps, heldBack).run();
 }
 
 qint64 ProgramWaitNs() { return detail::programWaitNs.load(); }

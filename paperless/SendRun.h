@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 #include <optional>
 
@@ -56,13 +57,24 @@ struct RunResult {
     bool lost = false;      // another workstation took the run's lock over: it stopped (the user was told)
 };
 
+// A declaration queued when Send/Receive was pressed that its list leaves out: it holds an answer of
+// customs whose document cannot be told (OutboxRows::Row::held), and goes once the user has said
+// which document it is of. The run's end tells it, with `why` (the held answer, in Thai).
+struct HeldBack {
+    QString refNo;
+    QString why;
+};
+
 // One complete run over the Outbox rows (Ref. Nos. in list order). archiveFolder: where the
 // documents' archive copies go (empty: no archive copies). Messages go through the prompter.
 //
 // The list is the one the window showed; another workstation may have sent part of it since.
 // Once the run holds the send lock it reads again which of the list are still in the Outbox
 // (status O) and sends only those; the others are left alone and counted in the result.
-RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Steps& steps);
+// `heldBack`: the queued declarations the list leaves out for their held answers; its end tells
+// them, and says it is done only without any.
+RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Steps& steps,
+              const QVector<HeldBack>& heldBack = {});
 
 // The wall time the runs of this process have spent on the VAN's program, from its start to its
 // end (nanoseconds, all runs together): a measurement of a run tells it apart from the run's own work.
@@ -71,7 +83,9 @@ qint64 ProgramWaitNs();
 // Tests: called at the run's stages ("batch": a batch of documents begun, inside its unit;
 // "written": inside the batch's unit, once a document of it is written; "placed": after a unit that
 // put documents in place; "withdrawing": a document that did not go is about to be taken back, before
-// the first unit of its withdrawal).
+// the first unit of its withdrawal; "taken copy": inside the unit that removes the file of a
+// document judged taken found in the out folder again, before the removal; "taken copy removed":
+// after that unit).
 void SetStageHook(std::function<void(const QString&)> hook);
 
 }  // namespace SendRun

@@ -12,6 +12,7 @@
 #include "paperless/SendRun.h"
 #include "paperless/WrittenDoc.h"
 #include "core/BusyDatabase.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "decl/HandOver.h"
 #include "decl/Module4.h"
@@ -88,8 +89,9 @@ struct SendLogStamp {
 // The run once its checks have passed.
 class Runner {
 public:
-    Runner(const QStringList& outbox, const QString& archiveFolder, const Steps& steps)
-        : mOutbox(outbox), mArchiveFolder(archiveFolder), mSteps(steps)
+    Runner(const QStringList& outbox, const QString& archiveFolder, const Steps& steps,
+           const QVector<HeldBack>& heldBack = {})
+        : mOutbox(outbox), mArchiveFolder(archiveFolder), mSteps(steps), mHeldByAnswer(heldBack)
     {
     }
     RunResult run();
@@ -109,6 +111,10 @@ private:
     // back) goes back in place (`path`, this workstation's): true when it lies in place now (or was
     // not aside); false when it could not be put back (told) or the lock was lost.
     bool restoreSetAside(const SendHandOver::Pending& mark, const QString& path);
+    // The file of a document judged taken (its mark "T" or "U") found in the out folder again is a copy
+    // of a document customs may have: removed (the mark and the kept document stay). True when no
+    // such file lies there now; false when it could not be removed (told) or the lock was lost.
+    bool removeTakenCopy(const SendHandOver::Pending& mark, const QString& path);
     // Settles the hand-overs an earlier run left pending; false when the marks cannot be read.
     bool settlePending();
     // Keeps of the list what is still in the Outbox, read under the send lock; false when it cannot be read.
@@ -182,6 +188,10 @@ private:
     // in and the user was told (core/BusyDatabase.h): the run stops at its next step, as a run
     // that was stopped would, and the next Send/Receive goes on from there.
     bool busy() const { return core::BusyTold() != mBusyToldAtStart; }
+    // True once a write of this run was refused because another workstation updated the database
+    // to a newer structure meanwhile (told where it was refused): the run writes nothing more and
+    // stops at its next step without telling that it went well.
+    bool refused() const { return core::NewerStructure(); }
     // What the box that tells of a busy database says the run leaves (SendRun::BusyLeftText).
     QString busyLeft() const;
     // What the user is told when the run stopped because it lost its lock.
@@ -224,10 +234,13 @@ private:
     QStringList mLogFailed;   // documents a day log told the VAN program could not send
     QStringList mNotLogged;   // documents no day log told of while log checking is on
     QStringList mHeldBack;    // queued declarations not sent because customs' answer to an earlier document came first
+    // Queued declarations the list left out because they hold an answer whose document cannot be told.
+    QVector<HeldBack> mHeldByAnswer;
     QVector<EmptyFigures> mEmptyFigures;  // queued declarations not sent because a figure not read is empty
     QStringList mUnchecked;               // queued declarations not sent because their lines could not be read
     QStringList mAnswered;                // declarations whose answers the readings recorded
     QStringList mSentRefs;                // declarations marked sent (W) by this run
+    QStringList mTakenCopies;             // judged taken: its file, in the out folder again, removed as a copy
     QStringList mNoLogRefs;               // documents with no day log to judge them by, while log checking is on
     // Adds a Ref. No. to one of the lists above, once.
     static void note(QStringList& list, const QString& refNo)

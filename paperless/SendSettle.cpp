@@ -196,6 +196,40 @@ bool Runner::restoreSetAside(const SendHandOver::Pending& mark, const QString& p
     return restored;
 }
 
+bool Runner::removeTakenCopy(const SendHandOver::Pending& mark, const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return true;
+    // Under the run's proof of the lock, as a document is put in place: a run that lost its lock
+    // removes nothing. It writes no row: a stop before or after the removal leaves the mark as it
+    // was, which the next run settles the same way.
+    bool removed = false;
+    QString why;
+    unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
+        if (stageHook())
+            stageHook()(QStringLiteral("taken copy"));
+        QFile file(path);
+        removed = file.remove() || !QFileInfo(path).isFile();
+        if (!removed)
+            why = file.errorString();
+        u.rollback();  // no row written: no durable commit of its proof of the lock
+    });
+    if (stageHook())
+        stageHook()(QStringLiteral("taken copy removed"));
+    if (removed) {
+        note(mTakenCopies, mark.refNo);
+        return true;
+    }
+    if (!lost() && !busy())
+        AddFailure(mFailures,
+                   QStringLiteral(u"เอกสาร %1 ของ Ref No. %2 ที่โปรแกรมส่งข้อมูลของ VAN รับไปแล้ว กลับมาอยู่ใน Outbound อีก "
+                                  u"และนำออกไม่ได้ (%3) โปรแกรมส่งข้อมูลของ VAN อาจส่งเอกสารนี้ซ้ำ")
+                           .arg(QDir::toNativeSeparators(path), mark.refNo, why)
+                       + kCrLf
+                       + QStringLiteral(u"กรุณาตรวจสอบสิทธิ์ของโฟลเดอร์ Outbound และลบไฟล์นั้นออก แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง"));
+    return false;
+}
+
 bool Runner::settlePending()
 {
     QVector<SendHandOver::Pending> marks;
@@ -211,7 +245,7 @@ bool Runner::settlePending()
             const QString path = shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName, outFolder);
             withdrawalUnit(mark, path,
                            [&](SendHandOver::UnitOfWork& u) { shortdecl::HandOver::Withdraw(u.conn(), mark.refNo); });
-            if (lost() || busy())
+            if (lost() || busy() || refused())
                 return false;
             continue;
         }
@@ -232,17 +266,26 @@ bool Runner::settlePending()
         // judged taken by its absence); one that cannot is left as it is, for the next run.
         if (!restoreSetAside(mark, nativePath(path))) {
             mCarried.insert(mark.refNo);
+            if (lost() || busy() || refused())
+                return false;
+            continue;
+        }
+        // Judged taken by an earlier run: it stays taken until its send is logged, customs answers it
+        // or the user releases it; a failure its logs tell is of before. Its file back in the out
+        // folder (a share that was away when the run looked, a copy put back) is a copy of a document
+        // customs may have: it is removed, not handed over again (customs would have it twice) nor
+        // taken back as a document that never went; the kept document and the mark stay.
+        const bool judgedTaken = mark.state == shortdecl::HandOver::TakenUnheardLetter()
+                                 || mark.state == shortdecl::HandOver::LogsReadLetter();
+        if (judgedTaken && !removeTakenCopy(mark, nativePath(path))) {
+            mCarried.insert(mark.refNo);
             if (lost() || busy())
                 return false;
             continue;
         }
         const bool inOutFolder = QFileInfo(nativePath(path)).isFile();
         QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
-        // Judged taken by an earlier run and not back in place: it stays taken until its send is
-        // logged, customs answers it or the user releases it; a failure its logs tell is of before.
-        one.first().taken = !inOutFolder
-                            && (mark.state == shortdecl::HandOver::TakenUnheardLetter()
-                                || mark.state == shortdecl::HandOver::LogsReadLetter());
+        one.first().taken = judgedTaken;
         // The VAN program may take and log the document on any day after it was handed over:
         // every day log from that day to today is read.
         const QStringList lines = logsSince(QDate::fromString(mark.logDay, QStringLiteral("yyyyMMdd")));
@@ -326,7 +369,7 @@ bool Runner::settlePending()
             mCarriedDays.insert(mark.refNo, mark.logDay);
             break;
         }
-        if (lost() || busy())
+        if (lost() || busy() || refused())
             return false;
     }
     // A document is written only under a mark recorded before it: what no mark names in the out
@@ -343,7 +386,7 @@ bool Runner::settlePending()
                 QFile::remove(dir.filePath(name));
         u.rollback();  // it wrote no row: no durable commit of its proof of the lock
     });
-    return true;
+    return !refused();
 }
 
 bool Runner::keepQueued()

@@ -3,6 +3,7 @@
 #include "paperless/SendTexts.h"
 
 #include "decl/HandOver.h"
+#include "paperless/OutboxRows.h"
 #include "paperless/SendHandOver.h"
 
 #include <QFile>
@@ -14,6 +15,30 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
+
+QString HeldBackText(const QVector<HeldBack>& held)
+{
+    QStringList refNos;
+    QStringList whys;
+    for (const HeldBack& h : held) {
+        refNos << h.refNo;
+        whys << h.why;
+    }
+    return QStringLiteral(u"ไม่ได้ส่ง %1 ในรอบนี้ เพราะมีผลของกรมศุลฯ ที่ยังไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด "
+                          u"รายการยังอยู่ใน Outbox :")
+               .arg(refNos.join(QStringLiteral(", ")))
+           + kCrLf + whys.join(kCrLf) + kCrLf
+           + QStringLiteral(u"กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ แล้วกดปุ่ม \"%1\" ของรายการนั้นในรายการ Outbox "
+                            u"เพื่อเลือกว่าเป็นผลของข้อมูลใด เมื่อเลือกแล้ว รายการที่ยังอยู่ใน Outbox จะถูกส่งเมื่อกด ส่ง/รับ ข้อมูลอีกครั้ง")
+                 .arg(OutboxRows::HeldCaption());
+}
+
+QString TakenCopiesText(const QStringList& refNos)
+{
+    return QStringLiteral(u"เอกสารของ %1 ที่โปรแกรมส่งข้อมูลของ VAN รับไปแล้ว กลับมาอยู่ใน Outbound อีก จึงนำสำเนานั้นออก "
+                          u"และไม่ส่งซ้ำ เพราะกรมศุลฯ อาจได้รับเอกสารนี้แล้ว")
+        .arg(refNos.join(QStringLiteral(", ")));
+}
 
 QString WithdrawnFileWhere(const QString& path)
 {

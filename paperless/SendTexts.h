@@ -2,10 +2,13 @@
 // What a send run tells the user in its own texts: the lines of its failure text, the documents
 // the VAN program took whose day log has not told their result yet, and a run stopped because it
 // lost its lock, and what a run a busy database stopped leaves.
+#include "paperless/SendRun.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace SendRun {
 
@@ -15,6 +18,11 @@ namespace SendRun {
 // release them, and is told only that; of the others, that the next run reads the day logs from
 // the day before each hand-over to the day after its own again.
 QString TakenText(const QStringList& refNos, const QStringList& unheard = {});
+
+// What the end of a run says of the documents judged taken whose files it found in the out folder
+// again (their Ref. Nos.): copies of documents customs may have, removed and not sent again; each
+// still waits for its log (TakenText).
+QString TakenCopiesText(const QStringList& refNos);
 
 // What the user is told when a run stopped because it lost its lock: `holder` the workstation that
 // took it over ("" when not known), `handed` the Ref. Nos. whose documents the run handed over.
@@ -41,6 +49,11 @@ QString WithdrawalFailedText(const QString& refNo, const QString& path, const QS
 // out folder: the database stayed busy (`busy`), or the file could not be moved. Where its file
 // lies, and what to do.
 QString WithdrawalStuckText(const QString& refNo, const QString& path, bool busy);
+
+// What the end of a run says of the queued declarations its list left out because each holds an
+// answer whose document cannot be told (`held`, each with its held answer): not sent, still in the
+// Outbox, and the word that releases each (the button of its row that chooses the document).
+QString HeldBackText(const QVector<HeldBack>& held);
 
 // Adds a line to a run's failure text (CR LF between its lines).
 void AddFailure(QString& failures, const QString& text);

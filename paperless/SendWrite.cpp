@@ -81,7 +81,7 @@ void Runner::writeDocuments()
     for (const QString& refNo : mOutbox) {
         if (!writes(refNo))
             continue;
-        if (batch.isOpen() && batch.full() && !store() && busy())
+        if (batch.isOpen() && batch.full() && !store() && (busy() || refused()))
             break;
         ++done;
         if (!batch.isOpen())
@@ -92,7 +92,7 @@ void Runner::writeDocuments()
                     SendHandOver::BetweenSteps(own);
                     held = batch.begin(mLock.hold());
                 })) {
-                if (busy())
+                if (busy() || refused())
                     break;
                 continue;
             }
@@ -158,8 +158,9 @@ void Runner::writeDocuments()
     store();
     // A database that stayed busy stopped the run, and the box that told the user said what it
     // leaves: nothing more goes in place. What it stored stays under its marks as partial documents,
-    // which the next run puts in place and hands over (a run that stopped).
-    if (busy())
+    // which the next run puts in place and hands over (a run that stopped). So does a write refused
+    // on a database updated to a newer structure.
+    if (busy() || refused())
         return;
     // The stored documents reach the disk outside every unit, before they go in place: the disk
     // takes as long as it takes, and meanwhile the run's heartbeat and other workstations write.

@@ -6,6 +6,7 @@
 #include "decl/SentDocuments.h"
 #include "decl/ShortRecord.h"
 #include "paperless/AnswerApply.h"
+#include "paperless/OutboxRows.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
 
@@ -128,7 +129,7 @@ QString WaitingCaution(const QString& refNo, const QString& storedStatus)
 {
     const bool waiting = shortdecl::IsStatus(storedStatus, shortdecl::Status::Waiting);
     const bool accepted = shortdecl::IsStatus(storedStatus, shortdecl::Status::Finished);
-    if ((!waiting && !accepted) || refNo.isEmpty() || !core::state().mConnOwn)
+    if (refNo.isEmpty() || !core::state().mConnOwn)
         return QString();
     platform::Connection& own = *core::state().mConnOwn;
     // A database of an older structure keeps no documents: one went, none accepted is known.
@@ -139,15 +140,28 @@ QString WaitingCaution(const QString& refNo, const QString& storedStatus)
         if (e.busy())
             throw;
     }
+    const QString crLf = QStringLiteral("\r\n");
+    const QString ask = QStringLiteral(u"ต้องการส่งไป OUTBOX หรือไม่?");
+    // An answer held among its documents holds it back from sending, whatever its status: what is
+    // put into the Outbox waits for the user's word on that answer.
+    QString held;
+    if (const SentDocuments::Answer answer = SentDocuments::HeldAnswerOf(s);
+        answer.kind == SentDocuments::Answer::Kind::Held)
+        held = shortdecl::HandOver::HeldAnswerText(refNo, answer) + crLf
+               + QStringLiteral(u"รายการที่ไป OUTBOX จะยังไม่ถูกส่ง จนกว่าจะเลือกว่าผลนี้เป็นผลของข้อมูลใด ด้วยปุ่ม \"%1\" "
+                                u"ของรายการนี้ที่หน้าจอ รับ/ส่ง ข้อมูล")
+                     .arg(OutboxRows::HeldCaption())
+               + crLf;
+    if (!waiting && !accepted)
+        return held.isEmpty() ? QString() : held + ask;
     // The documents that went (one at least), and the one the user would send now.
     const int next = std::max(int(s.docs.size()), 1) + 1;
-    const QString crLf = QStringLiteral("\r\n");
     if (waiting)
         return QStringLiteral(u"Ref. No. %1 ส่งไปแล้วและกำลังรอผลจากกรมศุลฯ").arg(refNo) + crLf
                + QStringLiteral(u"หากส่งไป OUTBOX แล้วส่งอีกครั้ง กรมศุลฯ อาจได้รับใบขนนี้%1ครั้ง "
                                 u"และผลที่กรมศุลฯ ตอบอาจเป็นผลของข้อมูลที่ส่งครั้งใดก็ได้ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อน")
                      .arg(TimesWord(next))
-               + crLf + QStringLiteral(u"ต้องการส่งไป OUTBOX หรือไม่?");
+               + crLf + held + ask;
     // Accepted: customs holds the declaration with the figures of the document it accepted.
     QString text;
     if (s.assignment.figuresDoc != 0) {
@@ -165,7 +179,7 @@ QString WaitingCaution(const QString& refNo, const QString& storedStatus)
                             u"ซึ่งกรมศุลฯ อาจปฏิเสธเพราะซ้ำกับใบขนที่ตอบรับไว้แล้ว และผลตอบรับเดิมยังคงอยู่ "
                             u"หากต้องแก้ไขข้อมูลที่กรมศุลฯ ตอบรับไว้แล้ว กรุณาตรวจสอบกับกรมศุลฯ ก่อน")
                  .arg(next)
-           + crLf + QStringLiteral(u"ต้องการส่งไป OUTBOX หรือไม่?");
+           + crLf + held + ask;
 }
 
 QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon, bool* changedElsewhere)

@@ -48,8 +48,10 @@ QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* ico
 QString OutboxRefusal(const QString& refNo, const QString& storedStatus, int* icon);
 // A declaration waiting for customs' answer (status W) that goes to the Outbox again may reach
 // customs once more (a second, third ... time); one customs accepted (A) would reach it again
-// although customs holds it accepted with the figures of the document it accepted: the caution
-// asked first, No by default (empty for another status).
+// although customs holds it accepted with the figures of the document it accepted; one, whatever
+// its status, that holds an answer whose document cannot be told is not sent until the user says
+// which (the answer, and the button that does): the caution asked first, No by default (empty
+// for another status without such an answer).
 QString WaitingCaution(const QString& refNo, const QString& storedStatus);
 
 }  // namespace StatusBrowser

@@ -2,6 +2,7 @@
 
 #include "platform/BusyWait.h"
 #include "platform/StatementBound.h"
+#include "platform/WriteCheck.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAtomicInt>
@@ -16,6 +17,7 @@
 #include <QSqlResult>
 #include <QStringEncoder>
 
+#include <mutex>
 #include <optional>
 
 #include <sqlite3.h>
@@ -618,6 +620,88 @@ sqlite3_stmt* Connection::sqlitePrepared(const QString& sql)
     return st;
 }
 
+namespace {
+
+// The check before writes (SetWriteCheck), shared with the threads that write.
+std::mutex writeCheckMutex;
+std::shared_ptr<const std::function<void(Connection&)>> writeCheck;
+std::atomic<bool> writeCheckSet{false};
+
+// What the check keeps of this thread's connections (a connection is used on one thread): the
+// UncheckedWrites scopes open on it, and whether its open transaction passed the check.
+struct WriteCheckState {
+    int unchecked = 0;
+    bool transactionChecked = false;
+};
+thread_local QHash<const Connection*, WriteCheckState> writeCheckStates;
+// The thread runs the check now (its own statements are not checked).
+thread_local bool checkingWrite = false;
+
+std::shared_ptr<const std::function<void(Connection&)>> currentWriteCheck()
+{
+    const std::lock_guard<std::mutex> lock(writeCheckMutex);
+    return writeCheck;
+}
+
+// Whether a statement that writes on `conn` is to be checked first.
+bool writeCheckDue(const Connection& conn)
+{
+    if (!writeCheckSet.load(std::memory_order_relaxed) || checkingWrite)
+        return false;
+    const auto it = writeCheckStates.constFind(&conn);
+    if (it == writeCheckStates.cend())
+        return true;
+    return it->unchecked == 0 && !(conn.InTransaction() && it->transactionChecked);
+}
+
+// Runs the check before a write on `conn`; a transaction that passed it is not checked again.
+void checkWrite(Connection& conn)
+{
+    const auto check = currentWriteCheck();
+    if (!check)
+        return;
+    checkingWrite = true;
+    try {
+        (*check)(conn);
+    } catch (...) {
+        checkingWrite = false;
+        throw;
+    }
+    checkingWrite = false;
+    if (conn.InTransaction())
+        writeCheckStates[&conn].transactionChecked = true;
+}
+
+// A transaction of `conn` begins or ends: it is checked again at its first write.
+void transactionChanged(const Connection& conn)
+{
+    const auto it = writeCheckStates.find(&conn);
+    if (it == writeCheckStates.end())
+        return;
+    it->transactionChecked = false;
+    if (it->unchecked == 0)
+        writeCheckStates.erase(it);
+}
+
+}  // namespace
+
+void SetWriteCheck(std::function<void(Connection&)> check)
+{
+    const std::lock_guard<std::mutex> lock(writeCheckMutex);
+    writeCheck = check ? std::make_shared<const std::function<void(Connection&)>>(std::move(check))
+                       : std::shared_ptr<const std::function<void(Connection&)>>();
+    writeCheckSet = bool(writeCheck);
+}
+
+UncheckedWrites::UncheckedWrites(Connection& conn) : mConn(conn) { ++writeCheckStates[&mConn].unchecked; }
+
+UncheckedWrites::~UncheckedWrites()
+{
+    const auto it = writeCheckStates.find(&mConn);
+    if (it != writeCheckStates.end() && --it->unchecked <= 0 && !it->transactionChecked)
+        writeCheckStates.erase(it);
+}
+
 sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& params, int* firstStep)
 {
     mErrors.clear();
@@ -627,6 +711,10 @@ sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& para
     sqlite3_stmt* st = sqlitePrepared(sql);
     checkGuard(sql, st);
     RunBeforeStatementHook(*this, sql);
+    if (writeCheckDue(*this) && !sqlite3_stmt_readonly(st)) {
+        checkWrite(*this);
+        st = sqlitePrepared(sql);  // the check's own statements may have dropped the kept ones
+    }
     ++mRunCount;
     const int count = sqlite3_bind_parameter_count(st);
     if (params.size() > count)
@@ -688,6 +776,8 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
     checkWhole();
     checkGuard(sql, nullptr);
     RunBeforeStatementHook(*this, sql);
+    if (writeCheckDue(*this) && WritesByWords(sql))
+        checkWrite(*this);
     QSqlQuery& q = prepared(sql);
     ++mRunCount;
     // A lock not granted within the engine's slice ends the statement only (the server kinds
@@ -892,6 +982,7 @@ void Connection::setInTrans(bool open)
     if (open == mInTrans)
         return;
     mInTrans = open;
+    transactionChanged(*this);
     if (open) {
         mTransTurn = EventTurn::Depth();
         if (openByTurn.size() <= mTransTurn)

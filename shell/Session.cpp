@@ -2,6 +2,7 @@
 
 #include "core/MyFuncConn.h"
 #include "core/MyFuncRef.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "platform/Db.h"
 #include "platform/Error.h"
@@ -56,6 +57,7 @@ void OpenWorkDatabases(const QString& iniPath)
     s.bSendControl = MyFunc::GetSendControl(*s.mConnExport) != 0;
     s.mStructureProgram = UpgradeSteps::kStructureVersion;
     s.mStructureDatabase = s.mConnOwn ? storedStructure(*s.mConnOwn) : 0;
+    core::WatchStructure();
 }
 
 void OpenSession(const SessionStart& start)

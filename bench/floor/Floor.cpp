@@ -454,8 +454,18 @@ void Recording::onRollback(int database, sqlite3* db)
     const std::lock_guard<std::mutex> lock(gRecordMutex);
     Q_UNUSED(db);
     // A transaction taken back whole (a road that applies its work, reads what it left and takes it
-    // back) leaves nothing SQLite needs to do again: its statements are not the floor's.
-    if (const auto begun = mBegunAt.constFind(database); begun != mBegunAt.constEnd()) {
+    // back) leaves nothing SQLite needs to do again: its statements are not the floor's, unless the
+    // road's guarantee is worked out that way (setTakenBackReplayed): then the replay takes it back
+    // after its last statement.
+    if (const auto begun = mBegunAt.constFind(database); begun != mBegunAt.constEnd() && mTakenBackReplayed) {
+        for (qsizetype i = mStatements.size() - 1; i >= *begun; --i)
+            if (mStatements.at(i).database == database) {
+                mStatements[i].takenBackAfter = true;
+                break;
+            }
+        mBegunAt.remove(database);
+        mLastOf.remove(database);
+    } else if (begun != mBegunAt.constEnd()) {
         QList<Statement> kept;
         for (qsizetype i = 0; i < mStatements.size(); ++i)
             if (i < *begun || mStatements.at(i).database != database)
@@ -754,6 +764,12 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
                 firstFailure = s.sql.left(120) + " -- " + sqlite3_errmsg(db);
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
+            // The operation took its transaction back here (setTakenBackReplayed): so does the floor.
+            if (s.takenBackAfter) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                begun[s.database] = false;
+                continue;
+            }
             // The operation committed here: so does the floor, a durable commit as its own (among
             // documents stored in batches, only where a batch ends).
             if (s.commitAfter && !inDocuments) {

@@ -26,7 +26,8 @@
 //
 // Statements that only open or end a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT,
 // RELEASE) are not replayed: the replay brings its own. Nor are the statements of a transaction
-// the operation took back whole: nothing of them is left for SQLite to do. A replayed statement that fails (a key
+// the operation took back whole: nothing of them is left for SQLite to do (save on a road whose
+// guarantee needs them: setTakenBackReplayed). A replayed statement that fails (a key
 // the replay inserts again) is counted, printed and makes the benchmark fail: a floor that skipped
 // work is no floor.
 //
@@ -57,6 +58,8 @@ struct Statement {
     QByteArray sql;
     QVariantList values;       // Null, qint64, double, QString (text) or QByteArray (blob)
     bool commitAfter = false;  // the operation's transaction committed after it
+    // The operation took its transaction back whole after it (kept only with setTakenBackReplayed).
+    bool takenBackAfter = false;
 };
 
 // A file the operation wrote (its final bytes) or removed (its size).
@@ -95,6 +98,13 @@ public:
     // Without it (the other benchmarks) the floor commits where the road committed and flushes as
     // many files as the road flushed.
     void setBatches(std::chrono::milliseconds longest, const QByteArray& documentStart);
+
+    // The floor of a road whose guarantee works out what its work would leave by doing it and
+    // taking it back (the question of the user's word: what each choice does, applied, read and
+    // rolled back): the statements of the transactions it took back whole are replayed too, each
+    // such transaction taken back where the road took it back. Without it they are not the floor's.
+    // Set before capture().
+    void setTakenBackReplayed(bool replayed) { mTakenBackReplayed = replayed; }
 
     // Captures what `operation` does (it runs once, untimed).
     void capture(const std::function<void()>& operation);
@@ -141,10 +151,11 @@ private:
     double replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bool keep);
     int mCommits = 0;
     int mIdleCommits = 0;
-    QHash<int, qint64> mChangesAt;  // database index: its connection's changes counted at a transaction's start
-    QSet<int> mRecount;             // database index: its count to be taken at its next statement
-    QHash<int, qint64> mUnchanged;  // database index: rows since then written as they were
-    QHash<int, qint64> mChanged;    // database index: rows since then written changed
+    QHash<int, qint64> mChangesAt;    // database index: its connection's changes counted at a transaction's start
+    QSet<int> mRecount;               // database index: its count to be taken at its next statement
+    QHash<int, qint64> mUnchanged;    // database index: rows since then written as they were
+    QHash<int, qint64> mChanged;      // database index: rows since then written changed
+    bool mTakenBackReplayed = false;  // setTakenBackReplayed
     std::chrono::milliseconds mBatchLongest{0};  // setBatches; 0: no batches
     QByteArray mDocumentStart;
     QByteArrayList mFolderBytes;          // the watched folders, as the system names them

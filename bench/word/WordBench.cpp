@@ -4,7 +4,10 @@
 // read last and held among the documents. The word is the question (the choice among the documents,
 // with what each one's word does) and the placing on the last document: the declaration accepted,
 // its figures written back. Beside it the floor: the statements the word ran, captured and replayed
-// by SQLite itself (bench/floor), committed where the word committed.
+// by SQLite itself (bench/floor), committed where the word committed, and the question's words
+// (each choice's word applied, the declaration read with it and the unit rolled back, as the
+// guarantee that the question and the result cannot differ needs: one for each choice offered)
+// replayed and rolled back where the question rolled them back.
 // Usage: wexil_bench_word [--smoke] [--sizes N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
@@ -150,6 +153,7 @@ void runSize(int n, int runs)
         auto round = freshRound(templ.path());
         rec = std::make_unique<benchfloor::Recording>(
             QList<platform::Connection*>{core::state().mConnOwn.get(), core::state().mConnExport.get()});
+        rec->setTakenBackReplayed(true);
         rec->capture([&] { once("captured"); });
         std::fprintf(stderr, "word of %d documents: %lld statements (%d texts), %d commits\n", n,
                      (long long)rec->statements().size(), rec->distinctTexts(), rec->commits());

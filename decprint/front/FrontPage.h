@@ -1,6 +1,7 @@
 #pragma once
 // The front page of the export declaration and what the continuation pages borrow from it.
 #include "decprint/DeclarationPrint.h"
+#include <optional>
 
 namespace decprint {
 
@@ -54,13 +55,14 @@ TotalsFoot ContinuationFoot(bool a4);
 // The lines of the weights' column (the net weights, then the invoice quantities under their
 // caption; the captions on its lines measured with them) from `firstY`: kTotalsPitchCm apart at the canvas's size, or
 // closer and then smaller (down to kFitFloorPt) where the last one's ink would come nearer than kInkClearCm to the
-// caption of the carried totals; at the least size as close as their ink allows. `inkFoot`: where the ink of the last
-// line ends.
+// caption of the carried totals, the declarant's statement, the signer's caption or (on A4) the signer's name; at the
+// least size as close as their ink allows. `inkFoot`: where the ink of the last line ends.
 constexpr double kTotalsPitchCm = 0.4;
 struct ColumnFit {
     double pitch = kTotalsPitchCm;
     double points = 0;
     double inkFoot = 0;
+    bool fits = true;  // false: its ink reaches the captions under it even so
 };
 // With `closePoints` above 0: at that size, as close as their ink allows.
 ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
@@ -137,6 +139,9 @@ ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted);
 // page 1 (it then goes to the memo rows of the last page, kChargesNote in its place); empty when
 // it fits. Reads the sums, draws nothing, reports no failure.
 inline const QString kChargesNote = QStringLiteral(u"พิมพ์ยอดรวมค่าใช้จ่ายที่หน้าสุดท้าย");
+// In place of a weights' column that does not fit its place even at the least size (its lines go
+// to the memo rows of the last page).
+inline const QString kColumnNote = QStringLiteral(u"พิมพ์ที่หน้าสุดท้าย");
 QString PageOneChargesCarried(const PageContext& w, int itemsPrinted);
 
 // The size the list (or the note that it is on the last page) fits its place at, wrapped inside
@@ -150,7 +155,11 @@ struct ShortListFit {
     double dropCm = 0;  // how far its top moves down at that size: its first line on the page size's baseline
     double widthCm = kShortListWidthCm;  // the width it wraps in
 };
-ShortListFit FitShortList(const PageContext& w, const QString& text, const ChargesPlace& charges);
+// The list stands clear of `date`, the acceptance's date and time printed over it (none when empty).
+ShortListFit FitShortList(const PageContext& w, const QString& text, const ChargesPlace& charges, const QString& date);
+// The acceptance's date and time of the declaration's finished short-shipment as page 1 prints
+// them over the list ("10/12/26 14:05"); empty when it has no date, none when there is none.
+std::optional<QString> AcceptedShortDate(const PageContext& w, const QVariant& decNo);
 
 // The blank first / continuation sheet in the plain A4 (customs = false) or customs variant,
 // whatever the paper layout: the pre-printed layout draws it behind the values when its

@@ -236,27 +236,21 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     Trap(w, P, [&] {
         if (!core::state().bPrintOwnConn)
             return;
-        const platform::Recordset sh =
-            QOwn(w,
-                 QStringLiteral("select h.rcvdate,h.rcvtime from short_hdr h where h.decno=? and h.status=%1 "
-                                "order by h.transno")
-                     .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
-                 {w.front.mDeclNo});
-        if (sh.IsEOF() || customs)
+        const std::optional<QString> date = AcceptedShortDate(w, w.front.mDeclNo);
+        if (!date || customs)
             return;
-        if (!platform::IsNull(sh.Field(QStringLiteral("rcvdate")))) {
+        // The date and time at the page's size, as the list's place is worked out under them.
+        Size(w, w.opt.mFontSize);
+        if (!date->isEmpty()) {
             DispTextBox(w, QStringLiteral("SHORT UPDATE"), QStringLiteral("SHORT UPDATE : "), kShortListX, 25.9, 5, 1);
-            DispTextBox(w, QStringLiteral("SHORT UPDATE"),
-                        MyFunc::FormatDate32(sh.Field(QStringLiteral("rcvdate"))) + QLatin1Char(' ')
-                            + Str(sh, QStringLiteral("rcvtime")),
-                        kShortListX, kShortListDateY, 5, 1);
+            DispTextBox(w, QStringLiteral("SHORT UPDATE"), *date, kShortListX, kShortListDateY, 5, 1);
         }
         Align(w, 0);
         // The list where it fits its place clear of the charges line (the memo builder decided
         // with the same fit), otherwise the note that it is on the last page.
         const QString text = w.memo.bShortToMemo ? QStringLiteral(u"พิมพ์รายการ Short ที่หน้าสุดท้าย") : w.memo.mShortList;
         const double size = w.vp->fontSize();
-        const ShortListFit fit = FitShortList(w, text, PageOneCharges(w, items.printed));
+        const ShortListFit fit = FitShortList(w, text, PageOneCharges(w, items.printed), *date);
         Size(w, fit.points);
         Spacing(w, 100);
         Box(w, text, kShortListX, kShortListY + fit.dropCm, Cm(fit.widthCm), QStringLiteral("0cm"), true);
@@ -457,7 +451,25 @@ ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
     return place;
 }
 
-ShortListFit FitShortList(const PageContext& w, const QString& text, const ChargesPlace& charges)
+std::optional<QString> AcceptedShortDate(const PageContext& w, const QVariant& decNo)
+{
+    if (!core::state().bPrintOwnConn)
+        return std::nullopt;
+    const platform::Recordset sh =
+        QOwn(w,
+             QStringLiteral("select h.rcvdate,h.rcvtime from short_hdr h where h.decno=? and h.status=%1 "
+                            "order by h.transno")
+                 .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
+             {decNo});
+    if (sh.IsEOF())
+        return std::nullopt;
+    if (platform::IsNull(sh.Field(QStringLiteral("rcvdate"))))
+        return QString();
+    return MyFunc::FormatDate32(sh.Field(QStringLiteral("rcvdate"))) + QLatin1Char(' ')
+           + Str(sh, QStringLiteral("rcvtime"));
+}
+
+ShortListFit FitShortList(const PageContext& w, const QString& text, const ChargesPlace& charges, const QString& date)
 {
     const double size = w.vp->fontSize();
     const double spacing = w.vp->lineSpacing();
@@ -472,9 +484,18 @@ ShortListFit FitShortList(const PageContext& w, const QString& text, const Charg
     // (a tenth left for the rounding of the sizes). A size at which even so few lines pass the
     // place's foot is passed over without laying the list out.
     const double fullAdvanceCm = platform::TwipsToCm(w.vp->measurer().advance(text, full));
-    // The ink of the acceptance's date and time over it ends here (on the page's size); the ink of
-    // the list's first line keeps clear of it.
-    const double dateInkFoot = kShortListDateY + inkFromTop(w, QStringLiteral("10/12/26 14:05"), w.opt.mFontSize).foot;
+    // The ink of the acceptance's date and time over it ends here, as they are drawn: at the page's
+    // size (the whole size when fitting to the width is on) on the baseline of the whole size.
+    double dateInkFoot = kShortListDateY;
+    if (!date.isEmpty()) {
+        const int whole = int(std::nearbyint(w.opt.mFontSize));  // halves to the even neighbour
+        platform::PageFontSpec drawn = full;
+        drawn.bold = false;
+        drawn.points = w.opt.Check1 || w.page.bForceFit ? whole : w.opt.mFontSize;
+        platform::PageFontSpec kept = drawn;
+        kept.points = whole;
+        dateInkFoot += platform::TwipsToCm(w.vp->measurer().ascent(kept) + w.vp->measurer().ink(date, drawn).foot);
+    }
     for (const double points : platform::StepSizes(w.opt.mFontSize, kFitFloorPt)) {
         Size(w, points);
         fit.points = points;
@@ -646,7 +667,11 @@ ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const 
     ColumnFit fit;
     const double full = w.vp->fontSize();
     fit.points = full;
-    const double limit = carriedInkTop(w, foot) - kInkClearCm;
+    // clear of every caption under it and of the signer's name, which its lines stand over
+    double limit = std::min(carriedInkTop(w, foot), statementInkTop(w, foot));
+    if (foot.signerNameY > 0)
+        limit = std::min(limit, signerNameInkTop(w, foot));
+    limit -= kInkClearCm;
     const qsizetype n = lines.size();
     const QVector<double> sizes =
         closePoints > 0 ? QVector<double>{closePoints} : platform::StepSizes(full, std::min(full, kFitFloorPt));
@@ -658,7 +683,8 @@ ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const 
         if (n > 1 && closePoints <= 0)
             fit.pitch = std::max(fit.pitch, std::min(kTotalsPitchCm, (limit - firstY - ink.foot) / double(n - 1)));
         fit.inkFoot = firstY + fit.pitch * double(std::max<qsizetype>(n - 1, 0)) + ink.foot;
-        if (fit.inkFoot <= limit + 1e-9)
+        fit.fits = fit.inkFoot <= limit + 1e-9;
+        if (fit.fits)
             break;
     }
     return fit;

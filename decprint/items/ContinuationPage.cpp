@@ -271,7 +271,8 @@ PageRun printItems(const ItemPageContext& w, const QVariant& refno)
             ++slot;
         }
         run.lastPage = items.IsEOF();
-        run.lastItem = slot + w.page.StartItem - 1;
+        // the real number of its last item, as the memo rows' labels name it
+        run.lastItem = ContinuationLastItem(w, w.page.StartItem);
     });
     return run;
 }

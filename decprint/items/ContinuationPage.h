@@ -3,6 +3,8 @@
 #include "decprint/DeclarationPrint.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 namespace decprint {
 
@@ -11,10 +13,19 @@ int ItemPageCount(int items);
 // Composes continuation page w.page.CurPage (items from w.page.StartItem) on w.vp; the
 // declaration, options, calibration and road are read only.
 void DoDocument2(const ItemPageContext& w);
-// Whether the charges line of the continuation page whose last item is `lastItem` fits no place
-// at the page's foot even at the least size (it then goes to the memo rows of the last page,
-// kChargesNote in its place, as page 1's does). Reads the sums, draws nothing, reports no failure.
-bool ContinuationChargesCarried(const PageContext& w, int lastItem);
+// What the foot of the continuation page whose last item is `lastItem` carries to the memo rows of
+// the last page, a note in its place: the weights' column when it fits its place at no size (its
+// groups, each its caption and then its lines), then the charges line when it fits no place
+// either. Reads the sums, draws nothing, reports no failure.
+struct ContinuationCarry {
+    QVector<QStringList> column;
+    bool charges = false;
+};
+ContinuationCarry ContinuationCarried(const PageContext& w, int lastItem);
+// The number of the last item of the continuation page whose items start at `startItem` (at most
+// five of the items numbered startItem to startItem + 6); on a page without items the last item
+// before it (0: none). The page's totals and the memo rows' labels both count to it.
+int ContinuationLastItem(const PageContext& w, int startItem);
 // Lays out what does not fit page 1 (invoice list, short-shipped items, quantity totals) as memo
 // rows of the pages, kept in w.memo.memoRows; raises w.page.TPage by the memo pages.
 void CreatePrnMemo(DeclarationPrint& w);

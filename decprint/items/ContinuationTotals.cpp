@@ -11,6 +11,8 @@
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
 
+#include <climits>
+
 namespace decprint::continuation {
 namespace {
 
@@ -98,6 +100,19 @@ TotalsTexts continuationTexts(const PageContext& w, int lastItem)
 TotalsPlace continuationPlace(bool a4)
 {
     return {weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), ContinuationFoot(a4)};
+}
+
+// The totals as the page prints them when its weights' column or its charges line goes to the
+// memo rows of the last page: the note in its place.
+void withNotes(TotalsTexts& texts, bool columnCarried, bool chargesCarried)
+{
+    if (columnCarried) {
+        texts.weights = QStringList{kColumnNote};
+        texts.invQty.clear();
+        texts.columnCaptions = QStringList{texts.columnCaptions.value(0)};
+    }
+    if (chargesCarried)
+        texts.charges = QStringList{kChargesNote};
 }
 
 }  // namespace
@@ -204,8 +219,8 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         vp.setFontSize(o.mFontSize);
         TotalsTexts texts = continuationTexts(w, run.lastItem);
         // on the last page (a page after the last item's with the last item's totals)
-        if (w.memo.mChargesCarriedUpTo.contains(std::min(run.lastItem, w.data.TRec)))
-            texts.charges = QStringList{kChargesNote};
+        const bool columnCarried = w.memo.mColumnCarriedUpTo.contains(run.lastItem);
+        withNotes(texts, columnCarried, w.memo.mChargesCarriedUpTo.contains(run.lastItem));
         TotalsPlan plan;
         Trap(w, kProc, [&] { plan = PlanTotals(w, texts, continuationPlace(a4)); });
         vp.setFontSize(o.mFontSize);
@@ -216,7 +231,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         vp.setTextAlign(2);
         drawGroup(texts.weights, 11.6, 2.6, y, plan.column.pitch, plan.column.points);
         vp.setTextAlign(0);
-        if (o.mPrintTotalInvQty) {
+        if (o.mPrintTotalInvQty && !columnCarried) {
             At(w, kColumnCaptionX, y + ColumnCaptionDrop(w, plan.column.points));
             vp.text(QStringLiteral("Total Inv. QTY. :"));
             vp.setFontSize(o.mFontSize);
@@ -251,28 +266,56 @@ void PrintTotals(const PageContext& w, const PageRun& run)
 
 namespace decprint {
 
-bool ContinuationChargesCarried(const PageContext& w, int lastItem)
+ContinuationCarry ContinuationCarried(const PageContext& w, int lastItem)
 {
+    ContinuationCarry carry;
     if (w.opt.bCustomsLayout)
-        return false;
+        return carry;
     // Laid out only: what fails here is reported when the page is printed.
     const ComposeLog log = w.log;
     const double size = w.vp->fontSize();
     const double spacing = w.vp->lineSpacing();
     const int align = w.vp->textAlign();
     w.vp->setFontSize(w.opt.mFontSize);
-    bool carried = false;
     try {
-        carried = !PlanTotals(w, continuation::continuationTexts(w, lastItem),
-                              continuation::continuationPlace(w.opt.bPaperA4))
-                       .charges.fits;
+        const bool a4 = w.opt.bPaperA4;
+        const TotalsTexts texts = continuation::continuationTexts(w, lastItem);
+        TotalsPlan plan = PlanTotals(w, texts, continuation::continuationPlace(a4));
+        if (!plan.column.fits) {
+            carry.column << QStringList{texts.columnCaptions.value(0) + QLatin1Char(' ')} + texts.weights;
+            if (!texts.invQty.isEmpty())
+                carry.column << QStringList{texts.columnCaptions.value(1) + QLatin1Char(' ')} + texts.invQty;
+            TotalsTexts noted = texts;
+            continuation::withNotes(noted, true, false);
+            w.vp->setFontSize(w.opt.mFontSize);
+            plan = PlanTotals(w, noted, continuation::continuationPlace(a4));
+        }
+        carry.charges = !plan.charges.fits;
     } catch (const std::exception&) {  // platform::Error too
     }
     w.log = log;
     w.vp->setFontSize(size);
     w.vp->setLineSpacing(spacing);
     w.vp->setTextAlign(align);
-    return carried;
+    return carry;
+}
+
+int ContinuationLastItem(const PageContext& w, int startItem)
+{
+    int last = 0;
+    try {
+        const QVariant refno = w.data.hdec.Field(QStringLiteral("refno"));
+        platform::Recordset items = w.data.rows->Items(*w.db.mConnData, refno, startItem, startItem + 6);
+        for (int slot = 0; !items.IsEOF() && slot < 5; items.MoveNext(), ++slot)
+            last = int(Num(items.Field(QStringLiteral("item"))));
+        if (last > 0)
+            return last;
+        platform::Recordset before = w.data.rows->Items(*w.db.mConnData, refno, INT_MIN, startItem - 1);
+        for (; !before.IsEOF(); before.MoveNext())
+            last = int(Num(before.Field(QStringLiteral("item"))));
+    } catch (const std::exception&) {  // platform::Error too
+    }
+    return last;
 }
 
 }  // namespace decprint

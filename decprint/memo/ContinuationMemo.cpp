@@ -11,10 +11,12 @@
 #include "decprint/items/ItemBlock.h"
 #include "decprint/PageSurface.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "decl/ShortStatus.h"
 #include "platform/PageCanvas.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -22,6 +24,10 @@ namespace decprint {
 namespace {
 
 const QString kProc = QStringLiteral("(Form) frmPrintDec1::Sub CreatePrnMemo");
+// A line of the memo text laid out by its pieces is this mark and the line's number.
+const QChar kPiecesMark(0x1);
+// The charges line as the warnings name it.
+const QString kChargesCaption = QStringLiteral(u"ยอดรวมค่าใช้จ่าย");
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -174,10 +180,10 @@ QString invoicesOnWholeLines(const platform::PageCanvas& vp, const QString& list
     return out;
 }
 
-// "Total QTY. : 1,200.000 PCS , 35.500 KGM , 2.000 SET" for three or more units, else "".
-QString unitTotals(const PageContext& w, const QVariant& refno, const QString& col, const QString& heading)
+// {"Total QTY. : ", "1,200.000 PCS", "35.500 KGM", "2.000 SET"} for three or more units, else {}.
+QStringList unitTotals(const PageContext& w, const QVariant& refno, const QString& col, const QString& heading)
 {
-    QString units;
+    QStringList units;
     Trap(w, kProc, [&] {
         platform::Recordset sums = w.db.mConnData->Query(
             QStringLiteral("select sum(%1) as total,%1_u from ddec where refno=? group by %1_u order by %1_u").arg(col),
@@ -203,13 +209,67 @@ QString unitTotals(const PageContext& w, const QVariant& refno, const QString& c
                     }
                 }
             }
-            if (!units.isEmpty())
-                units += QStringLiteral(" , ");
-            units += Weight(total) + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(unit);
+            units << Weight(total) + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(unit);
         }
     });
-    return units.isEmpty() ? QString() : heading + units;
+    return units.isEmpty() ? QStringList() : QStringList{heading} + units;
 }
+
+// A piece of a memo line that a row never breaks inside (a charge in one currency, a unit's total),
+// the text that joins it to the piece before it, and the group it belongs to (a kind of charge, a
+// total with its caption), whose rows stay on one page.
+struct MemoPiece {
+    QString text;
+    QString join;
+    int group = 0;
+};
+
+// A line of the memo laid out piece by piece; `text` when it is laid out phrase by phrase.
+struct MemoLine {
+    QString text;
+    QVector<MemoPiece> pieces;
+    int carried = -1;  // the carried total it is, when it is one
+};
+
+// A total carried from the foot of a page to the memo rows: the field it is, the items it totals,
+// and where its rows went.
+struct CarriedTotal {
+    QString caption;
+    int lastItem = 0;
+    bool pageOne = false;
+    int firstPage = 0, lastPage = 0;
+};
+
+// The charges line as pieces: each charge a group, broken between its currencies.
+QVector<MemoPiece> chargesPieces(const QString& label, const QStringList& entries)
+{
+    static const QRegularExpression currencies(QStringLiteral(",(?=[A-Z]{3} )"));
+    QVector<MemoPiece> pieces;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QStringList parts = entries[i].split(currencies);
+        for (qsizetype k = 0; k < parts.size(); ++k)
+            pieces.push_back(
+                {parts[k], k > 0 ? QStringLiteral(",") : (i > 0 ? QStringLiteral(", ") : QString()), int(i)});
+    }
+    if (!pieces.isEmpty())
+        pieces.first().text.prepend(label);
+    return pieces;
+}
+
+// Totals by unit as pieces: `groups` each a caption and then its lines, joined by " , ".
+QVector<MemoPiece> unitPieces(const QString& label, const QVector<QStringList>& groups)
+{
+    QVector<MemoPiece> pieces;
+    for (qsizetype g = 0; g < groups.size(); ++g)
+        for (qsizetype k = 1; k < groups[g].size(); ++k)
+            pieces.push_back({(k == 1 ? groups[g].first() : QString()) + groups[g][k],
+                              pieces.isEmpty() ? QString() : QStringLiteral(" , "), int(g)});
+    if (!pieces.isEmpty())
+        pieces.first().text.prepend(label);
+    return pieces;
+}
+
+QString itemsLabel(int lastItem) { return QStringLiteral(u"รายการที่ 1-%1 : ").arg(lastItem); }
 
 }  // namespace
 
@@ -312,35 +372,48 @@ void CreatePrnMemo(DeclarationPrint& w)
             vp.endDoc();
         });
     }
-    // The continuation pages' charges lines that fit no place at their pages' foot either: each
-    // over the items up to the page's last (a page after the last item's repeats its totals).
+    // What the continuation pages' feet do not hold at any size (the weights' column, the charges
+    // line): each over the items up to the page's last (a page after the last item's repeats its
+    // totals).
     w.memo.mChargesCarriedUpTo.clear();
-    QStringList carriedCharges;
+    w.memo.mColumnCarriedUpTo.clear();
+    QVector<CarriedTotal> carried;
+    QVector<QVector<MemoPiece>> carriedPieces;
     if (!o.bCustomsLayout) {
         QVector<int> lastItems;
-        for (int start = 4; start <= w.data.TRec; start += 5)
-            lastItems << std::min(start + 4, w.data.TRec);
-        if (lastItems.isEmpty() || lastItems.last() != w.data.TRec)
-            lastItems << w.data.TRec;
+        for (int p = 2; p <= w.page.mItemPages + 1; ++p) {
+            const int last = ContinuationLastItem(w, (p - 2) * 5 + 4);
+            if (!lastItems.contains(last))
+                lastItems << last;
+        }
         Trap(w, kProc, [&] {
             vp.startDoc(platform::PageCanvas::CountOnly);
             vp.setTextAlign(0);
             vp.setFontSize(o.mFontSize);
             for (const int last : lastItems) {
-                if (!ContinuationChargesCarried(w, last))
-                    continue;
-                w.memo.mChargesCarriedUpTo << last;
+                const ContinuationCarry carry = ContinuationCarried(w, last);
+                if (!carry.column.isEmpty()) {
+                    w.memo.mColumnCarriedUpTo << last;
+                    carried.push_back({QStringLiteral("Total N.W."), last, false});
+                    carriedPieces.push_back(unitPieces(itemsLabel(last), carry.column));
+                }
+                if (carry.charges) {
+                    w.memo.mChargesCarriedUpTo << last;
+                    QVector<ComposeIssue> reported;
+                    carried.push_back({kChargesCaption, last, false});
+                    carriedPieces.push_back(chargesPieces(itemsLabel(last), ChargesEntries(w, last, reported)));
+                }
+            }
+            // Page 1's line, named by its items where the lines of other pages are with it.
+            if (!w.memo.mCharges.isEmpty()) {
+                const int pageOneItems = PageOneItemCount(w);
                 QVector<ComposeIssue> reported;
-                carriedCharges << QStringLiteral(u"รายการที่ 1-%1 : ").arg(last)
-                                      + ChargesEntries(w, last, reported).join(QStringLiteral(", "));
+                carried.prepend({kChargesCaption, pageOneItems, true});
+                carriedPieces.prepend(chargesPieces(carried.size() > 1 ? itemsLabel(pageOneItems) : QString(),
+                                                    ChargesEntries(w, pageOneItems, reported)));
             }
             vp.endDoc();
         });
-        // Page 1's line named by its items too, where the lines of other pages are with it.
-        if (!carriedCharges.isEmpty() && !w.memo.mCharges.isEmpty())
-            carriedCharges.prepend(QStringLiteral(u"รายการที่ 1-%1 : ").arg(PageOneItemCount(w)) + w.memo.mCharges);
-        else if (!w.memo.mCharges.isEmpty())
-            carriedCharges << w.memo.mCharges;
     }
 
     // The list of items shipped short and whether it fits.
@@ -370,37 +443,45 @@ void CreatePrnMemo(DeclarationPrint& w)
                     vp.setFontSize(o.mFontSize);
                     // Page 1 places it clear of its charges line.
                     const ChargesPlace charges = PageOneCharges(w, PageOneItemCount(w));
-                    w.memo.bShortToMemo = !FitShortList(w, w.memo.mShortList, charges).fits;
+                    const QString date = AcceptedShortDate(w, decNo).value_or(QString());
+                    w.memo.bShortToMemo = !FitShortList(w, w.memo.mShortList, charges, date).fits;
                     vp.endDoc();
                 });
             }
         }
     }
 
-    // The memo text.
+    // The memo text; a line laid out by its pieces stands in it as kPiecesMark and its number.
     QString memo;
+    QVector<QVector<MemoPiece>> piecesLines;
+    const auto piecesLine = [&](const QVector<MemoPiece>& pieces) {
+        piecesLines.push_back(pieces);
+        return kPiecesMark + QString::number(piecesLines.size() - 1);
+    };
     // The last row of a page stays clear of the status and total lines at the page's foot (at
     // y 24.8 on the pre-printed and customs sheets).
     double lineWidth = 20, pageLimit = o.bPaperA4 ? 24.5 : 24.1;
-    if (w.front.bInvListToMemo || w.memo.bShortToMemo || !carriedCharges.isEmpty()) {
+    if (w.front.bInvListToMemo || w.memo.bShortToMemo || !carried.isEmpty()) {
         if (w.front.bInvListToMemo)
             memo = o.bCustomsLayout ? invoicesInMemo : w.memo.mInvList;
         if (w.memo.bShortToMemo)
             memo += QStringLiteral("\r\nรายการ Short : ") + w.memo.mShortList;
-        for (const QString& charges : carriedCharges)
-            memo += QStringLiteral("\r\n") + charges;
+        for (const QVector<MemoPiece>& pieces : carriedPieces)
+            memo += QStringLiteral("\r\n") + piecesLine(pieces);
         w.memo.bMemoRows = true;
     }
     if (o.bTotalQtyMemo) {
-        const QString qty = unitTotals(w, refno, QStringLiteral("qty"), QStringLiteral("Total QTY. : "));
+        const QStringList qty = unitTotals(w, refno, QStringLiteral("qty"), QStringLiteral("Total QTY. : "));
         if (!qty.isEmpty()) {
-            memo += (memo.isEmpty() ? QString() : QStringLiteral("\r\n")) + qty;
+            memo += (memo.isEmpty() ? QString() : QStringLiteral("\r\n")) + piecesLine(unitPieces(QString(), {qty}));
             w.memo.bMemoRows = true;
         }
         if (o.mPrintTotalInvQty) {
-            const QString inv = unitTotals(w, refno, QStringLiteral("invqty"), QStringLiteral("Total Inv. QTY. : "));
+            const QStringList inv =
+                unitTotals(w, refno, QStringLiteral("invqty"), QStringLiteral("Total Inv. QTY. : "));
             if (!inv.isEmpty()) {
-                memo += (memo.isEmpty() ? QString() : QStringLiteral("\r\n")) + inv;
+                memo +=
+                    (memo.isEmpty() ? QString() : QStringLiteral("\r\n")) + piecesLine(unitPieces(QString(), {inv}));
                 w.memo.bMemoRows = true;
             }
         }
@@ -445,6 +526,63 @@ void CreatePrnMemo(DeclarationPrint& w)
             y = 5.5;
         }
     };
+    // Whether a row holds `text` where it is drawn (uncalibrated on A4).
+    const auto fitsRow = [&](const QString& text) {
+        vp.setFontSize(o.mFontSize);
+        AtRaw(w, 2.1, y);
+        return vp.measureText(text).right / 1440.0 * 2.54 < lineWidth + fitOffset;
+    };
+    // Rounded like the step after a line, so that sums of 0.6 never lose the last row.
+    const auto nextRow = [&] {
+        y = MyFunc::SRound(y + 0.6, 1);
+        nextPageWhenFull();
+    };
+    // A line of pieces: a group on the row where the row holds it whole, else on rows of its own,
+    // broken only between its pieces and all on one page; a piece wider than a row alone on it.
+    const auto layPieces = [&](const QVector<MemoPiece>& pieces) {
+        QString row;
+        for (qsizetype a = 0; a < pieces.size();) {
+            qsizetype b = a;
+            QString whole;
+            for (; b < pieces.size() && pieces[b].group == pieces[a].group; ++b)
+                whole += (b == a && row.isEmpty() ? QString() : pieces[b].join) + pieces[b].text;
+            if (row.isEmpty() ? b - a == 1 || fitsRow(whole) : fitsRow(row + whole)) {
+                row += whole;
+                a = b;
+                continue;
+            }
+            if (!row.isEmpty()) {
+                write(row + pieces[a].join.trimmed());
+                nextRow();
+            }
+            QStringList own;
+            QString current = pieces[a].text;
+            for (qsizetype k = a + 1; k < b; ++k) {
+                if (fitsRow(current + pieces[k].join + pieces[k].text)) {
+                    current += pieces[k].join + pieces[k].text;
+                } else {
+                    own << current + pieces[k].join.trimmed();
+                    current = pieces[k].text;
+                }
+            }
+            own << current;
+            double last = y;
+            for (qsizetype i = 1; i < own.size(); ++i)
+                last = MyFunc::SRound(last + 0.6, 1);
+            if (own.size() > 1 && y != 5.5 && last > pageLimit) {
+                ++page;
+                y = 5.5;
+            }
+            for (qsizetype i = 0; i + 1 < own.size(); ++i) {
+                write(own[i]);
+                nextRow();
+            }
+            row = own.last();
+            a = b;
+        }
+        write(row);
+        nextRow();
+    };
     vp.startDoc(platform::PageCanvas::CountOnly);
     vp.setFontSize(o.mFontSize);
     const qsizetype len = memo.size();
@@ -470,6 +608,18 @@ void CreatePrnMemo(DeclarationPrint& w)
                 lineWidth = 11.5;
                 pageLimit = y + 2;
                 page = w.page.TPage;
+            }
+            continue;
+        }
+        if (line.startsWith(kPiecesMark)) {
+            const int number = line.mid(1).toInt();
+            const qsizetype firstRow = w.memo.memoRows.size();
+            layPieces(piecesLines.value(number));
+            // where a carried total went, for its warning
+            // (the carried totals are the first lines of pieces)
+            if (number < carried.size() && w.memo.memoRows.size() > firstRow) {
+                carried[number].firstPage = w.memo.memoRows[firstRow].page_no;
+                carried[number].lastPage = w.memo.memoRows.last().page_no;
             }
             continue;
         }
@@ -504,6 +654,25 @@ void CreatePrnMemo(DeclarationPrint& w)
     vp.endDoc();
     // The page count ends with the last page that carries a memo row.
     w.page.TPage = std::max(w.page.TPage, lastRowPage);
+
+    // Each carried total told where it went, on every page that prints the note in its place.
+    for (const CarriedTotal& c : carried) {
+        if (c.firstPage == 0)
+            continue;
+        const QString where = c.firstPage == c.lastPage ? PageName(c.firstPage)
+                                                        : QStringLiteral(u"หน้า %1-%2").arg(c.firstPage).arg(c.lastPage);
+        const QString what = QStringLiteral(u"ของรายการที่ 1-%1 ไม่พอที่ท้ายหน้าแม้ใช้ตัวอักษรเล็กที่สุด "
+                                            u"จึงพิมพ์ไว้ที่%2 ดูยอดรวมที่นั่น")
+                                 .arg(c.lastItem)
+                                 .arg(where);
+        if (c.pageOne) {
+            w.log.warnings.add(FieldWarning({PageName(1), c.caption}, what));
+            continue;
+        }
+        for (int p = 2; p <= w.page.TPage; ++p)
+            if (ContinuationLastItem(w, (p - 2) * 5 + 4) == c.lastItem)
+                w.log.warnings.add(FieldWarning({PageName(p), c.caption}, what));
+    }
 }
 
 }  // namespace decprint

@@ -236,7 +236,8 @@ void frmBrCont::SSCommand6_Click()
         const QString stored = row < 0 ? QString() : MyFunc::dfStr(TData1->Field(row, QStringLiteral("STATUS")));
         int icon = 0;
         // A declaration waiting for customs goes only once the user has read that it may reach
-        // customs twice.
+        // customs twice; one holding an answer whose document cannot be told, once the user has read
+        // that it waits for the word on that answer.
         if (const QString caution = StatusBrowser::WaitingCaution(refNo, stored);
             !caution.isEmpty() && StatusBrowser::OutboxRefusal(refNo, stored, &icon).isEmpty()
             && platform::MsgBox(caution, platform::mb::YesNo | platform::mb::Exclamation | platform::mb::DefaultButton2)

@@ -761,8 +761,10 @@ void frmSend::SSCommand2_Click()
     }
     if (core::BusyTold() != busyBefore)
         return;
+    // A queued row that holds an answer whose document cannot be told waits for the user's word:
+    // the run leaves it and its end tells why, and which button releases it.
     const QStringList outbox = OutboxRows::SendList(shown, mOutbox);
-    const SendRun::RunResult result = SendReceive::Run(mRun, outbox);
+    const SendRun::RunResult result = SendReceive::Run(mRun, outbox, OutboxRows::HeldBack(mOutbox));
     // The lists are read again after every run, also one the send lock refused: what another
     // workstation sent meanwhile leaves the Outbox. A database another workstation keeps busy
     // then takes nothing from what the run did: the user learns that the lists shown are older.
@@ -824,7 +826,8 @@ QString frmSend::placedWord(const QString& transno, const SentDocuments::Answer&
                .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     shortdecl::HandOver::StampShown(held.doc.answerStamp), transno, SentDocuments::Described(to))
            + QStringLiteral("\r\n")
-           + QStringLiteral(u"ข้อมูลที่ส่งครั้งอื่นที่รอผลอยู่ถือว่าไม่ถึงกรมศุลฯ และสถานะของรายการเป็น %1")
+           // The word says which document the answer is of, and nothing of the others.
+           + QStringLiteral(u"ข้อมูลที่ส่งครั้งอื่นยังรอผลของตัวเองจากกรมศุลฯ หรือคงผลที่ได้รับไว้แล้ว และสถานะของรายการเป็น %1")
                  .arg(shortdecl::StatusCaption(shown));
 }
 

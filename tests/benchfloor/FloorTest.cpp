@@ -123,6 +123,37 @@ TEST_F(FloorDbTest, AWarmReplayRunsEveryStatementAgain)
     EXPECT_EQ(count(), 3);
 }
 
+// A transaction the operation took back whole is none of the floor's; on a road whose guarantee
+// works its answer out by doing the work and taking it back, it is, taken back as the road took it
+// back: the same key written in two such transactions fails no replay, and nothing of them stays.
+TEST_F(FloorDbTest, ReplaysTheTransactionsTakenBackOnlyWhereTheRoadNeedsThem)
+{
+    const auto operation = [&] {
+        for (int round = 0; round < 2; ++round) {
+            platform::Transaction tx(mConn);
+            mConn.Execute(QStringLiteral("insert into t (k, a) values (7, 'tried')"));
+            mConn.Query(QStringLiteral("select count(*) from t"));
+        }
+        platform::Transaction tx(mConn);
+        mConn.Execute(QStringLiteral("insert into t (k, a) values (1, 'kept')"));
+        tx.Commit();
+    };
+    for (const bool replayed : {false, true}) {
+        SCOPED_TRACE(replayed ? "replayed" : "left out");
+        mConn.Execute(QStringLiteral("delete from t"));
+        Recording rec({&mConn});
+        rec.setTakenBackReplayed(replayed);
+        rec.capture(operation);
+        EXPECT_EQ(rec.statements().size(), replayed ? 5 : 1);
+        EXPECT_EQ(rec.commits(), 1);
+        mConn.Execute(QStringLiteral("delete from t"));
+        rec.replayMs();
+        EXPECT_EQ(rec.replayFailures(), 0);
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(count(QStringLiteral(" where a='kept'")), 1);
+    }
+}
+
 TEST_F(FloorDbTest, CountsTheCommitsThatWrote)
 {
     struct Case {

@@ -379,10 +379,18 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
                     if (!g.held())
                         continue;
                     const int own = d.answers.at(now.read.at(g.standing)).doc;
-                    if (answers.at(g.standing).word == own) {
-                        if (words->stillHeld++ == 0)
+                    // Asked again where answers read after its true word set it aside; held with the
+                    // word given once every answer was read is a failure.
+                    if (answers.at(g.standing).word == own && answers.at(g.standing).wordRead == int(answers.size())) {
+                        if (words->stillHeld++ == 0) {
                             words->firstStillHeld = d.name() + ": answer " + std::to_string(now.read.at(g.standing) + 1)
-                                                    + " held with its word";
+                                                    + " held with its word, read";
+                            for (int j = 0; j <= k; ++j)
+                                words->firstStillHeld +=
+                                    " " + std::to_string(arrival.at(j) + 1) + "(" + std::to_string(bounds.at(j)) + ")";
+                            words->firstStillHeld +=
+                                " stamped '" + stamps.join(QStringLiteral("' '")).toStdString() + "'";
+                        }
                         continue;
                     }
                     ++words->questions;
@@ -390,8 +398,10 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
                     words->ofMore += g.docs.size() > 2 ? 1 : 0;
                     words->underA += now.state.status == QLatin1String("A") ? 1 : 0;
                     words->underE += now.state.status == QLatin1String("E") ? 1 : 0;
-                    for (const int a : g.answers)
+                    for (const int a : g.answers) {
                         answers[a].word = d.answers.at(now.read.at(a)).doc;
+                        answers[a].wordRead = int(answers.size());
+                    }
                     asked = true;
                     break;
                 }
@@ -788,13 +798,13 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, Stamps 
                     where(stamps, int(worded.size()) - 1) + ", every question answered truly: " + describe(end.state)
                     + (end.last.heldGroup >= 0 ? ", an answer held" : "")
                     + (end.last.statusUnknown ? ", the status unknown" : "") + " against " + describe(truth);
-                // The status left unknown with nothing to ask: counted here, required of the whole
-                // table below.
-                if (end.last.statusUnknown && end.last.heldGroup < 0) {
-                    if (words.unknownUnasked++ == 0)
-                        words.firstUnknownUnasked = told;
-                } else if ((end.last.heldGroup >= 0 || !(end.state == truth || end.state == stateAsStamped(d, end)))
-                           && ++failures <= 20) {
+                // The status left unknown with nothing to ask: counted, and a failure as any
+                // declaration left otherwise than customs' order gives.
+                if (end.last.statusUnknown && end.last.heldGroup < 0 && words.unknownUnasked++ == 0)
+                    words.firstUnknownUnasked = told;
+                if ((end.last.heldGroup >= 0 || end.last.statusUnknown
+                     || !(end.state == truth || end.state == stateAsStamped(d, end)))
+                    && ++failures <= 20) {
                     ADD_FAILURE() << told;
                 }
             };
@@ -884,6 +894,7 @@ TEST_P(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
     EXPECT_GT(n.held, 0);
     EXPECT_GT(n.words.questions, 0);
     EXPECT_EQ(n.words.stillHeld, 0) << "first: " << n.words.firstStillHeld;
+    EXPECT_EQ(n.words.unknownUnasked, 0) << "first: " << n.words.firstUnknownUnasked;
     if (kEveryNth == 1) {
         EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
     }
@@ -1389,11 +1400,13 @@ protected:
         const State truth = stateOf(d, end, trueDocs(d, end));
         const std::string rule = " (customs' order: " + describe(truth) + ")";
         const SentDocuments::Settlement whole = SentDocuments::Settle(own(), ref);
-        // The status left unknown with nothing to ask: counted (the order table requires it of the
-        // whole table).
+        // The status left unknown with nothing to ask: counted, and a failure; the status and the
+        // figures are checked all the same.
         if (whole.assignment.statusUnknown && whole.assignment.heldGroup < 0) {
             ++n.words.unknownUnasked;
-            return;
+            fail(int(arrival.size()) - 1, "every question answered truly, yet the status is unknown and nothing is "
+                                          "asked"
+                                              + rule);
         }
         if (whole.assignment.heldGroup >= 0)
             fail(int(arrival.size()) - 1, "every question answered truly, yet an answer is held" + rule);
@@ -1611,6 +1624,7 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
         });
     }
     EXPECT_EQ(n.failures, 0);
+    EXPECT_EQ(n.words.unknownUnasked, 0);
     // Every piece reads some answers from their rest and makes copies and PDFs, lists answers held
     // while an earlier answer left the declaration accepted, and rejected, and answers questions (of several answers,
     // under A and under E).

@@ -177,4 +177,71 @@ TEST(WeighingCost, EveryAnswerWithItsWordSettlesPastTheLimit)
     }
 }
 
+// Documents whose reaching customs is in doubt: taken back from the out folder (each weighed with and
+// without it) or given as such. The places weighed stay under the rule's bound, and one place weighs
+// no more choices of the documents in doubt than its own bound allows (a step for each group in each);
+// past either bound the rule guesses nothing and weighs no more: the answers stay held among the
+// documents they may be of, the status untold, at once (no place listed past the documents taken
+// back it weighs; one place, none of its choices, past the documents in doubt). Below them, answers
+// stamped to the second settle each on its document. A change that lifts either bound (the places,
+// or the choices of documents in doubt, grow with 2 to the documents) fails here.
+constexpr qint64 kMostPlaces = 4096;
+constexpr qint64 kMostChoicesInDoubt = 256;
+
+struct InDoubt {
+    const char* name;
+    bool takenBack;  // taken back from the out folder (else given as doubtful)
+    QVector<int> sizes;
+    int placedUpTo;     // the most documents whose answers are placed
+    qint64 placesPast;  // the places weighed past the bound
+};
+
+void PrintTo(const InDoubt& s, std::ostream* os) { *os << s.name; }
+
+const InDoubt kInDoubt[] = {
+    // Past eight taken back, a place has more than eight in doubt (held, not sized here: each of
+    // those takes long to weigh); past eleven (2^12 places of them) none is weighed.
+    {"EveryDocumentTakenBack", true, {2, 3, 4, 5, 6, 7, 8, 12, 13, 16}, 8, 1},
+    {"EveryDocumentInDoubt", false, {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16}, 8, 1},
+};
+
+class WeighingCostInDoubt : public testing::TestWithParam<InDoubt> {};
+
+TEST_P(WeighingCostInDoubt, StaysUnderTheBoundsAndGuessesNothingPastThem)
+{
+    const InDoubt& set = GetParam();
+    const QDateTime first(kDay, QTime(8, 0), QTimeZone::utc());
+    for (const int n : set.sizes) {
+        SCOPED_TRACE(n);
+        QVector<Doc> docs;
+        QVector<Answer> answers;
+        // Each document rejected by customs an hour after the one before, read after it went.
+        for (int k = 1; k <= n; ++k) {
+            docs << Doc{k, !set.takenBack, set.takenBack};
+            answers << toTheSecond(false, first.addSecs(3600 * k), k);
+        }
+        AnswerRule::Weighing w;
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answers, &w);
+        EXPECT_LE(w.orders, kMostPlaces) << "places weighed";
+        EXPECT_LE(w.steps, w.orders * (kMostChoicesInDoubt + 1) * (n + 1) + 4 * (n + 1)) << "steps taken";
+        ASSERT_EQ(a.groups.size(), n);
+        if (n <= set.placedUpTo) {
+            for (int k = 1; k <= n; ++k)
+                EXPECT_EQ(a.groups.at(k - 1).doc(), k) << "answer " << k;
+            EXPECT_EQ(a.heldGroup, -1);
+            EXPECT_FALSE(a.statusUnknown);
+            continue;
+        }
+        EXPECT_EQ(w.orders, set.placesPast) << "places weighed past the bound";
+        EXPECT_LE(w.steps, 4 * (n + 1)) << "steps taken past the bound";
+        EXPECT_TRUE(a.statusUnknown) << "nothing guessed";
+        EXPECT_EQ(a.figuresDoc, 0);
+        for (int k = 2; k <= n; ++k)
+            EXPECT_TRUE(a.groups.at(k - 1).held()) << "answer " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, WeighingCostInDoubt, testing::ValuesIn(kInDoubt),
+                         [](const testing::TestParamInfo<InDoubt>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -250,14 +250,28 @@ TEST(AnswerRule, EvidenceTheHandOverAndTheWord)
         EXPECT_EQ(a.figuresDoc, 2);
         EXPECT_TRUE(a.groups.at(1).told);
     }
-    {
-        SCOPED_TRACE("the word (the second) and a later answer: of the second again, the word standing");
-        const auto a = Assign({{1, false}, {2, false}}, {answer("A11", 2, 2), answer("R12", 2)});
-        EXPECT_EQ(a.groups.at(0).doc(), 2);
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE("a wrong word (the second) set aside by customs' later answer: each document its own");
+        Answer placed = answer("A11", 2, 2);
+        placed.wordRead = 1;  // given when the acceptance alone was read
+        const auto a = Assign({{1, marked}, {2, false}}, {placed, answer("R12", 2)});
+        EXPECT_EQ(a.groups.at(0).doc(), 1);
         EXPECT_EQ(a.groups.at(1).doc(), 2);
         EXPECT_EQ(a.heldGroup, -1);
+        EXPECT_TRUE(a.wordSetAside);
+        EXPECT_FALSE(a.statusUnknown);
+        EXPECT_EQ(a.figuresDoc, 1);
+        ASSERT_GE(a.statusGroup, 0);
+        EXPECT_EQ(a.groups.at(a.statusGroup).doc(), 1) << "customs' acceptance stands";
+    }
+    {
+        SCOPED_TRACE("the same word given once the later answer was read: the user's knowing word stands");
+        Answer placed = answer("A11", 2, 2);
+        placed.wordRead = 2;
+        const auto a = Assign({{1, false}, {2, false}}, {placed, answer("R12", 2)});
+        EXPECT_EQ(a.groups.at(0).doc(), 2);
+        EXPECT_EQ(a.groups.at(1).doc(), 2);
         EXPECT_FALSE(a.wordSetAside);
-        EXPECT_EQ(a.figuresDoc, 2);
     }
     {
         SCOPED_TRACE("the word among three documents");
@@ -334,8 +348,10 @@ TEST(AnswerRule, AnAnswerAfterTheWordThatTheEvidenceLeavesOpenIsHeld)
 }
 
 // An answer held between two documents and placed by the user's word on the second: a later
-// rejection, whatever its stamp, leaves room for the word and never holds the answer again (the user
-// is not asked the same twice), whether or not an earlier program marked the first never reached.
+// rejection, whatever its stamp, never holds the answer again (the user is not asked the same
+// twice): it leaves room for the word, or, where it makes the second document answered twice while
+// the answers leave the first its own, the word is set aside and the answer is the first's. So
+// whether or not an earlier program marked the first never reached.
 TEST(AnswerRule, OneWordIsAskedOnce)
 {
     const char* forms[] = {"2026-12-12T10:03:10", "2026-12-12T10:03", "2026-12-12", ""};
@@ -348,8 +364,10 @@ TEST(AnswerRule, OneWordIsAskedOnce)
                     AnswerRule::Assign({{1, false}, {2, false}}, {stamped(type, held, 2)});
                 ASSERT_TRUE(groupOf(before, 0)->held());
                 for (const bool marked : {true, false}) {
-                    const AnswerRule::Assignment a = AnswerRule::Assign(
-                        {{1, marked}, {2, false}}, {stamped(type, held, 2, 2), stamped("SDCR", rejection, 2)});
+                    Answer placed = stamped(type, held, 2, 2);
+                    placed.wordRead = 1;
+                    const AnswerRule::Assignment a =
+                        AnswerRule::Assign({{1, marked}, {2, false}}, {placed, stamped("SDCR", rejection, 2)});
                     const AnswerRule::Group* word = groupOf(a, 0);
                     ASSERT_NE(word, nullptr);
                     EXPECT_FALSE(word->held()) << "held again among " << word->docs.size();
@@ -502,10 +520,15 @@ TEST(AnswerRule, TrueWordsOnEveryHeldAnswerSettleTheDeclaration)
                     if (!g.held())
                         continue;
                     const int own = c.read.at(size_t(g.standing)).doc;
-                    ASSERT_NE(answers.at(g.standing).word, own) << "an answer held with its true word";
+                    // (Asked again where answers read since set its word aside.)
+                    ASSERT_FALSE(answers.at(g.standing).word == own
+                                 && answers.at(g.standing).wordRead == int(answers.size()))
+                        << "an answer held with its true word";
                     ASSERT_TRUE(g.docs.contains(own)) << "an answer offered without its own document";
-                    for (const int x2 : g.answers)
+                    for (const int x2 : g.answers) {
                         answers[x2].word = c.read.at(size_t(x2)).doc;
+                        answers[x2].wordRead = int(answers.size());
+                    }
                     asked = true;
                     break;
                 }
@@ -560,4 +583,41 @@ TEST(AnswerRule, ADocumentHandedOverAfterEveryAnswerChangesNoAnswersPlace)
             EXPECT_EQ(after.statusUnknown, three.statusUnknown);
         }
     }
+}
+
+// Many documents taken back from the out folder (a VAN program that ran and took nothing), then one
+// that went: customs' acceptance, stamped to the second or with its day alone, may be of any of
+// them and is held; the user's true word places it on the last, whatever the number of documents
+// taken back before it: accepted with its figures, told.
+TEST(AnswerRule, TheTrueWordSettlesPastTheDocumentsTakenBack)
+{
+    for (const int takenBack : {9, 12, 13, 20})
+        for (const char* stamp : {"2026-12-12T15:00:00", "2026-12-12"}) {
+            SCOPED_TRACE(std::to_string(takenBack) + " taken back, stamped '" + stamp + "'");
+            QVector<Doc> docs;
+            for (int seq = 1; seq <= takenBack; ++seq)
+                docs << Doc{seq, false, true};
+            const int last = takenBack + 1;
+            docs << Doc{last};
+            QVector<Answer> answers{stamped("SDCA", stamp, last)};
+            const AnswerRule::Assignment before = AnswerRule::Assign(docs, answers);
+            ASSERT_GE(before.heldGroup, 0);
+            EXPECT_TRUE(before.groups.at(before.heldGroup).docs.contains(last));
+            EXPECT_EQ(before.figuresDoc, 0);
+            answers[0].word = last;
+            answers[0].wordRead = 1;
+            AnswerRule::Weighing w;
+            const AnswerRule::Assignment a = AnswerRule::Assign(docs, answers, &w);
+            EXPECT_EQ(a.heldGroup, -1);
+            EXPECT_FALSE(a.statusUnknown);
+            ASSERT_GE(a.statusGroup, 0);
+            EXPECT_EQ(a.groups.at(a.statusGroup).doc(), last);
+            EXPECT_TRUE(a.groups.at(a.statusGroup).told);
+            EXPECT_EQ(a.figuresDoc, last);
+            const AnswerRule::Changes c = AnswerRule::Apply(a, answers, {});
+            EXPECT_EQ(c.tell, QVector<int>{0});
+            EXPECT_EQ(c.writeBack, last);
+            EXPECT_EQ(c.accepted, std::optional<bool>(true));
+            EXPECT_LE(w.orders, 4096) << "the places weighed stay bounded";
+        }
 }

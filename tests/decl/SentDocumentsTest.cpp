@@ -141,9 +141,10 @@ TEST_F(SentDocumentsTest, TwoAwaitingHoldTheFirstAnswerUntilTheNext)
     }
 }
 
-// The user's word on a held answer: it is of one of the documents, and nothing more is said; customs'
-// later answer is placed as the word and customs' order leave it.
-TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswer)
+// The user's word on a held answer: it is of one of the documents, and nothing more is said; a
+// later answer of customs that leaves no room for the word overrules it: two answers, two documents,
+// each its own, in order.
+TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswerUntilCustomsSaysOtherwise)
 {
     const QString stamp = QStringLiteral("2026-12-12T15:00:00");
     for (const int to : {1, 2}) {
@@ -166,12 +167,14 @@ TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswer)
         EXPECT_EQ(placed.changes.writeBack, to);
         EXPECT_EQ(placed.changes.accepted, std::optional<bool>(true));
         EXPECT_FALSE(SentDocuments::Place(own(), kRef, held, to)) << "placed already";
-        // Customs answers again, later: of the second document (after the first's acceptance, or
-        // after its own), the word standing and asked no more.
+        // Customs answers again, later: the second document's rejection. The acceptance is the
+        // first's (a word on the second would make it accepted and then rejected, the first never
+        // answered): the figures customs accepted, the word set aside and asked no more.
         ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T16:00:00")));
-        EXPECT_EQ(answerOf(1), to == 1 ? QStringLiteral("SDCA") : QString());
+        EXPECT_EQ(answerOf(1), QStringLiteral("SDCA"));
         EXPECT_EQ(answerOf(2), QStringLiteral("SDCR"));
-        EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), to);
+        EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 1);
+        EXPECT_EQ(SentDocuments::Settle(own(), kRef).assignment.wordSetAside, to == 2);
         EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, SentDocuments::Answer::Kind::None);
         EXPECT_EQ(own()
                       .Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=? and STATE=?"),
@@ -651,6 +654,52 @@ TEST_F(SentDocumentsTest, MarksOfAnEarlierProgramGiveWayToTheAnswersAndWords)
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, SentDocuments::Answer::Kind::None);
 }
 
+// A mark "never reached" an earlier program left on a document without a word on every answer: the
+// document is weighed as any other. An answer that may be of it or of the later one stays held among
+// both (the mark does not settle it on the later one), and answers that settle in customs' order are
+// at rest with the mark there (their rest kept).
+TEST_F(SentDocumentsTest, AMarkOfAnEarlierProgramWeighsNothingWithoutTheWords)
+{
+    const auto rested = [&] {
+        return own()
+            .Query(QStringLiteral("select count(*) from SENT_SETTLED where TRANSNO=?"), {kRef})
+            .Field(0)
+            .toInt();
+    };
+    const auto markFirst = [&] {
+        own().Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and SEQ=1"),
+                      {SentDocuments::NeverReachedLetter(), kRef});
+    };
+    {
+        SCOPED_TRACE("one answer read once both went, the first document marked");
+        keep(1, kFirstHanded);
+        keep(2, kSecondHanded);
+        markFirst();
+        ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T15:00:00"), 1, QStringLiteral("rejected")));
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kRef);
+        ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held);
+        ASSERT_EQ(held.awaiting.size(), 2);
+        EXPECT_EQ(held.awaiting.at(0).seq, 1);
+        EXPECT_EQ(held.awaiting.at(1).seq, 2);
+        EXPECT_TRUE(answerOf(2).isEmpty());
+        EXPECT_EQ(rested(), 0);
+    }
+    own().Execute(QStringLiteral("delete from SENT_DOC"));
+    own().Execute(QStringLiteral("delete from SENT_ANSWER"));
+    own().Execute(QStringLiteral("delete from SENT_SETTLED"));
+    {
+        SCOPED_TRACE("each document answered after it went, the first marked");
+        keep(1, kFirstHanded);
+        ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00"), 1, QStringLiteral("rejected")));
+        keep(2, kSecondHanded);
+        markFirst();
+        ASSERT_TRUE(read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T15:00:00"), 2, QStringLiteral("accepted")));
+        EXPECT_EQ(answerOf(1), QStringLiteral("SDCR"));
+        EXPECT_EQ(answerOf(2), QStringLiteral("SDCA"));
+        EXPECT_EQ(rested(), 1) << "the answers at rest, the mark there";
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -702,6 +751,15 @@ TEST(SentDocumentsAssignedBefore, EachValueTheRuleTakesGivesItsOwnAssignment)
         const char* what;
         std::function<void(SentDocuments::Settlement&)> change;
         QByteArray tz;  // the zone the changed one is weighed in (empty: as the first)
+        // The answers before the last of both, where the case needs others than the base's.
+        std::function<void(SentDocuments::Settlement&)> setUp = {};
+    };
+    // A rejection stamped to its second, read while the first document was the last, and an
+    // acceptance stamped to its minute alone (valid `minute`) or its second, read once both went.
+    const auto secondAndMinute = [&](SentDocuments::Settlement& s) {
+        AnswerRule::Answer accepted = answer(QStringLiteral("SDCA"), QDateTime(), 2);
+        accepted.minute = at.addSecs(3600);
+        s.ruleAnswers = {answer(QStringLiteral("SDCR"), at.addSecs(5), 1), accepted, s.ruleAnswers.last()};
     };
     const QVector<Case> cases = {
         {"the user's word", [](SentDocuments::Settlement& s) { s.ruleAnswers[0].word = 1; }, {}},
@@ -716,6 +774,35 @@ TEST(SentDocumentsAssignedBefore, EachValueTheRuleTakesGivesItsOwnAssignment)
              s.ruleAnswers[1].day = QDate(2023, 1, 2);
          },
          QByteArrayLiteral("UTC")},
+        // Made before the rejection, the acceptance is of the first document; after it, of the second.
+        {"its moment",
+         [&](SentDocuments::Settlement& s) { s.ruleAnswers[1].made = at.addSecs(-3600); },
+         {},
+         [&](SentDocuments::Settlement& s) {
+             secondAndMinute(s);
+             s.ruleAnswers[1].made = at.addSecs(3600);
+             s.ruleAnswers[1].minute = QDateTime();
+         }},
+        {"its minute",
+         [&](SentDocuments::Settlement& s) { s.ruleAnswers[1].minute = at.addSecs(-3600); },
+         {},
+         secondAndMinute},
+        {"its day",
+         [&](SentDocuments::Settlement& s) { s.ruleAnswers[1].day = at.date().addDays(-2); },
+         {},
+         [&](SentDocuments::Settlement& s) {
+             secondAndMinute(s);
+             s.ruleAnswers[1].minute = QDateTime();
+             s.ruleAnswers[1].day = at.date().addDays(2);
+         }},
+        // The acceptance may be the rejection's file delivered again (weighed both ways: held).
+        {"an earlier answer it may be again",
+         [](SentDocuments::Settlement& s) { s.ruleAnswers[1].again = 0; },
+         {},
+         [&](SentDocuments::Settlement& s) {
+             secondAndMinute(s);
+             s.ruleAnswers[1].msgType = QStringLiteral("SDCR");
+         }},
     };
     const QByteArray tzWas = qgetenv("TZ");
     const auto inZone = [](const QByteArray& tz) {
@@ -730,7 +817,10 @@ TEST(SentDocumentsAssignedBefore, EachValueTheRuleTakesGivesItsOwnAssignment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SentDocuments::Settlement changed = base;
+        SentDocuments::Settlement from = base;
+        if (c.setUp)
+            c.setUp(from);
+        SentDocuments::Settlement changed = from;
         c.change(changed);
         if (!c.tz.isEmpty())
             inZone("Asia/Bangkok");
@@ -738,9 +828,52 @@ TEST(SentDocumentsAssignedBefore, EachValueTheRuleTakesGivesItsOwnAssignment)
         EXPECT_EQ(described(SentDocuments::AssignedBefore(changed)).toStdString(), first);
         if (!c.tz.isEmpty())
             inZone(c.tz);
-        const std::string other = c.tz.isEmpty() ? weighed(base) : weighed(changed);
+        const std::string other = c.tz.isEmpty() ? weighed(from) : weighed(changed);
         ASSERT_NE(first, other);  // the table's case changes what the rule gives
-        EXPECT_EQ(described(SentDocuments::AssignedBefore(c.tz.isEmpty() ? base : changed)).toStdString(), other);
+        EXPECT_EQ(described(SentDocuments::AssignedBefore(c.tz.isEmpty() ? from : changed)).toStdString(), other);
         inZone(tzWas);
     }
 }
+
+namespace {
+
+// The settlement the user's word leaves, weighed from the rows read before it with the word (what the
+// word's question and the word itself apply), is the one read after the word: the same assignment,
+// the same changes, whichever document the word names, also where an answer may be another delivered
+// again.
+TEST_F(SentDocumentsTest, TheWordLeavesTheSettlementReadAfterIt)
+{
+    const auto same = [](const SentDocuments::Settlement& a, const SentDocuments::Settlement& b) {
+        EXPECT_EQ(described(a.assignment).toStdString(), described(b.assignment).toStdString());
+        EXPECT_EQ(a.changes.tell, b.changes.tell);
+        EXPECT_EQ(a.changes.accepted, b.changes.accepted);
+        EXPECT_EQ(a.changes.writeBack, b.changes.writeBack);
+        EXPECT_EQ(a.written, b.written);
+        ASSERT_EQ(a.answers.size(), b.answers.size());
+        for (int i = 0; i < a.answers.size(); ++i)
+            EXPECT_EQ(a.answers.at(i).word, b.answers.at(i).word) << "answer " << i;
+    };
+    for (const bool again : {false, true})
+        for (const int to : {1, 2}) {
+            SCOPED_TRACE(std::string(again ? "maybe the first answer again" : "one answer") + ", the word for "
+                         + std::to_string(to));
+            for (const char* table : {"SENT_DOC", "SENT_ANSWER", "SENT_SETTLED", "response"})
+                own().Execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+            keep(1, kFirstHanded);
+            if (again) {
+                ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12"), 1, QStringLiteral("rejected")));
+                responseRow(1, QStringLiteral("SDCR"), QDate(2026, 12, 12), QString(), QStringLiteral("rejected"));
+            }
+            keep(2, kSecondHanded);
+            ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12"), 2, QStringLiteral("rejected")));
+            responseRow(2, QStringLiteral("SDCR"), QDate(2026, 12, 12), QString(), QStringLiteral("rejected"));
+            const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kRef);
+            ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held);
+            const std::optional<SentDocuments::Settlement> placed =
+                SentDocuments::PlaceFrom(own(), kRef, SentDocuments::Settle(own(), kRef), held, to);
+            ASSERT_TRUE(placed.has_value());
+            same(*placed, SentDocuments::Settle(own(), kRef));
+        }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // the note in its place; nothing on any page is overprinted.
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
+#include "decprint/ValueFit.h"
 #include "decprint/front/FrontPage.h"
 #include "platform/Db.h"
 #include "platform/UserSettings.h"
@@ -126,6 +127,42 @@ TEST_F(ShortListPlacementTest, TheListStaysInsideItsPlaceOrGoesToTheLastPageInEv
             }
         }
     }
+}
+
+// A one-line list (on A4) and a dozen lines (pre-printed) under the acceptance's date and time, at the sizes of the
+// print settings between whole points (the date is drawn on the baseline of the whole size) and in
+// the faces the pages are printed in, on the A4 and the pre-printed sheets: the list's first line
+// (the marks over "ที่" among its letters) keeps the page's clearance from the date's figures.
+TEST_F(ShortListPlacementTest, TheListKeepsClearOfTheDateAsItIsDrawn)
+{
+    for (const char* face : {"Cordia New", "Angsana New"})
+        for (const char* size : {"11.5", "13.5"})
+            for (const int paper : {1, 2}) {
+                const int lines = paper == 1 ? 12 : 1;
+                SCOPED_TRACE(testing::Message()
+                             << face << ' ' << size << " pt, paper layout " << paper << ", " << lines << " lines");
+                UsePaperLayout(paper);
+                core::state().mFontName1 = QString::fromLatin1(face);
+                platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
+                                      QString::fromLatin1(size));
+                acceptShort(lines);
+                platform::PageDocument doc;
+                const DeclarationPdfResult r =
+                    SaveDeclarationPdf(QStringLiteral("EX26120001"),
+                                       path(QStringLiteral("date-%1-%2").arg(paper).arg(lines)), QString(), &doc);
+                ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+                std::optional<QRectF> date, first;
+                for (const InkedText& t : InkedTexts(doc.pages[0])) {
+                    if (t.text == QStringLiteral("10/12/26 14:05"))
+                        date = t.cm;
+                    if (!first && t.text.startsWith(QStringLiteral(u"รายการที่ ")))
+                        first = t.cm;
+                }
+                ASSERT_TRUE(date && first);
+                EXPECT_GT(first->right(), date->left());
+                EXPECT_GE(first->top() - date->bottom(), kInkClearCm - 1e-6)
+                    << "date foot " << date->bottom() << ", list top " << first->top();
+            }
 }
 
 // The demo's twelve-line declaration accepted with 12, 20 or 999 lines short, in every layout: as

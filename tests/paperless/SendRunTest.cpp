@@ -5,6 +5,7 @@
 #include "core/mdINIBas.h"
 #include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
+#include "paperless/OutboxRows.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/SendChecks.h"
 #include "paperless/SendLogs.h"
@@ -1247,6 +1248,43 @@ TEST_F(SendHandOverTest, AFileTakenBetweenTheLookAndTheWithdrawalStaysTakenAcros
             EXPECT_EQ(mark(), QStringLiteral("U")) << "taken, every day log read: the user may release it";
             EXPECT_EQ(status(ref), QStringLiteral("O"));
             EXPECT_FALSE(toldToSendAgain()) << prompter->texts().join(u'|').toStdString();
+        }
+
+        // Its file comes back into the out folder (a share that was away when the run looked, a copy
+        // put back). Until a run settles it the row stays taken, and its release is not offered while
+        // the copy lies there.
+        writeFile(QStringLiteral("van/out/") + handed.first(), readFile(QStringLiteral("van/sent/") + handed.first()));
+        const auto row = [&] {
+            for (const OutboxRows::Row& r : OutboxRows::Queued(own()))
+                if (r.transno == ref)
+                    return r;
+            return OutboxRows::Row{};
+        };
+        EXPECT_TRUE(row().taken);
+        EXPECT_FALSE(row().releasable) << "not released while its copy lies in the out folder";
+        // The next run settles it: the copy is removed, neither handed over again nor taken back as
+        // a document that never went; the kept document and the mark stay, no box tells a failure
+        // or to send it again, and the row offers its release.
+        for (const int n : {4, 5}) {
+            SCOPED_TRACE(n);
+            int written = 0;
+            SendRun::SetStageHook([&](const QString& stage) { written += stage == QLatin1String("written") ? 1 : 0; });
+            prompter->clear();
+            run({ref});
+            SendRun::SetStageHook({});
+            const QString texts = prompter->texts().join(u'|');
+            EXPECT_EQ(written, 0);
+            EXPECT_TRUE(documents("van/out").isEmpty()) << texts.toStdString();
+            EXPECT_EQ(documents("van/sent"), handed) << "handed over once";
+            EXPECT_EQ(count("SENT_DOC"), 1) << "its kept figures stay";
+            EXPECT_EQ(mark(), QStringLiteral("U"));
+            EXPECT_EQ(status(ref), QStringLiteral("O"));
+            EXPECT_FALSE(toldToSendAgain()) << texts.toStdString();
+            EXPECT_FALSE(texts.contains(QStringLiteral(u"ย้ายไฟล์ออกจาก Outbound ไม่ได้"))) << texts.toStdString();
+            EXPECT_FALSE(texts.contains(QStringLiteral(u"ออกจาก Outbound ไม่เสร็จ"))) << texts.toStdString();
+            EXPECT_EQ(texts.contains(SendRun::TakenCopiesText({ref})), n == 4) << texts.toStdString();
+            EXPECT_TRUE(row().taken);
+            EXPECT_TRUE(row().releasable) << texts.toStdString();
         }
 
         // Its send, logged at last, settles it.

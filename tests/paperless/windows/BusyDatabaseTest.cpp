@@ -307,56 +307,56 @@ TEST_F(BusyDatabaseTest, AtEachStatementInsideAUnitAndAtItsCommitNothingIsHalfDo
 // in place. At every moment, outside units and inside them, a stopped run tells as not sent only
 // declarations of which no whole document lies in the out folder (one it stored stays a partial
 // document under its mark, which the next run puts in place and hands over).
-TEST_F(BusyDatabaseTest, WithADocumentToABatchAStoppedRunTellsNoDocumentInTheOutFolderAsNotSent)
+struct OneToABatchCase {
+    const char* name;
+    bool inUnits;
+    bool stored;  // a run that stopped stored both documents beside their names, under their marks
+};
+
+class WithADocumentToABatchTest : public BusyDatabaseTest, public testing::WithParamInterface<OneToABatchCase> {};
+
+TEST_P(WithADocumentToABatchTest, AStoppedRunTellsNoDocumentInTheOutFolderAsNotSent)
 {
     struct OneToABatch {
         OneToABatch() { SendRun::SetMostPerBatch(1); }
         ~OneToABatch() { SendRun::SetMostPerBatch(0); }
     } oneToABatch;
-    struct Case {
-        const char* what;
-        bool inUnits;
-        bool stored;  // a run that stopped stored both documents beside their names, under their marks
-    };
-    const Case cases[] = {
-        {"outside units", false, false},
-        {"inside units", true, false},
-        // Inside units the stored documents' units meet the other workstation only where they can
-        // wait for it: no box, so the moments outside them are the ones to look at.
-        {"outside units, documents a stopped run stored", false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // The other workstation lets go of what the last moment of the case before held.
-        holdAt = -1;
-        if (other->holding())
-            other->letGo();
-        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
-        inside = c.inUnits;
-        leftBefore = {};
-        if (c.stored)
-            leftBefore = [this] {
-                own().Execute(QStringLiteral("delete from SEND_PENDING"));
-                for (const QString& name : filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*")))
-                    QFile::remove(path(QStringLiteral("van/out/")) + name);
-                // A minute on: a name of its own, none a run before used.
-                platform::Clock::set(platform::Clock::now().addSecs(60));
-                const QDateTime stamp = platform::Clock::now();
-                for (int i = 1; i <= kDeclarations; ++i) {
-                    const ShortDocument::Result written = ShortDocument::Write(
-                        own(), path(QStringLiteral("van/out")), refOf(i), std::nullopt, false, stamp, false);
-                    ASSERT_EQ(written.outcome, ShortDocument::Result::Written);
-                    SendHandOver::AddPending(own(),
-                                             {refOf(i), written.fileName, QDateTime(stamp.date(), QTime(0, 0)),
-                                              stamp.toString(QStringLiteral("hh:mm:ss")),
-                                              stamp.toString(QStringLiteral("yyyyMMdd")), QString(), written.fileName});
-                    SentDocuments::Keep(own(), refOf(i), written.fileName, stamp);
-                }
-            };
-        everyMoment();
-    }
+    const OneToABatchCase& c = GetParam();
+    holdAt = -1;
+    own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+    inside = c.inUnits;
+    leftBefore = {};
+    if (c.stored)
+        leftBefore = [this] {
+            own().Execute(QStringLiteral("delete from SEND_PENDING"));
+            for (const QString& name : filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*")))
+                QFile::remove(path(QStringLiteral("van/out/")) + name);
+            // A minute on: a name of its own, none a run before used.
+            platform::Clock::set(platform::Clock::now().addSecs(60));
+            const QDateTime stamp = platform::Clock::now();
+            for (int i = 1; i <= kDeclarations; ++i) {
+                const ShortDocument::Result written = ShortDocument::Write(own(), path(QStringLiteral("van/out")),
+                                                                           refOf(i), std::nullopt, false, stamp, false);
+                ASSERT_EQ(written.outcome, ShortDocument::Result::Written);
+                SendHandOver::AddPending(own(),
+                                         {refOf(i), written.fileName, QDateTime(stamp.date(), QTime(0, 0)),
+                                          stamp.toString(QStringLiteral("hh:mm:ss")),
+                                          stamp.toString(QStringLiteral("yyyyMMdd")), QString(), written.fileName});
+                SentDocuments::Keep(own(), refOf(i), written.fileName, stamp);
+            }
+        };
+    everyMoment();
     leftBefore = {};
 }
+
+// Each case a test of its own: every case sends and receives once for each moment of a run.
+INSTANTIATE_TEST_SUITE_P(
+    BusyDatabaseTest, WithADocumentToABatchTest,
+    testing::Values(OneToABatchCase{"OutsideUnits", false, false}, OneToABatchCase{"InsideUnits", true, false},
+                    // Inside units the stored documents' units meet the other workstation only where
+                    // they can wait for it: no box, so the moments outside them are the ones to look at.
+                    OneToABatchCase{"OutsideUnitsDocumentsAStoppedRunStored", false, true}),
+    [](const testing::TestParamInfo<OneToABatchCase>& info) { return std::string(info.param.name); });
 
 // The lists are read again before anything goes: a database the other workstation keeps too long
 // then is told once, and the Send/Receive stops there (nothing written, nothing sent, no word

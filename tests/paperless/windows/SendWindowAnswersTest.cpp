@@ -83,6 +83,14 @@ TEST_F(SendWindowAnswersTest, TheHeldAnswersQuestionShowsTheStampInTheFormOfTheD
         {"2026-12-15 10:00:00", "15/12/2026 10:00:00"},
         {"2026-12-15T10:00:00+07:00", "15/12/2026 10:00:00"},
         {"2026-12-15", "15/12/2026"},
+        {"15/12/2026", "15/12/2026"},
+        // A stamp that names its minute alone is shown as a minute: "07:39:00" would read as an
+        // answer made before documents sent at 07:39:02.
+        {"2026-12-15T07:39", "15/12/2026 07:39"},
+        {"2026-12-15 07:39", "15/12/2026 07:39"},
+        {"2026-12-15T07:39+07:00", "15/12/2026 07:39"},
+        {"15/12/2026 07:39", "15/12/2026 07:39"},
+        {"2026-12-15T07:39:00", "15/12/2026 07:39:00"},
         {"no stamp", "no stamp"},
     };
     for (const auto& s : stamps)
@@ -157,6 +165,12 @@ TEST_F(SendWindowAnswersTest, TheWindowStaysInFrontAfterEachAnswerAndTellsWhatWa
             EXPECT_EQ(hdr(kHeld, QStringLiteral("STATUS")).toString(),
                       c.answer == mb::Yes ? QStringLiteral("E") : QStringLiteral("W"));
             EXPECT_TRUE(frmSend::PlacedText(kHeld, held, to).contains(SentDocuments::Described(to)));
+            // The word says nothing of the other document: it awaits its own answer or keeps the
+            // one it has, as the question said; no box calls it never received.
+            const QString placed = frmSend::PlacedText(kHeld, held, to);
+            EXPECT_FALSE(placed.contains(QStringLiteral(u"ไม่ถึงกรมศุลฯ"))) << placed.toStdString();
+            EXPECT_TRUE(placed.contains(QStringLiteral(u"ข้อมูลที่ส่งครั้งอื่นยังรอผลของตัวเองจากกรมศุลฯ หรือคงผลที่ได้รับไว้แล้ว")))
+                << placed.toStdString();
         } else {
             told = QStringList{ho::ReleaseQuestion(kTaken, kTakenDoc), frmSend::ReleasedText(kTaken)};
             EXPECT_FALSE(ho::HeldBy(own(), kTaken)) << "released";

@@ -1,5 +1,6 @@
 // The main window's load (export database per kind, settings, connections, goods-control-list and
 // calendar checks, 3PL switch), its first activation, its menus and toolbar, and the shutdown.
+#include "platform/WriteCheck.h"
 #include "paperless/windows/frmEDISetup.h"
 #include "paperless/windows/frmSend.h"
 #include <QMdiSubWindow>
@@ -417,7 +418,12 @@ TEST_F(MainWindowTest, FirstActivationChecksTheVersionOnceAndOpensTheEditorOnce)
         {4.04, true}, {4.048, true}, {UpgradeSteps::kStructureVersion, false}, {4.1, false, true}, {QVariant(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.stored.toString()));
-        own().Execute(QStringLiteral("update consedi set version=?"), {c.stored});
+        {
+            // The test stands for the workstation that changed the structure: its write is not this
+            // program's.
+            const platform::UncheckedWrites another(own());
+            own().Execute(QStringLiteral("update consedi set version=?"), {c.stored});
+        }
         prompter->clear();
         prompter->answer(mb::No);  // no upgrade
         prompter->answer(mb::No);  // and no script

@@ -60,21 +60,6 @@ protected:
         answer(accepted, 1, kAccepted);
         sendReceive();
     }
-    // The status browser's "ไป OUTBOX" pressed on X (every declaration listed), the user answering
-    // `word` to its caution; the boxes it showed.
-    QList<testing_support::Prompt> outboxButton(int word)
-    {
-        frmBrCont window;
-        window.Form_Load();
-        window.Option5->setChecked(true);  // every declaration
-        for (int r = 0; r < window.TData1->rowCount(); ++r)
-            if (window.TData1->Field(r, QStringLiteral("TRANSNO")).toString() == kX)
-                window.TDBGrid1->setCurrentIndex(window.TData1->index(r, 0));
-        prompter->clear();
-        prompter->answer(word);
-        window.SSCommand6_Click();
-        return prompter->prompts;
-    }
     // The next document goes at another time than the one before (the notices tell them apart by it).
     static void aFewMinutesLater() { platform::Clock::set(platform::Clock::now().addSecs(5 * 60)); }
     // Nothing customs accepted goes again: no document written since the first, none waiting.
@@ -419,6 +404,46 @@ INSTANTIATE_TEST_SUITE_P(Readings, AcceptanceIsFinal,
                                          Reading{"TwoPresses_RejectionFirst", false, true}),
                          [](const testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
 
+// A document an earlier version of the program marked "never reached" (the user's word then) is
+// weighed as any other, and what an answer tells says nothing of that mark: neither where customs'
+// acceptance of another document outranks its rejection, nor where its own answer settles it.
+class EarlierProgramsMark : public AcceptanceIsFinal {
+protected:
+    void calledNeverReached(int seq)
+    {
+        own().Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and SEQ=?"),
+                      {SentDocuments::NeverReachedLetter(), kX, seq});
+    }
+};
+
+TEST_F(EarlierProgramsMark, IsNotToldWhereTheAcceptanceOfAnotherDocumentStands)
+{
+    twoDocumentsAwait();
+    if (HasFatalFailure())
+        return;
+    calledNeverReached(2);
+    answerAt(1, true, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    answerAt(2, false, 2, QStringLiteral("2026-12-12T12:00:00"));
+    sendReceive();
+    const QString texts = told();
+    acceptedAsSent();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(2))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"ไม่ถึงกรมศุลฯ"))) << texts.toStdString();
+}
+
+TEST_F(EarlierProgramsMark, IsNotToldWhereItsOwnAnswerSettlesIt)
+{
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    calledNeverReached(1);
+    answer(true, 1, kAccepted);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ไม่ถึงกรมศุลฯ"))) << told().toStdString();
+}
+
 // "ไป OUTBOX" on an accepted declaration cautions first that customs accepted the document sent at
 // that time with its figures and would get another one, No by default; No keeps it accepted.
 TEST_F(AcceptanceStands, TheOutboxButtonOnAnAcceptedDeclarationCautionsFirst)
@@ -559,11 +584,12 @@ INSTANTIATE_TEST_SUITE_P(Answer, AnswerAfterTheWord, testing::Bool(), [](const t
 });
 
 // Two documents await (the second corrected to 6,111); customs' acceptance is held between them and
-// the user says it is the second's: accepted with 6,111, its PDF and copy. Customs' rejection of the
-// second, read later, is a second answer of that same document: the word stands and is not asked
-// again, the rejection is told, and the export declaration, the PDF and the copy stay with the
-// figures of the acceptance (nothing is made anew, nothing says the files made before are wrong).
-TEST_F(OwesFiles, TheFilesStayWithTheWordWhenCustomsAnswersItsDocumentAgain)
+// the user says customs received the second: accepted with 6,111, its PDF and copy. Customs'
+// rejection of the second, read later, shows customs received both: the acceptance is the first
+// document's. The export declaration takes the first document's figures, and so do a new amended
+// declaration's PDF and a new XML copy, written last; the user is told the files made before carry
+// figures customs did not accept.
+TEST_F(OwesFiles, TheFilesFollowTheAcceptanceWhenAWordIsOverruled)
 {
     acceptanceHeldBetweenTwo(true);
     if (HasFatalFailure())
@@ -574,6 +600,7 @@ TEST_F(OwesFiles, TheFilesStayWithTheWordWhenCustomsAnswersItsDocumentAgain)
     ASSERT_EQ(pdfs(), 1) << told().toStdString();
     ASSERT_EQ(copiedWeight(), kEditedWeight);
     const QString edited = QLocale(QLocale::English).toString(kEditedWeight, 'f', 3);
+    const QString sent = QLocale(QLocale::English).toString(sentWeight, 'f', 3);
     ASSERT_TRUE(newestPdfText(demo + QStringLiteral("/pdf")).contains(edited))
         << newestPdfText(demo + QStringLiteral("/pdf")).toStdString();
 
@@ -581,26 +608,34 @@ TEST_F(OwesFiles, TheFilesStayWithTheWordWhenCustomsAnswersItsDocumentAgain)
     answer(false, 2, QStringLiteral("2026-12-12T12:00:00"));
     sendReceive();
     const QString texts = told();
-    // Customs' later rejection of the accepted document itself.
-    EXPECT_EQ(status(), QStringLiteral("E")) << texts.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"แทนที่จะเป็นตามที่ผู้ใช้เลือก"))) << texts.toStdString();
+    // The word is told with the answer that overrules it, and nothing is left to ask.
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"ผู้ใช้เลือกไว้ว่าผลตอบรับของกรมศุลฯ ลงเวลา"))) << texts.toStdString();
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None) << texts.toStdString();
-    EXPECT_FALSE(texts.contains(QStringLiteral(u"จึงถามอีกครั้ง"))) << texts.toStdString();
-    EXPECT_FALSE(texts.contains(QStringLiteral(u"แทนที่จะเป็นตามที่ผู้ใช้เลือก"))) << texts.toStdString();
-    EXPECT_EQ(writtenBackWeight(), kEditedWeight) << "the figures of customs' acceptance";
-    EXPECT_EQ(pdfs(), 1) << texts.toStdString();
-    EXPECT_EQ(xmlCopies(), 1) << texts.toStdString();
-    EXPECT_EQ(copiedWeight(), kEditedWeight);
+    EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted";
+    // The newest PDF and copy carry them.
+    EXPECT_EQ(pdfs(), 2) << texts.toStdString();
+    const QString pdf = newestPdfText(demo + QStringLiteral("/pdf"));
+    EXPECT_TRUE(pdf.contains(sent)) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains(edited)) << pdf.toStdString();
+    const QStringList copies = QDir(xmlFolder).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(copies.size(), 2) << texts.toStdString();
+    EXPECT_EQ(weightsIn(xmlFolder + QLatin1Char('/') + copies.last()).value(kEditedLine - 1), sentWeight);
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
-    EXPECT_FALSE(texts.contains(QStringLiteral(u"ผลตอบรับของกรมศุลฯ เป็นผลของข้อมูลที่ส่งไปเมื่อ"))) << texts.toStdString();
-    EXPECT_FALSE(texts.contains(QStringLiteral(u"PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้า ที่ทำไว้ก่อนหน้านี้")))
+    // Told: which document customs accepted, and that the files made before do not carry its figures.
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"ผลตอบรับของกรมศุลฯ เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)
+                               + QStringLiteral(u" ไม่ใช่ของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
         << texts.toStdString();
-    message_shots::Save(QStringLiteral("files-stay-with-the-word"), prompter->prompts);
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้า ที่ทำไว้ก่อนหน้านี้")))
+        << texts.toStdString();
+    message_shots::Save(QStringLiteral("files-follow-the-acceptance"), prompter->prompts);
 
     // Nothing is written again by the next press.
     sendReceive();
-    EXPECT_EQ(status(), QStringLiteral("E")) << told().toStdString();
-    EXPECT_EQ(pdfs(), 1);
-    EXPECT_EQ(QDir(xmlFolder).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(pdfs(), 2);
+    EXPECT_EQ(QDir(xmlFolder).entryList(QDir::Files).size(), 2);
 }
 
 // One workstation still runs the program of the structure before, which keeps a document's lines
@@ -897,16 +932,13 @@ namespace {
 // held between two documents, settles an acceptance: when the figures written back move to another
 // document's and the amended declaration's PDF and the customer's copy are made anew, the box that
 // road shows says which document customs accepted and that the files made before carry figures it
-// did not accept; when nothing moves, it says nothing of it. A schema error of the document the
-// user's word placed the acceptance on, made after it, is a second answer of that document: the word
-// stands and the files stay.
+// did not accept; when nothing moves, it says nothing of it.
 enum class FilesRoad { SchemaError, TheUsersWord };
 
 struct FilesCase {
     const char* name;
     FilesRoad road;
     bool moved;
-    bool afterTheWord = false;  // the schema error comes after the user's word on the acceptance
 };
 
 void PrintTo(const FilesCase& c, std::ostream* os) { *os << c.name; }
@@ -940,9 +972,9 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
     QStringList boxes;
     int files = 1;  // the amended declaration's PDFs and the customer's copies made
     if (GetParam().road == FilesRoad::SchemaError) {
-        if (GetParam().afterTheWord) {
-            // The user says the acceptance is the second document's, then puts the declaration back
-            // into the Outbox; customs' schema error of the second, made later, is its second answer.
+        if (GetParam().moved) {
+            // The user says customs received the second document, then puts the declaration back into
+            // the Outbox; its rejection shows customs received both, the acceptance the first's.
             ASSERT_TRUE(placeHeldAnswer({mb::Yes}));
             ASSERT_EQ(writtenBackWeight(), kEditedWeight) << told().toStdString();
             ASSERT_EQ(pdfs(), 1) << told().toStdString();
@@ -951,6 +983,7 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
             ASSERT_EQ(status(), QStringLiteral("O"));
             aFewMinutesLater();
             boxes = schemaError(QStringLiteral("2026-12-12 12:00:00"));
+            files = 2;
         } else {
             // The first document's rejection, made before the acceptance: the acceptance is the second's.
             boxes = schemaError(QStringLiteral("2026-12-12 10:00:00"));
@@ -962,11 +995,7 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
         boxes = prompter->texts();
     }
     const QString all = boxes.join(QStringLiteral("\n----\n"));
-    // Customs' later rejection of the accepted document itself ends the acceptance: the declaration
-    // put back into the Outbox goes again with that press and waits for its answer.
-    EXPECT_EQ(status(), GetParam().afterTheWord ? QStringLiteral("W") : QStringLiteral("A")) << told().toStdString();
-    EXPECT_EQ(sentDocuments().size(), GetParam().afterTheWord ? 3 : 2) << told().toStdString();
-    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), GetParam().moved ? sentWeight : kEditedWeight) << all.toStdString();
     EXPECT_EQ(pdfs(), files) << told().toStdString();
     EXPECT_EQ(xmlCopies(), files) << told().toStdString();
@@ -989,7 +1018,7 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, FilesFollowOnEveryRoad,
-                         testing::Values(FilesCase{"SchemaError_AfterTheWord", FilesRoad::SchemaError, false, true},
+                         testing::Values(FilesCase{"SchemaError_Moved", FilesRoad::SchemaError, true},
                                          FilesCase{"SchemaError_NotMoved", FilesRoad::SchemaError, false},
                                          FilesCase{"TheUsersWord_NotMoved", FilesRoad::TheUsersWord, false}),
                          [](const testing::TestParamInfo<FilesCase>& info) { return std::string(info.param.name); });

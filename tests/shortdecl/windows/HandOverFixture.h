@@ -8,6 +8,7 @@
 #include "decl/SentDocuments.h"
 #include "decl/ShortRecord.h"
 #include "paperless/SendReceive.h"
+#include "paperless/windows/frmBrCont.h"
 #include "paperless/windows/frmHeldAnswer.h"
 #include "paperless/windows/frmSend.h"
 #include "platform/Clock.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -341,6 +343,21 @@ protected:
         return true;
     }
     QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
+    // The status browser's "ไป OUTBOX" pressed on X (every declaration listed), the user answering
+    // `word` to its caution; the boxes it showed.
+    QList<testing_support::Prompt> outboxButton(int word)
+    {
+        frmBrCont window;
+        window.Form_Load();
+        window.Option5->setChecked(true);  // every declaration
+        for (int r = 0; r < window.TData1->rowCount(); ++r)
+            if (window.TData1->Field(r, QStringLiteral("TRANSNO")).toString() == kX)
+                window.TDBGrid1->setCurrentIndex(window.TData1->index(r, 0));
+        prompter->clear();
+        prompter->answer(word);
+        window.SSCommand6_Click();
+        return prompter->prompts;
+    }
     // The line shipped short corrected after the document went.
     void correctTheWeight()
     {

@@ -890,8 +890,9 @@ TEST_F(ImportTest, LookUpsArePerDeclarationAndTheLinesAreWrittenTogether)
     ImportLines::GetFile(ed, file);
     EXPECT_EQ(lineCount(), 300);
     EXPECT_LE(exportDb().RunCount() - exportRuns, 3) << "the export declaration is read once";
-    // Besides: the look for a document of the declaration waiting in the out folder.
-    EXPECT_LE(own().RunCount() - ownRuns, 300 + 4) << "one statement per line and the stored lines read once";
+    // Besides: the look for a document of the declaration waiting in the out folder, and the read of the
+    // structure before the unit's first write.
+    EXPECT_LE(own().RunCount() - ownRuns, 300 + 5) << "one statement per line and the stored lines read once";
     EXPECT_LE(own().PrepareCount() - ownPrepares, 5) << "one prepared insert for all lines";
 
     // A failing line leaves none of the declaration's lines written.

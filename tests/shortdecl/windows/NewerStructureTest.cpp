@@ -4,11 +4,14 @@
 // folders; reading and printing work as before.
 #include "EditorFixture.h"
 #include "core/NewerStructure.h"
+#include "core/MyFuncConn.h"
 #include "decl/EditorCopy.h"
 #include "decl/HandOver.h"
 #include "decl/WordTakeBack.h"
 #include "decl/Module4.h"
 #include "decl/ShortStore.h"
+#include "decprint/PrinterOffsets.h"
+#include "decprint/air/AirChangeEditors.h"
 #include "masterdata/UnitListStore.h"
 #include "masterdata/frm3PLStore.h"
 #include "masterdata/frmCompanyStore.h"
@@ -18,13 +21,16 @@
 #include "paperless/ResponseReader.h"
 #include "paperless/SendRun.h"
 #include "paperless/windows/frmSend.h"
+#include "platform/BusyWait.h"
 #include "platform/Error.h"
 #include "platform/PageCanvas.h"
+#include "platform/WriteCheck.h"
 #include "reports/ShortShipmentForm.h"
 #include "schema/DemoData.h"
 #include "schema/UpgradeRun.h"
 #include "schema/UpgradeSteps.h"
 #include "shell/UserMaintenance.h"
+#include "shell/windows/frmChgPass.h"
 #include "shell/windows/WindowWiring.h"
 #include "shortdecl/EditReason.h"
 #include "shortdecl/ExportCopy.h"
@@ -33,8 +39,13 @@
 #include "support/ResponseDocuments.h"
 
 #include <QDirIterator>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QMdiArea>
+#include <cctype>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -127,11 +138,16 @@ protected:
             own(),
             {kSent, ResponseDue::Kind::Export, QStringLiteral("K1"), QStringLiteral("1"), QStringLiteral("1"), {}});
 
-        // The database as a later program left it; this program opens it.
-        own().Execute("update consedi set version=?", {oneStepNewer()});
+        // A printer's offsets, for their removal.
+        exportDb().Execute("insert into PRINTERCTRL (PRINTERNAME, DEC1A) values ('HP', 3)");
+
+        // The database as a later program left it; this program opens it. Or, for a workstation
+        // that runs while another updates it, as this program knows it.
+        if (!upgradedWhileRunning)
+            own().Execute("update consedi set version=?", {oneStepNewer()});
         testing_support::CloseTestDatabases();
         testing_support::OpenTestDatabases(folder());
-        ASSERT_TRUE(core::NewerStructure());
+        ASSERT_EQ(core::NewerStructure(), !upgradedWhileRunning);
         shell::WireWindows();
         before = snapshot();
         prompter->clear();
@@ -167,6 +183,62 @@ protected:
     }
 
     QStringList before;
+    bool upgradedWhileRunning = false;
+
+    // Runs a road and expects it refused with the Thai text (`refusal`, or the one of the database as
+    // it is now when empty): told, or thrown for its caller to tell; a silent road is left undone
+    // without a word unless it is `told`.
+    template <class Road> void refused(const Road& road, QString refusal, bool told = false)
+    {
+        prompter->clear();
+        std::optional<platform::Error> thrown;
+        try {
+            road.run(*this);
+        } catch (const platform::Error& e) {
+            thrown = e;
+        }
+        const QStringList texts = prompter->texts();
+        if (refusal.isEmpty()) {
+            EXPECT_TRUE(core::NewerStructure());
+            refusal = core::NewerStructureRefusal();
+        }
+        if (road.silent && !told) {
+            EXPECT_FALSE(thrown);
+            EXPECT_TRUE(texts.isEmpty()) << texts.join('\n').toStdString();
+        } else if (thrown) {
+            EXPECT_EQ(thrown->number(), platform::err::NewerStructure) << thrown->description().toStdString();
+            EXPECT_EQ(thrown->description(), refusal);
+            EXPECT_TRUE(texts.isEmpty()) << texts.join('\n').toStdString();
+        } else {
+            EXPECT_EQ(texts, QStringList{refusal}) << texts.join("\n----\n").toStdString();
+        }
+    }
+};
+
+struct Road;
+
+// The same databases opened while their structure is still this program's.
+class UpgradedWhileRunningTest : public NewerStructureTest, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        upgradedWhileRunning = true;
+        NewerStructureTest::SetUp();
+        other = std::make_unique<platform::Connection>();
+        other->Open(own().ConnectionString());
+    }
+    void TearDown() override
+    {
+        platform::SetStatementHooks({}, {});
+        other.reset();
+        NewerStructureTest::TearDown();
+    }
+    // Runs the road; just before its first write (past the send lock's own rows when
+    // `pastTheSendLock`) the other workstation updates the structure. The road is refused in Thai,
+    // told once, and nothing changes.
+    void upgradeAtAWrite(const Road& road, bool pastTheSendLock);
+    // The other workstation, which updates the database's structure.
+    std::unique_ptr<platform::Connection> other;
 };
 
 struct Road {
@@ -332,6 +404,38 @@ const Road kRoads[] = {
          settings.taxNo = QStringLiteral("0105551234567");
          EdiSetup::Save(t.own(), settings, QStringLiteral("CQFDZ/PDR"));
      }},
+    {"the password change",
+     [](NewerStructureTest& t) {
+         frmChgPass window(QStringLiteral("ADMIN"));
+         window.txtNew->setText(QStringLiteral("NEWPASS"));
+         window.txtConfirm->setText(QStringLiteral("NEWPASS"));
+         t.prompter->clear();
+         window.cmdSubmit_Click();
+     }},
+    {"the user's colour (on a connection of its own)",
+     [](NewerStructureTest&) {
+         platform::Connection conn;
+         conn.Open(MyFunc::GetConnStr());
+         UserMaintenance::SetUserColour(conn, QStringLiteral("ADMIN"), 255);
+     }},
+    {"the printer's offsets",
+     [](NewerStructureTest& t) {
+         platform::Transaction tx(t.exportDb());
+         decprint::WritePrinterShifts(t.exportDb(), QStringLiteral("EPSON"), {1, 2, 3, 4, 5, 6});
+         tx.Commit();
+     }},
+    {"the removal of a printer's offsets",
+     [](NewerStructureTest& t) { decprint::DeletePrinterShifts(t.exportDb(), QStringLiteral("HP")); }},
+    {"the air document's change editor",
+     [](NewerStructureTest&) {
+         decprint::AirRevisionEditor editor;
+         editor.loadedRefNo = QStringLiteral("R1");
+         editor.fields.TDBNumber36 = 12;
+         editor.fields.TDBCombo37 = QStringLiteral("CT");
+         editor.fields.TDBNumber19 = 250.5;
+         editor.fields.TDBCombo44 = QStringLiteral("KGM");
+         editor.OK();
+     }},
     {"the Send/Receive window",
      [](NewerStructureTest& t) {
          QMdiArea area;
@@ -356,27 +460,105 @@ TEST_F(NewerStructureTest, EveryRoadThatWritesIsRefusedInThaiAndChangesNothing)
     EXPECT_TRUE(refusal.contains(QStringLiteral(u"กรุณา Update โปรแกรมในเครื่องนี้")));
     for (const Road& road : kRoads) {
         SCOPED_TRACE(road.name);
-        prompter->clear();
-        std::optional<platform::Error> thrown;
-        try {
-            road.run(*this);
-        } catch (const platform::Error& e) {
-            thrown = e;
-        }
-        const QStringList told = prompter->texts();
-        if (road.silent) {
-            EXPECT_FALSE(thrown);
-            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-        } else if (thrown) {
-            EXPECT_EQ(thrown->number(), platform::err::NewerStructure) << thrown->description().toStdString();
-            EXPECT_EQ(thrown->description(), refusal);
-            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-        } else {
-            EXPECT_EQ(told, QStringList{refusal}) << told.join("\n----\n").toStdString();
-        }
+        refused(road, refusal);
         EXPECT_EQ(snapshot(), before);
     }
 }
+
+// Another workstation updates the structure while this one runs: just before each road's first
+// write (its window's own look found the structure this program's), the other workstation's update
+// lands. That write and every later one is refused in Thai, and nothing changes.
+void UpgradedWhileRunningTest::upgradeAtAWrite(const Road& road, bool pastTheSendLock)
+{
+    static const QRegularExpression write(
+        QStringLiteral("^\\s*(begin immediate|insert|update|delete|replace|create|drop|alter)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sendLock(QStringLiteral("\\bSEND_LOCK\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    SCOPED_TRACE(road.name);
+    bool upgraded = false;
+    platform::SetStatementHooks(
+        [&](platform::Connection& c, const QString& sql) {
+            if (upgraded || &c == other.get() || !write.match(sql).hasMatch()
+                || (pastTheSendLock && sendLock.match(sql).hasMatch()))
+                return;
+            upgraded = true;
+            other->Execute(QStringLiteral("update consedi set version=?"), {oneStepNewer()});
+        },
+        {});
+    refused(road, QString(), true);
+    platform::SetStatementHooks({}, {});
+    EXPECT_TRUE(upgraded) << "the road wrote nothing";
+    // Nothing tells that the work went well after the refusal.
+    for (const QString& text : prompter->texts())
+        EXPECT_FALSE(text.contains(QStringLiteral(u"เรียบร้อยแล้ว"))) << text.toStdString();
+    // The other workstation's program goes back to this program's structure (what it may write).
+    {
+        platform::UncheckedWrites back(*other);
+        other->Execute(QStringLiteral("update consedi set version=?"), {UpgradeSteps::kStructureVersion});
+    }
+    // The send lock, if taken, is released.
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SEND_LOCK")).Field(0).toInt(), 0);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_P(UpgradedWhileRunningTest, TheNextWriteIsRefusedInThaiAndChangesNothing)
+{
+    upgradeAtAWrite(kRoads[GetParam()], false);
+}
+
+// The roads of a send run: the update lands once the run holds the send lock, at its first write of
+// data. The run stops there, tells the refusal once and never that it went well, and releases its lock.
+class UpgradedDuringASendRunTest : public UpgradedWhileRunningTest {};
+
+TEST_P(UpgradedDuringASendRunTest, TheRunStopsAtItsFirstWriteAndTellsTheRefusalOnce)
+{
+    upgradeAtAWrite(kRoads[GetParam()], true);
+}
+
+// The roads that write on these data when the structure is this program's. Not yet here: the copies
+// an answer left due, the renumbering, the import of lines; the word, its take-back and the
+// withdrawal write nothing on these data.
+std::vector<int> roadsThatWrite()
+{
+    static const QStringList notYet{
+        QStringLiteral("the copies and PDF an answer left due"),
+        QStringLiteral("the word on a held answer"),
+        QStringLiteral("the take-back of a word"),
+        QStringLiteral("the withdrawal"),
+        QStringLiteral("the renumbering"),
+        QStringLiteral("the renumbering by the counter"),
+        QStringLiteral("the import of lines"),
+    };
+    std::vector<int> roads;
+    for (int i = 0; i < int(std::size(kRoads)); ++i)
+        if (!notYet.contains(QLatin1String(kRoads[i].name)))
+            roads.push_back(i);
+    return roads;
+}
+
+std::string roadName(const testing::TestParamInfo<int>& info)
+{
+    std::string name;
+    for (const char* c = kRoads[info.param].name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, UpgradedWhileRunningTest, testing::ValuesIn(roadsThatWrite()), roadName);
+
+std::vector<int> roadsOfASendRun()
+{
+    std::vector<int> roads;
+    for (int i = 0; i < int(std::size(kRoads)); ++i)
+        for (const char* name : {"the send run", "the reading of answers", "the Send/Receive window"})
+            if (std::strcmp(kRoads[i].name, name) == 0)
+                roads.push_back(i);
+    return roads;
+}
+
+INSTANTIATE_TEST_SUITE_P(SendRunRoads, UpgradedDuringASendRunTest, testing::ValuesIn(roadsOfASendRun()), roadName);
 
 // The start tells what the workstation still does; reading and printing work and change nothing.
 TEST_F(NewerStructureTest, TheStartTellsAndReadingAndPrintingStillWork)
