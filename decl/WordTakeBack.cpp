@@ -131,10 +131,39 @@ bool Clear(platform::Connection& own, const QString& transno, const Word& shown,
             return refuse(Refusal(own, transno, shown));
     // Written: no answer read meanwhile.
     if (lastRead(own, transno) != shown.read)
-        return refuse((kRefusedHead + QStringLiteral(u"มีการรับผลหรือเลือกผลจากเครื่องอื่นในขณะเดียวกัน "
-                                                     u"กรุณาเปิดหน้าจอส่ง/รับ ข้อมูลใหม่เพื่อดูรายการล่าสุด"))
+        return refuse((kRefusedHead
+                       + QStringLiteral(u"มีการรับผลหรือเลือกผลจากเครื่องอื่นในขณะเดียวกัน "
+                                        u"กรุณาเปิดหน้าจอส่ง/รับ ข้อมูลใหม่เพื่อดูรายการล่าสุด"))
                           .arg(transno));
     return true;
+}
+
+void RecordTold(platform::Connection& own, const QString& transno, const QVector<int>& answerNos)
+{
+    if (answerNos.isEmpty())
+        return;
+    const int read = lastRead(own, transno);
+    for (const int no : answerNos)
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=? where TRANSNO=? and ANSWERNO=? and TOLD=1"),
+                    {read, transno, no});
+}
+
+QVector<int> ToldByWords(platform::Connection& own, const QString& transno, int read)
+{
+    QVector<int> told;
+    for (platform::Recordset rs = own.Query(QStringLiteral("select ANSWERNO from SENT_ANSWER where TRANSNO=? and "
+                                                           "TOLD=1 and TOLDWORD=? order by ANSWERNO"),
+                                            {transno, read});
+         !rs.IsEOF(); rs.MoveNext())
+        told << rs.Field(0).toInt();
+    return told;
+}
+
+void Untell(platform::Connection& own, const QString& transno, const QVector<int>& answerNos)
+{
+    for (const int no : answerNos)
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=0,TOLDWORD=null where TRANSNO=? and ANSWERNO=?"),
+                    {transno, no});
 }
 
 QString NoLongerText(const QString& transno, const QVector<Word>& words)

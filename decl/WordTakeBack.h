@@ -6,7 +6,9 @@
 // since, a word can be taken back: the answers it is on carry it no more, and the declaration becomes
 // what the answers and the words that remain give, weighed by the rule (AnswerApply::TakeBack applies
 // it; what the user did since, queued again or sent, stays done). Each word is taken back alone:
-// several words given since the last answer was read are several take-backs.
+// several words given since the last answer was read are several take-backs. The answers the words
+// told are recorded with them (TOLDWORD), so that a take-back untells those alone, never one a reading
+// told.
 //
 // The files made for an acceptance (the amended declaration's PDF, the customer's XML copy) are
 // recorded with the document whose figures they carry (SENT_FILE), so that only those are removed.
@@ -61,6 +63,17 @@ QString Refusal(platform::Connection& own, const QString& transno, const Word& s
 // Refusal says nothing: the word is changed only where it is still as shown; false, with the refusal
 // in `refusal`, when nothing was taken back (the caller rolls back). Throws platform::Error.
 bool Clear(platform::Connection& own, const QString& transno, const Word& shown, QString* refusal);
+
+// The answers a word told now, or a take-back told again, recorded inside the caller's transaction
+// with the last answer read (SENT_ANSWER.TOLDWORD): what the words given since told, and none a
+// reading told. Throws platform::Error.
+void RecordTold(platform::Connection& own, const QString& transno, const QVector<int>& answerNos);
+// The answers (their numbers) the words given after the answer `read` was read told, and the
+// take-backs of them since (RecordTold), still told.
+QVector<int> ToldByWords(platform::Connection& own, const QString& transno, int read);
+// Those of them the words that remain no longer account for, untold inside the caller's transaction:
+// told no more, nor recorded as told by a word.
+void Untell(platform::Connection& own, const QString& transno, const QVector<int>& answerNos);
 
 // What the user is told where an answer read after a word leaves it no more to take back: which word,
 // why, and what to do (empty: `words` none).

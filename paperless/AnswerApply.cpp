@@ -533,49 +533,63 @@ std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const 
 
 namespace {
 
-// The answers (their numbers) a settlement's assignment tells with nothing told before: what its
-// groups and its standing acceptance account for.
-QSet<int> toldOf(SentDocuments::Settlement s)
+// Those of the answers `told` (their numbers) a settlement tells again once they are taken as never
+// told: what its answers and words account for of them.
+QSet<int> toldAgain(SentDocuments::Settlement s, const QVector<int>& told)
 {
-    AnswerRule::Applied none;
-    none.told = QVector<bool>(s.answers.size(), false);
-    for (SentDocuments::Evidence& e : s.answers)
-        e.told = false;
-    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, none);
+    AnswerRule::Applied applied;
+    for (SentDocuments::Evidence& e : s.answers) {
+        e.told = e.told && !told.contains(e.no);
+        applied.told << e.told;
+    }
+    applied.figuresDoc = s.written;
+    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
     acceptanceStands(s);
-    QSet<int> told;
+    QSet<int> again;
     for (const int a : std::as_const(s.changes.tell))
-        told.insert(s.answers.at(a).no);
-    return told;
+        if (told.contains(s.answers.at(a).no))
+            again.insert(s.answers.at(a).no);
+    return again;
+}
+
+// True when an acceptance of the document `seq` is told once the settlement is applied (Own).
+bool acceptanceToldOn(const SentDocuments::Settlement& s, int seq)
+{
+    for (const AnswerRule::Group& g : s.assignment.groups) {
+        const SentDocuments::Evidence& e = s.answers.at(g.standing);
+        if (g.doc() == seq && e.msgType == kAccepted && (e.told || s.changes.tell.contains(g.standing)))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
+
+bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement)
+{
+    const bool moved = Own(own, transno, settlement);
+    QVector<int> told;
+    for (const int a : std::as_const(settlement.changes.tell))
+        told << settlement.answers.at(a).no;
+    WordTakeBack::RecordTold(own, transno, told);
+    return moved;
+}
 
 TakenBack TakeBack(platform::Connection& own, const QString& transno, const SentDocuments::Settlement& withWord,
                    const WordTakeBack::Word& word, const QVector<WordTakeBack::AcceptanceFile>& onDisk)
 {
     TakenBack taken;
     const SentDocuments::Settlement without = SentDocuments::Settle(own, transno);
-    // The answers told that the word alone accounts for: told with it, not by what remains, and of
-    // another place without it (held again, or of another document). One the answers placed as they
-    // do with the word stays told: a reading told it (the status unknown meanwhile tells nothing new,
-    // and takes back nothing told).
-    const QSet<int> toldWith = toldOf(withWord), toldWithout = toldOf(without);
-    const auto docsOf = [](const SentDocuments::Settlement& s, int index) {
-        for (const AnswerRule::Group& g : s.assignment.groups)
-            if (g.answers.contains(index))
-                return g.docs;
-        return QVector<int>();
-    };
+    // The answers the words given since the last answer was read told, as recorded with them: those
+    // the answers and the words that remain account for stay told (their activity rows were sent), the
+    // others are untold. An answer a reading told stays told.
+    const QVector<int> byWords = WordTakeBack::ToldByWords(own, transno, word.read);
+    const QSet<int> still = toldAgain(without, byWords);
     QVector<int> untold;
-    for (int i = 0; i < without.answers.size(); ++i) {
-        const SentDocuments::Evidence& e = without.answers.at(i);
-        if (e.told && toldWith.contains(e.no) && !toldWithout.contains(e.no)
-            && docsOf(withWord, i) != docsOf(without, i))
-            untold << e.no;
-    }
-    for (const int no : std::as_const(untold))
-        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=0 where TRANSNO=? and ANSWERNO=?"), {transno, no});
+    for (const int no : byWords)
+        if (!still.contains(no))
+            untold << no;
+    WordTakeBack::Untell(own, transno, untold);
     // The figures the word wrote back (the rule gives them with it and not without it): those written
     // back before it stand again (kept with the last answer read, as the word kept its own).
     taken.writtenBefore = without.written;
@@ -589,27 +603,28 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
     // rejected) goes back to the one before it; one the user moved since (queued again, sent) stays.
     const QString now = shortdecl::StoredLetter(own, transno);
     const bool answered = now == letterOf(true) || now == letterOf(false);
-    if ((!untold.isEmpty() || figuresOfTheWord) && answered && !word.statusBefore.isEmpty()
-        && word.statusBefore != now)
+    if ((!untold.isEmpty() || figuresOfTheWord) && answered && !word.statusBefore.isEmpty() && word.statusBefore != now)
         own.Execute(QStringLiteral("update short_hdr set status=? where transno=? and status=?"),
                     {word.statusBefore, transno, now});
-    // What the answers and the words that remain give, applied as after any answer.
+    // What the answers and the words that remain give, applied as after any answer (what it tells
+    // recorded as the words').
     SentDocuments::Settlement after = SentDocuments::Settle(own, transno);
-    Own(own, transno, after);
+    OwnWord(own, transno, after);
     const QVector<int> tell = Told(after);
     taken.written = SentDocuments::WrittenDoc(own, transno);
     if (taken.written != taken.writtenBefore || !tell.isEmpty())
         taken.due = AddFiguresBack(own, transno, taken.written, taken.writtenBefore, tell);
-    if (taken.written == taken.writtenBefore)
-        return taken;
-    // The files made for figures that no longer stand go; those of the figures that stand again are
+    // The files made for figures that no longer stand go, and those of figures that stand whose
+    // acceptance is told no more (told by the word alone); those of the figures that stand again are
     // made where they are gone, where customs' acceptance of them stands.
-    for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno))
-        if (f.seq == taken.writtenBefore) {
-            WordTakeBack::MarkForRemoval(own, transno, f.path);
-            taken.removed << f.path;
-        }
-    if (taken.written == 0)
+    const bool moved = taken.written != taken.writtenBefore;
+    if (moved || !acceptanceToldOn(after, taken.written))
+        for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno))
+            if (f.seq == taken.writtenBefore) {
+                WordTakeBack::MarkForRemoval(own, transno, f.path);
+                taken.removed << f.path;
+            }
+    if (!moved || taken.written == 0)
         return taken;
     bool pdfThere = false, copyThere = false;
     for (const WordTakeBack::AcceptanceFile& f : onDisk)
@@ -621,7 +636,8 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
         }
     const std::optional<QString> decNo = StandingDecNo(own, transno, after, taken.written);
     if (decNo && !(pdfThere && copyThere)) {
-        const FilesDue files = AddFileDues(own, transno, [&] { return *decNo; }, !pdfThere, !copyThere);
+        const FilesDue files = AddFileDues(
+            own, transno, [&] { return *decNo; }, !pdfThere, !copyThere);
         taken.filesAnew = files.pdf || files.copy;
     }
     return taken;

@@ -33,6 +33,10 @@ namespace AnswerApply {
 bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement,
          bool* queuedAgain = nullptr, bool* rejectionQueued = nullptr);
 
+// Own for the user's word and its take-back: the answers told now recorded as told by the words given
+// since the last answer was read (WordTakeBack::RecordTold), which a take-back may untell.
+bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement);
+
 // The group of the assignment an answer is of (-1: none).
 int GroupOf(const SentDocuments::Settlement& settlement, int answer);
 // The rejections told now that the standing acceptance outranks (after Own): of another document,
@@ -144,12 +148,13 @@ std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const 
 
 // The user's word taken back: what the declaration becomes without it, inside the caller's
 // transaction, once the word was taken off its answers (WordTakeBack::Clear; `withWord`: the
-// settlement read before). As if the word had never been given: the answers whose telling the word
-// alone accounted for (told with it, not by the answers and the words that remain) are untold again,
+// settlement read before). As if the word had never been given: the answers the words told (recorded
+// with them, OwnWord) that the answers and the words that remain do not account for are untold again,
+// never one a reading told;
 // the figures it wrote back go back to those written back before it, or to the figures of customs'
 // latest acceptance where the rule still knows it, and the status it moved goes back to the status
 // before it, unless the user moved it since (queued again, sent: that stays done); then what the
-// answers and the words that remain give is applied as after any answer (Own). The export part (the
+// answers and the words that remain give is applied as after any answer (OwnWord). The export part (the
 // figures that go back, or the declared figures; activity rows of answers told now) is recorded as
 // due, the files made for figures that no longer stand are marked for removal, and those of the
 // figures that stand again are due where `onDisk` (the files recorded found on the disk, looked at

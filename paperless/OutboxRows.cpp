@@ -357,7 +357,7 @@ std::optional<WordApplied> applyWord(platform::Connection& own, const QString& t
         return std::nullopt;
     WordApplied applied;
     SentDocuments::Settlement& settled = *placed;
-    AnswerApply::Own(own, transno, settled);
+    AnswerApply::OwnWord(own, transno, settled);
     applied.told = settled.changes.accepted.has_value();
     applied.filesAnew = AnswerApply::AcceptanceOwed(settled);
     applied.due = AnswerApply::AddDues(own, transno, settled, &applied.filesNotice);
@@ -600,20 +600,20 @@ QStringList TakeBackFollows(platform::Connection& own, const Row& row, const Wor
     else
         lines << QStringLiteral(u"สถานะเปลี่ยนเป็น %1").arg(shortdecl::StatusCaption(t->status));
     const AnswerApply::TakenBack& a = t->applied;
-    if (a.written == a.writtenBefore) {
+    if (a.written == a.writtenBefore)
         lines << QStringLiteral(u"ใบขนขาออกไม่เปลี่ยน");
-    } else {
-        if (a.written == 0)
-            lines << QStringLiteral(u"ใบขนขาออกกลับเป็นตัวเลขที่สำแดงไว้ก่อนถูกปรับ");
-        else
-            lines << QStringLiteral(u"ใบขนขาออกถูกปรับกลับตามตัวเลขของ%1 ที่กรมศุลฯ รับ").arg(SentDocuments::Described(docOf(a.written)));
-        if (!a.removed.isEmpty())
-            lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่ทำตามการเลือกนี้ (ตามตัวเลขของ%1) ถูกลบ")
-                         .arg(SentDocuments::Described(docOf(a.writtenBefore)));
-        if (a.filesAnew)
-            lines << QStringLiteral(u"ทำ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า (ถ้ากำหนดไว้) ตามตัวเลขของ%1 ใหม่ เพราะไม่พบไฟล์เดิม")
-                         .arg(SentDocuments::Described(docOf(a.written)));
-    }
+    else if (a.written == 0)
+        lines << QStringLiteral(u"ใบขนขาออกกลับเป็นตัวเลขที่สำแดงไว้ก่อนถูกปรับ");
+    else
+        lines << QStringLiteral(u"ใบขนขาออกถูกปรับกลับตามตัวเลขของ%1 ที่กรมศุลฯ รับ")
+                     .arg(SentDocuments::Described(docOf(a.written)));
+    if (!a.removed.isEmpty())
+        lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่ทำตามการเลือกนี้ (ตามตัวเลขของ%1) ถูกลบ")
+                     .arg(SentDocuments::Described(docOf(a.writtenBefore)));
+    if (a.filesAnew)
+        lines << QStringLiteral(
+                     u"ทำ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า (ถ้ากำหนดไว้) ตามตัวเลขของ%1 ใหม่ เพราะไม่พบไฟล์เดิม")
+                     .arg(SentDocuments::Described(docOf(a.written)));
     if (t->otherWords)
         lines << QStringLiteral(u"การเลือกผลอื่นของรายการนี้ยังคงอยู่ ไม่ถูกยกเลิก");
     lines << QStringLiteral(u"ไม่มีการส่งข้อมูลใดไปกรมศุลฯ จากการยกเลิกนี้");

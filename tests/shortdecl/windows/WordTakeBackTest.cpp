@@ -147,8 +147,7 @@ protected:
     {
         own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
                       {weight, kX, kEditedLine});
-        ASSERT_TRUE(
-            shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
+        ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
     }
     // Documents 1 (as first sent) and 2 (6,111) handed over five minutes apart, nothing answered.
     void twoDocuments()
@@ -294,7 +293,8 @@ TEST_F(TakeBackTheWord, TheOnlyAcceptanceTakenBackLeavesTheDeclaredFigures)
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
 }
 
-// ---------------------------------------------------------------------------- one word of several, what the user did since
+// ---------------------------------------------------------------------------- one word of several, what the user did
+// since
 
 // The true word given while the declaration was queued again, then its next document sent: taken back,
 // the status stays as the send left it (waiting), and the true word again sends nothing more. Three
@@ -374,34 +374,46 @@ TEST_F(TakeBackTheWord, OfTwoWordsTheOneNamedGoesAlone)
 }
 
 // Customs' rejection and acceptance stamped to one minute, both answered truly one after the other:
-// taking back the word on the rejection leaves the word on the acceptance, its status, figures and
-// files.
+// taking back the word on the rejection takes back that word alone. The declaration is as the word on
+// the acceptance left it (waiting, the rejection held, its figures written back, nothing told and no
+// files: the rejection may still be of its document), and the word on the acceptance stands; the true
+// word on the rejection again ends it accepted with its figures and files.
 TEST_F(TakeBackTheWord, AWordGivenAfterAnotherIsNotTakenBackWithIt)
 {
     ASSERT_NO_FATAL_FAILURE(twoDocuments());
     answer(false, 1, QStringLiteral("2026-12-12T11:00"));
     answer(true, 2, QStringLiteral("2026-12-12T11:00"));
     sendReceive();
-    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
-    ASSERT_TRUE(wordOn(SentDocuments::HeldAnswer(own(), kX).doc.answer == QLatin1String("SDCA") ? 2 : 1));
-    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
-    ASSERT_TRUE(wordOn(SentDocuments::HeldAnswer(own(), kX).doc.answer == QLatin1String("SDCA") ? 2 : 1));
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA")) << told().toStdString();
+    ASSERT_TRUE(wordOn(2));  // the acceptance: true
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCR")) << told().toStdString();
+    const QString statusOfTheFirst = status();
+    const double weightOfTheFirst = writtenBackWeight();
+    const QStringList filesOfTheFirst = pdfs() + copies();
+    ASSERT_TRUE(wordOn(1));  // the rejection: true
     ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     ASSERT_EQ(writtenBackWeight(), kEditedWeight);
     ASSERT_EQ(pdfs().size(), 1);
 
     ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
     EXPECT_TRUE(asked.startsWith(QStringLiteral(u"ยกเลิกการเลือกผลปฏิเสธของกรมศุลฯ"))) << asked.toStdString();
-    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
-    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
-    EXPECT_EQ(pdfs().size(), 1);
-    EXPECT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+    EXPECT_EQ(status(), statusOfTheFirst) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), weightOfTheFirst);
+    EXPECT_EQ(weightOfTheFirst, kEditedWeight) << "the word on the acceptance wrote its figures back";
+    EXPECT_EQ(pdfs() + copies(), filesOfTheFirst);
     EXPECT_EQ(own()
                   .Query(QStringLiteral("select MSGTYPE from SENT_ANSWER where TRANSNO=? and USERWORD>0"), {kX})
                   .Field(0)
                   .toString(),
               QStringLiteral("SDCA"))
         << "the word on the acceptance stands";
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCR")) << "the rejection asked again";
+
+    ASSERT_TRUE(wordOn(1));  // the rejection: true
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(copiedWeights(), QList<double>{kEditedWeight});
 }
 
 // Document 1 accepted (no stamp), document 2 sent again and customs' rejection of it (no stamp) held:
@@ -428,6 +440,31 @@ TEST_F(TakeBackTheWord, AfterAWrongWordTakenBackTheTrueWordEndsAsAlone)
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+}
+
+// An answer read after the word leaves it no more to take back: the press that read it tells the user
+// which word, why, and what to do, and the row no longer offers its take-back.
+TEST_F(TakeBackTheWord, AnAnswerReadAfterTheWordTellsItCanBeTakenBackNoMore)
+{
+    onlyAcceptanceHeld();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the second document
+    ASSERT_EQ(status(), QStringLiteral("A"));
+    answer(false, 1, QStringLiteral("2026-12-12T12:00:00"));
+    sendReceive();
+    const QStringList texts = prompter->texts().filter(QStringLiteral(u"ยกเลิกไม่ได้แล้ว"));
+    ASSERT_EQ(texts.size(), 1) << told().toStdString();
+    EXPECT_TRUE(texts.first().contains(QStringLiteral(u"Ref.no. ") + kX)) << texts.first().toStdString();
+    EXPECT_TRUE(texts.first().contains(QStringLiteral(u"การเลือกผลตอบรับของกรมศุลฯ ลงเวลา 12/12/2026 11:00:00")))
+        << texts.first().toStdString();
+    EXPECT_TRUE(texts.first().contains(QStringLiteral(u"เพราะได้รับผลใหม่ของกรมศุลฯ หลังการเลือก")))
+        << texts.first().toStdString();
+    EXPECT_TRUE(texts.first().contains(QStringLiteral(u"กรุณา"))) << texts.first().toStdString();
+    EXPECT_FALSE(takeBack()) << "the row offers no take-back";
+    // Told once: the next press reads nothing new and says nothing of it.
+    sendReceive();
+    EXPECT_TRUE(prompter->texts().filter(QStringLiteral(u"ยกเลิกไม่ได้แล้ว")).isEmpty()) << told().toStdString();
 }
 
 // ---------------------------------------------------------------------------- refused
@@ -544,7 +581,8 @@ TEST_P(TakeBackKinds, EveryStatementKeepsTheKindsRules)
     for (const char* sent :
          {"set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?", "set USERWORD=0,WORDREAD=null",
           "insert into SENT_FILE", "delete from SENT_FILE", "a.WORDREAD is not null", "update ddec set Weight=Weight1",
-          "update short_hdr set status=? where transno=? and status=?"})
+          "update short_hdr set status=? where transno=? and status=?", "set TOLDWORD=?", "TOLD=1 and TOLDWORD=?",
+          "set TOLD=0,TOLDWORD=null"})
         EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
     EXPECT_EQ(others.join(QLatin1Char('\n')).toStdString(), "") << "sent on a connection of another kind";
     QStringList faults;
