@@ -552,17 +552,6 @@ QSet<int> toldAgain(SentDocuments::Settlement s, const QVector<int>& told)
     return again;
 }
 
-// True when an acceptance of the document `seq` is told once the settlement is applied (Own).
-bool acceptanceToldOn(const SentDocuments::Settlement& s, int seq)
-{
-    for (const AnswerRule::Group& g : s.assignment.groups) {
-        const SentDocuments::Evidence& e = s.answers.at(g.standing);
-        if (g.doc() == seq && e.msgType == kAccepted && (e.told || s.changes.tell.contains(g.standing)))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement)
@@ -614,11 +603,10 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
     taken.written = SentDocuments::WrittenDoc(own, transno);
     if (taken.written != taken.writtenBefore || !tell.isEmpty())
         taken.due = AddFiguresBack(own, transno, taken.written, taken.writtenBefore, tell);
-    // The files made for figures that no longer stand go, and those of figures that stand whose
-    // acceptance is told no more (told by the word alone); those of the figures that stand again are
+    // The files made for figures that no longer stand go; those of the figures that stand again are
     // made where they are gone, where customs' acceptance of them stands.
     const bool moved = taken.written != taken.writtenBefore;
-    if (moved || !acceptanceToldOn(after, taken.written))
+    if (moved)
         for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno))
             if (f.seq == taken.writtenBefore) {
                 WordTakeBack::MarkForRemoval(own, transno, f.path);

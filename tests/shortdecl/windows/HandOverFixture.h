@@ -329,7 +329,8 @@ protected:
     // The user's word on an answer held among X's documents, given on its row of the Outbox with
     // `answers` to its questions in turn (a window's choice where more than two documents await:
     // answerTheChoice); false when the row holds no held answer.
-    bool placeHeldAnswer(std::initializer_list<int> answers)
+    bool placeHeldAnswer(std::initializer_list<int> answers) { return placeHeldAnswer(QList<int>(answers)); }
+    bool placeHeldAnswer(const QList<int>& answers)
     {
         answerTheChoice(answers);
         std::unique_ptr<frmSend> window = openSendWindow();

@@ -131,16 +131,7 @@ protected:
         else
             for (const SentDocuments::Document& doc : held.awaiting)
                 answers << (doc.seq == seq ? mb::Yes : mb::No);
-        answerTheChoice(answers);
-        std::unique_ptr<frmSend> window = openSendWindow();
-        QPushButton* button = heldButton(*window);
-        if (!button)
-            return false;
-        prompter->clear();
-        for (const int answer : std::as_const(answers))
-            prompter->answer(answer);
-        button->click();
-        return true;
+        return placeHeldAnswer(answers);
     }
     // Line 2 corrected to `weight`, and X queued again.
     void queuedWith(double weight)
@@ -375,8 +366,8 @@ TEST_F(TakeBackTheWord, OfTwoWordsTheOneNamedGoesAlone)
 
 // Customs' rejection and acceptance stamped to one minute, both answered truly one after the other:
 // taking back the word on the rejection takes back that word alone. The declaration is as the word on
-// the acceptance left it (waiting, the rejection held, its figures written back, nothing told and no
-// files: the rejection may still be of its document), and the word on the acceptance stands; the true
+// the acceptance left it (waiting, the rejection held, its figures written back, nothing told: the
+// rejection may still be of its document), and the word on the acceptance stands; the true
 // word on the rejection again ends it accepted with its figures and files.
 TEST_F(TakeBackTheWord, AWordGivenAfterAnotherIsNotTakenBackWithIt)
 {
@@ -389,7 +380,6 @@ TEST_F(TakeBackTheWord, AWordGivenAfterAnotherIsNotTakenBackWithIt)
     ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCR")) << told().toStdString();
     const QString statusOfTheFirst = status();
     const double weightOfTheFirst = writtenBackWeight();
-    const QStringList filesOfTheFirst = pdfs() + copies();
     ASSERT_TRUE(wordOn(1));  // the rejection: true
     ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     ASSERT_EQ(writtenBackWeight(), kEditedWeight);
@@ -400,7 +390,6 @@ TEST_F(TakeBackTheWord, AWordGivenAfterAnotherIsNotTakenBackWithIt)
     EXPECT_EQ(status(), statusOfTheFirst) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), weightOfTheFirst);
     EXPECT_EQ(weightOfTheFirst, kEditedWeight) << "the word on the acceptance wrote its figures back";
-    EXPECT_EQ(pdfs() + copies(), filesOfTheFirst);
     EXPECT_EQ(own()
                   .Query(QStringLiteral("select MSGTYPE from SENT_ANSWER where TRANSNO=? and USERWORD>0"), {kX})
                   .Field(0)
