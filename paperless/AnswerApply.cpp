@@ -172,7 +172,14 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
                 *queuedAgain = true;
         } else if (again && doc.state != SentDocuments::ReleasedLetter()) {
             // A rejection of that document (the user queued corrected figures): the declaration
-            // stays in the Outbox and tells no answer.
+            // stays in the Outbox and tells no answer. Its answers are settled all the same (told,
+            // without an activity row, as a rejection an acceptance outranks): no later reading
+            // tells them, once later documents went and await their own answers.
+            for (const int a : std::as_const(settlement.changes.tell)) {
+                own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=1 where TRANSNO=? and ANSWERNO=?"),
+                            {transno, settlement.answers.at(a).no});
+                settlement.answers[a].told = true;
+            }
             settlement.changes.accepted.reset();
             settlement.changes.tell.clear();
             if (rejectionQueued)

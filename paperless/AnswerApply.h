@@ -27,7 +27,8 @@ namespace AnswerApply {
 // stood in: one the user queued again after its document went leaves the Outbox, and what was
 // queued since is not sent (`queuedAgain` then true). A rejection of a declaration queued again
 // (to send corrected figures) leaves it in the Outbox and tells no answer (`rejectionQueued` then
-// true): the settlement's changes say so after the call. Customs' acceptance is final: once the
+// true): the settlement's changes say so after the call, and its answers are marked told without an
+// activity row, so that no later reading tells them once later documents went. Customs' acceptance is final: once the
 // answers show which document customs accepted, a rejection of another document (made or read
 // later) leaves the declaration accepted with the figures of the latest document accepted.
 bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement,

@@ -269,4 +269,71 @@ TEST_F(TrueWords, AgainSaysWhatFollows)
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
 }
 
+// Customs' rejection of document 2, stamped with nothing or with its minute alone, is held between
+// documents 1 and 2; the declaration is put back into the Outbox, and the user's true word (document
+// 2) leaves it there. Documents 3 and 4 go at the next presses; the same rejection
+// delivered again under another file name is that one answer and changes nothing: the declaration
+// waits for the answers of documents 3 and 4. Customs' acceptance of document 3 (no stamp), held between the
+// two, placed by the user's true word, ends it accepted with document 3's figures.
+class RejectedWhileLaterDocumentsAwait : public TrueWords, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RejectedWhileLaterDocumentsAwait, TheDeclarationWaitsForThem)
+{
+    const QString stamp = QString::fromLatin1(GetParam());
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 33, 15), true));
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 38, 0)));
+    answer(false, 2, stamp);
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+    ASSERT_TRUE(wordFor(2));
+    ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+
+    // Documents 3 and 4 go.
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 40, 0)));
+    sendReceive();
+    ASSERT_EQ(sentDocuments().size(), 3) << told().toStdString();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 45, 0)));
+    ASSERT_EQ(sentDocuments().size(), 4) << told().toStdString();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_TRUE(activity().isEmpty()) << activity().join(u' ').toStdString();
+
+    // The same rejection delivered again under another file name.
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 50, 0)));
+    arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCR_2_again.xml").arg(kX),
+            testing_support::RejectionDocument(kX, stamp));
+    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(everyHeldAnswered([](const SentDocuments::Answer&) { return 2; }));
+    EXPECT_EQ(status(), QStringLiteral("W")) << "documents 3 and 4 await their answers\n" << told().toStdString();
+    EXPECT_TRUE(activity().isEmpty()) << "one answer, telling nothing: " << activity().join(u' ').toStdString();
+    for (int press = 0; press < 2; ++press) {
+        sendReceive();
+        EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    }
+
+    // Customs' acceptance of document 3.
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(11, 0, 0)));
+    answer(true, 3, QString());
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("W")) << "held between documents 3 and 4\n" << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(everyHeldAnswered(
+        [](const SentDocuments::Answer& held) { return held.doc.answer == QLatin1String("SDCA") ? 3 : 2; }));
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), weightOf(3));
+    // The rejection, placed while the declaration stood in the Outbox again, told the export system
+    // nothing; the acceptance its row.
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, RejectedWhileLaterDocumentsAwait, testing::Values("", "2026-12-12T10:36"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param ? "Minute" : "Empty");
+                         });
+
 }  // namespace
