@@ -5,6 +5,8 @@
 #include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace WordTakeBack {
@@ -179,21 +181,47 @@ QString NoLongerText(const QString& transno, const QVector<Word>& words)
         .arg(transno, named.join(QStringLiteral(u" และ")));
 }
 
+namespace {
+
+// The SEQ of a file marked for removal, and of one whose kept file is to be put back.
+constexpr int kToRemove = -1;
+constexpr int kToRestore = -2;
+
+QVector<Marked> markedOf(platform::Connection& own, const QString& where, const QString& transno,
+                         QVector<QVariant> params)
+{
+    QString sql = QStringLiteral("select f.TRANSNO,f.FILEPATH from SENT_FILE f where ") + where;
+    if (!transno.isEmpty()) {
+        sql += QStringLiteral(" and f.TRANSNO=?");
+        params << transno;
+    }
+    QVector<Marked> files;
+    for (platform::Recordset rs = own.Query(sql + QStringLiteral(" order by f.TRANSNO,f.FILEPATH"), params);
+         !rs.IsEOF(); rs.MoveNext())
+        files.append({MyFunc::dfStr(rs.Field(0)), MyFunc::dfStr(rs.Field(1))});
+    return files;
+}
+
+}  // namespace
+
 void RecordFile(platform::Connection& own, const QString& transno, const QString& path, int seq)
 {
     if (path.isEmpty() || path.size() > kLongestPath)
         return;
-    ForgetFile(own, transno, path);
-    own.Execute(QStringLiteral("insert into SENT_FILE (TRANSNO,FILEPATH,SEQ) values (?,?,?)"), {transno, path, seq});
+    if (own.Query(QStringLiteral("select SEQ from SENT_FILE where TRANSNO=? and FILEPATH=?"), {transno, path}).IsEOF())
+        own.Execute(QStringLiteral("insert into SENT_FILE (TRANSNO,FILEPATH,SEQ) values (?,?,?)"), {transno, path, seq});
+    else
+        own.Execute(QStringLiteral("update SENT_FILE set SEQ=? where TRANSNO=? and FILEPATH=?"), {seq, transno, path});
 }
 
 QVector<AcceptanceFile> Files(platform::Connection& own, const QString& transno)
 {
     QVector<AcceptanceFile> files;
-    for (platform::Recordset rs = own.Query(
-             QStringLiteral("select FILEPATH,SEQ from SENT_FILE where TRANSNO=? order by FILEPATH"), {transno});
+    for (platform::Recordset rs = own.Query(QStringLiteral("select FILEPATH,SEQ,KEPTSEQ,KEPTREAD from SENT_FILE "
+                                                           "where TRANSNO=? order by FILEPATH"),
+                                            {transno});
          !rs.IsEOF(); rs.MoveNext())
-        files.append({MyFunc::dfStr(rs.Field(0)), intOf(rs.Field(1))});
+        files.append({MyFunc::dfStr(rs.Field(0)), intOf(rs.Field(1)), intOf(rs.Field(2)), intOf(rs.Field(3))});
     return files;
 }
 
@@ -201,13 +229,6 @@ void ForgetFile(platform::Connection& own, const QString& transno, const QString
 {
     own.Execute(QStringLiteral("delete from SENT_FILE where TRANSNO=? and FILEPATH=?"), {transno, path});
 }
-
-namespace {
-
-// The SEQ of a file marked for removal.
-constexpr int kToRemove = -1;
-
-}  // namespace
 
 void MarkForRemoval(platform::Connection& own, const QString& transno, const QString& path)
 {
@@ -218,23 +239,82 @@ void MarkForRemoval(platform::Connection& own, const QString& transno, const QSt
 QVector<AcceptanceFile> MarkedForRemoval(platform::Connection& own, const QString& transno)
 {
     QVector<AcceptanceFile> files;
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select FILEPATH from SENT_FILE where TRANSNO=? and SEQ=? order by FILEPATH"),
-                       {transno, kToRemove});
-         !rs.IsEOF(); rs.MoveNext())
-        files.append({MyFunc::dfStr(rs.Field(0)), kToRemove});
+    for (const Marked& m : markedOf(own, QStringLiteral("f.SEQ=?"), transno, {kToRemove}))
+        files.append({m.path, kToRemove});
     return files;
 }
 
 QVector<Marked> AllMarkedForRemoval(platform::Connection& own)
 {
-    QVector<Marked> files;
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select TRANSNO,FILEPATH from SENT_FILE where SEQ=? order by TRANSNO,FILEPATH"),
-                       {kToRemove});
-         !rs.IsEOF(); rs.MoveNext())
-        files.append({MyFunc::dfStr(rs.Field(0)), MyFunc::dfStr(rs.Field(1))});
-    return files;
+    return markedOf(own, QStringLiteral("f.SEQ=?"), QString(), {kToRemove});
+}
+
+QString KeptPath(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.path() + QStringLiteral("/kept/") + file.fileName();
+}
+
+int WordsRead(platform::Connection& own, const QString& transno)
+{
+    const int read = lastRead(own, transno);
+    if (read == 0)
+        return 0;
+    return own.Query(QStringLiteral("select ANSWERNO from SENT_ANSWER where TRANSNO=? and USERWORD>0 and WORDREAD=?"),
+                     {transno, read})
+                   .IsEOF()
+               ? 0
+               : read;
+}
+
+bool KeepsFor(platform::Connection& own, const QString& transno, const QString& path, int read)
+{
+    return !own.Query(QStringLiteral("select SEQ from SENT_FILE where TRANSNO=? and FILEPATH=? and KEPTREAD=?"),
+                      {transno, path, read})
+                .IsEOF();
+}
+
+void RecordKept(platform::Connection& own, const QString& transno, const QString& path, int read)
+{
+    own.Execute(QStringLiteral("update SENT_FILE set KEPTSEQ=SEQ,KEPTREAD=? where TRANSNO=? and FILEPATH=? and "
+                               "SEQ<>? and (KEPTREAD is null or KEPTREAD<>?)"),
+                {read, transno, path, kToRestore, read});
+}
+
+void MarkForRestore(platform::Connection& own, const QString& transno, const QString& path)
+{
+    own.Execute(QStringLiteral("update SENT_FILE set SEQ=? where TRANSNO=? and FILEPATH=? and KEPTREAD is not null"),
+                {kToRestore, transno, path});
+}
+
+QVector<Marked> ToRestore(platform::Connection& own, const QString& transno)
+{
+    return markedOf(own, QStringLiteral("f.SEQ=?"), transno, {kToRestore});
+}
+
+QVector<Marked> KeptForNone(platform::Connection& own, const QString& transno)
+{
+    // Kept for words no longer to be taken back: an answer was read since, or none of them stands.
+    return markedOf(own,
+                    QStringLiteral("f.KEPTREAD is not null and f.SEQ<>? and (exists (select * from SENT_ANSWER a "
+                                   "where a.TRANSNO=f.TRANSNO and a.ANSWERNO>f.KEPTREAD) or not exists (select * "
+                                   "from SENT_ANSWER w where w.TRANSNO=f.TRANSNO and w.USERWORD>0 and "
+                                   "w.WORDREAD=f.KEPTREAD))"),
+                    transno, {kToRestore});
+}
+
+void Restored(platform::Connection& own, const QString& transno, const QString& path)
+{
+    own.Execute(QStringLiteral("update SENT_FILE set SEQ=KEPTSEQ,KEPTSEQ=null,KEPTREAD=null where TRANSNO=? and "
+                               "FILEPATH=? and SEQ=?"),
+                {transno, path, kToRestore});
+}
+
+void KeptRemoved(platform::Connection& own, const QString& transno, const QString& path)
+{
+    own.Execute(QStringLiteral("update SENT_FILE set KEPTSEQ=null,KEPTREAD=null where TRANSNO=? and FILEPATH=? and "
+                               "SEQ<>?"),
+                {transno, path, kToRestore});
 }
 
 QString Caption() { return QStringLiteral(u"ยกเลิกการเลือกผล"); }

@@ -11,7 +11,9 @@
 // told.
 //
 // The files made for an acceptance (the amended declaration's PDF, the customer's XML copy) are
-// recorded with the document whose figures they carry (SENT_FILE), so that only those are removed.
+// recorded with the document whose figures they carry (SENT_FILE), so that only those are removed;
+// a file a word's file replaced under the same name is kept while the word can be taken back, and put
+// back by the take-back.
 #include "platform/Db.h"
 
 #include <QString>
@@ -79,14 +81,18 @@ void Untell(platform::Connection& own, const QString& transno, const QVector<int
 // why, and what to do (empty: `words` none).
 QString NoLongerText(const QString& transno, const QVector<Word>& words);
 
-// A file made for a declaration's acceptance, with the document whose figures it carries.
+// A file made for a declaration's acceptance, with the document whose figures it carries, and the
+// file it replaced under the same name while words could be taken back (kept until they no longer
+// can: KeptPath).
 struct AcceptanceFile {
     QString path;
     int seq = 0;
+    int keptSeq = 0;   // the document whose figures the file it replaced carries (0: none kept)
+    int keptRead = 0;  // the words it was kept for (their WORDREAD)
 };
 // Records a file made for the acceptance standing on the declaration (written again under the same
-// name: recorded once), inside the caller's transaction. A path longer than the column holds is not
-// recorded. Throws platform::Error.
+// name: recorded once, what it replaced still kept), inside the caller's transaction. A path longer
+// than the column holds is not recorded. Throws platform::Error.
 void RecordFile(platform::Connection& own, const QString& transno, const QString& path, int seq);
 // The files recorded for the declaration.
 QVector<AcceptanceFile> Files(platform::Connection& own, const QString& transno);
@@ -103,6 +109,29 @@ struct Marked {
     QString path;
 };
 QVector<Marked> AllMarkedForRemoval(platform::Connection& own);
+
+// A file a word's file is about to replace under the same name is first copied here, in the folder
+// "kept" of its folder (the customer's files are left alone), and recorded with RecordKept.
+QString KeptPath(const QString& path);
+// The words of the declaration that can be taken back now: their WORDREAD (0: none).
+int WordsRead(platform::Connection& own, const QString& transno);
+// Records, inside the caller's transaction, that the file recorded at `path` was kept (KeptPath)
+// before the file of the words given after the answer `read` was read replaces it; a file kept for
+// those words already stays the one kept (the file before them).
+void RecordKept(platform::Connection& own, const QString& transno, const QString& path, int read);
+// Whether the file recorded at `path` keeps a file for the words given after `read` was read.
+bool KeepsFor(platform::Connection& own, const QString& transno, const QString& path, int read);
+// Marks a file whose kept file is to be put back (the word whose file replaced it is taken back),
+// inside the caller's transaction: put back outside every unit (Restored), as MarkForRemoval.
+void MarkForRestore(platform::Connection& own, const QString& transno, const QString& path);
+// The files marked to be put back, and the kept files no word can take back any more (an answer was
+// read since, or the words were taken back): of a declaration (empty: of them all).
+QVector<Marked> ToRestore(platform::Connection& own, const QString& transno);
+QVector<Marked> KeptForNone(platform::Connection& own, const QString& transno);
+// The kept file was put back (the record carries its document again) or removed (the record keeps
+// none), inside the caller's transaction.
+void Restored(platform::Connection& own, const QString& transno, const QString& path);
+void KeptRemoved(platform::Connection& own, const QString& transno, const QString& path);
 
 // What the send window's row says of a word that can be taken back: the button's caption, and what
 // pressing it does.

@@ -610,20 +610,29 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
     taken.written = SentDocuments::WrittenDoc(own, transno);
     if (taken.written != taken.writtenBefore || !tell.isEmpty())
         taken.due = AddFiguresBack(own, transno, taken.written, taken.writtenBefore, tell);
-    // The files made for figures that no longer stand go; those of the figures that stand again are
-    // made where they are gone, where customs' acceptance of them stands.
+    // The files the word's files replaced under the same name are put back: of the figures that no
+    // longer stand, and every one kept for the words once none of them stands. The other files made
+    // for figures that no longer stand go; those of the figures that stand again are made where they
+    // are gone, where customs' acceptance of them stands.
     const bool moved = taken.written != taken.writtenBefore;
-    if (moved)
-        for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno))
-            if (f.seq == taken.writtenBefore) {
-                WordTakeBack::MarkForRemoval(own, transno, f.path);
-                taken.removed << f.path;
-            }
+    const bool wordsLeft = WordTakeBack::WordsRead(own, transno) != 0;
+    QSet<QString> restored;
+    for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno)) {
+        const bool ofTheFigures = moved && f.seq == taken.writtenBefore;
+        if (f.keptRead == word.read && f.keptRead != 0 && (ofTheFigures || !wordsLeft)) {
+            WordTakeBack::MarkForRestore(own, transno, f.path);
+            taken.restored << f.path;
+            restored.insert(f.path);
+        } else if (ofTheFigures) {
+            WordTakeBack::MarkForRemoval(own, transno, f.path);
+            taken.removed << f.path;
+        }
+    }
     if (!moved || taken.written == 0)
         return taken;
     bool pdfThere = false, copyThere = false;
     for (const WordTakeBack::AcceptanceFile& f : onDisk)
-        if (f.seq == taken.written) {
+        if ((restored.contains(f.path) ? f.keptSeq : f.seq) == taken.written) {
             if (f.path.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive))
                 pdfThere = true;
             else

@@ -165,6 +165,7 @@ struct TakenBack {
     int writtenBefore = 0;   // the document whose figures were written back before it (0: none)
     int written = 0;         // ... and after it
     QStringList removed;     // the files marked for removal
+    QStringList restored;    // the files to be put back as they were before the word
     bool filesAnew = false;  // the files of the figures that stand again are due
 };
 TakenBack TakeBack(platform::Connection& own, const QString& transno, const SentDocuments::Settlement& withWord,

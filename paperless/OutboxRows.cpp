@@ -610,6 +610,8 @@ QStringList TakeBackFollows(platform::Connection& own, const Row& row, const Wor
     if (!a.removed.isEmpty())
         lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่ทำตามการเลือกนี้ (ตามตัวเลขของ%1) ถูกลบ")
                      .arg(SentDocuments::Described(docOf(a.writtenBefore)));
+    if (!a.restored.isEmpty())
+        lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่การเลือกนี้ทำแทนไฟล์เดิมชื่อเดียวกัน กลับเป็นไฟล์เดิมก่อนการเลือก");
     if (a.filesAnew)
         lines << QStringLiteral(
                      u"ทำ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า (ถ้ากำหนดไว้) ตามตัวเลขของ%1 ใหม่ เพราะไม่พบไฟล์เดิม")
@@ -639,7 +641,7 @@ TakenBack TakeBackWord(platform::Connection& own, const Row& row, const WordTake
         if (!applied)
             return taken;
         due = applied->applied.due;
-        taken.filesDue = applied->applied.removed;
+        taken.filesDue = applied->applied.removed + applied->applied.restored;
         t.Commit();
     }
     taken.taken = true;

@@ -146,7 +146,7 @@ struct TakenBack {
     bool taken = false;
     QString refusal;  // why nothing was taken back
     bool exportLeft = false;
-    QStringList filesDue;  // the files marked for removal
+    QStringList filesDue;  // the files marked for removal or to be put back
 };
 TakenBack TakeBackWord(platform::Connection& own, const Row& row, const WordTakeBack::Word& word, const QString& user);
 // What taking back the word on a row does, in Thai, one line each: the take-back applied as

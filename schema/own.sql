@@ -300,11 +300,15 @@ CREATE TABLE SENT_SETTLED (
 
 -- The files made for a declaration's acceptance (the amended declaration's PDF, the customer's XML
 -- copy): FILEPATH where it was written, SEQ the document whose figures it carries (SENT_DOC). They are
--- removed when no acceptance stands on the declaration any more.
+-- removed when no acceptance stands on the declaration any more. A file a word's file replaced is kept
+-- (in the folder's "kept" folder) while that word can be taken back: KEPTSEQ the document whose
+-- figures it carries, KEPTREAD the WORDREAD of the words it was kept for (Null: none kept).
 CREATE TABLE SENT_FILE (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     FILEPATH   TEXT NOT NULL COLLATE NOCASE,
     SEQ        INTEGER,
+    KEPTSEQ    INTEGER,
+    KEPTREAD   INTEGER,
     PRIMARY KEY (TRANSNO, FILEPATH)
 );
 
