@@ -563,10 +563,18 @@ QSet<int> toldAgain(SentDocuments::Settlement s, const QVector<int>& told)
 
 bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement)
 {
+    QVector<bool> toldBefore;
+    for (const SentDocuments::Evidence& e : std::as_const(settlement.answers))
+        toldBefore << e.told;
     const bool moved = Own(own, transno, settlement);
+    // What it tells, and what it settles told without telling (a rejection placed while the
+    // declaration stands in the Outbox again).
     QVector<int> told;
     for (const int a : std::as_const(settlement.changes.tell))
         told << settlement.answers.at(a).no;
+    for (qsizetype a = 0; a < settlement.answers.size(); ++a)
+        if (settlement.answers.at(a).told && !toldBefore.value(a) && !told.contains(settlement.answers.at(a).no))
+            told << settlement.answers.at(a).no;
     WordTakeBack::RecordTold(own, transno, told);
     return moved;
 }

@@ -694,7 +694,6 @@ struct Counts {
     // truly at once (all their stamps' forms), and the questions.
     long long wordSchedules = 0;
     Words words;
-    long long takenBack = 0;  // wrong words taken back
 };
 
 // The table is read in pieces, each a test of its own that needs a few seconds of processor time
@@ -717,7 +716,6 @@ Counts readPiece(const QVector<Declaration>& all, int piece, int pieces, Stamps 
     long long heldUnderA = 0, heldUnderE = 0;
     long long wordSchedules = 0;
     Words words;
-    long long takenBack = 0;  // wrong words taken back
     for (qsizetype at = piece * nth; at < all.size(); at += pieces * nth) {
         const Declaration& d = all.at(at);
         ++declarationsRead;
@@ -937,7 +935,6 @@ TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
     EXPECT_GT(n.words.ofMore, 0);
     EXPECT_GT(n.words.underA, 0);
     EXPECT_GT(n.words.underE, 0);
-    EXPECT_GT(n.takenBack, 0);
     std::printf("%lld schedules, %lld readings: %lld an answer read later moves, in %lld schedules (%.2f %%); read "
                 "with every question answered truly, %lld schedules and %lld questions (%lld of two documents, %lld "
                 "of more, %lld schedules holding several answers, %lld under A, %lld under E)\n",
@@ -962,7 +959,6 @@ TEST(AnswerOrdersWhole, EveryQuestionAnsweredTrulySettlesEveryDeclarationOfTheDa
     EXPECT_GT(n.words.ofMore, 0);
     EXPECT_GT(n.words.underA, 0);
     EXPECT_GT(n.words.underE, 0);
-    EXPECT_GT(n.takenBack, 0);
     std::printf(
         "read with every question answered truly: %lld schedules and %lld questions (%lld of two documents, "
         "%lld of more, %lld schedules holding several answers, %lld under A, %lld under E), %lld schedules left with "

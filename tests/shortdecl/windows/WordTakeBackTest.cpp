@@ -431,6 +431,87 @@ TEST_F(TakeBackTheWord, AfterAWrongWordTakenBackTheTrueWordEndsAsAlone)
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
 }
 
+// The wrong word given at the moment the first acceptance's files were made: its PDF and copy are
+// written under the same names, replacing them. Taken back, the files before the word are there again,
+// whole and as they were; the true word keeps them.
+TEST_F(TakeBackTheWord, FilesTheWordReplacedUnderTheirNamesComeBack)
+{
+    secondAcceptanceHeld(1);
+    if (HasFatalFailure())
+        return;
+    const QStringList firstFiles = pdfs() + copies();
+    ASSERT_EQ(firstFiles.size(), 2);
+    const auto contents = [&] {
+        QList<QByteArray> bytes;
+        for (const QString& pdf : pdfs()) {
+            QFile f(demo + QStringLiteral("/pdf/") + pdf);
+            bytes << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        for (const QString& copy : copies()) {
+            QFile f(xmlFolder + QLatin1Char('/') + copy);
+            bytes << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return bytes;
+    };
+    const QList<QByteArray> firstContents = contents();
+    platform::Clock::set(TestEnv::defaultNow());  // the moment the first files were named by
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));      // the second document's: wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_EQ(pdfs() + copies(), firstFiles) << "written under the same names";
+    ASSERT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+
+    ASSERT_TRUE(takeBack());
+    const QString question = prompter->prompts.isEmpty() ? QString() : prompter->prompts.first().text;
+    EXPECT_TRUE(question.contains(QStringLiteral(u"กลับเป็นไฟล์เดิมก่อนการเลือก"))) << question.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(pdfs() + copies(), firstFiles);
+    EXPECT_EQ(copiedWeights(), QList<double>{sentWeight});
+    EXPECT_TRUE(contents() == firstContents) << "the files before the word, as they were";
+    EXPECT_TRUE(QDir(demo + QStringLiteral("/pdf/kept")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(xmlFolder + QStringLiteral("/kept")).entryList(QDir::Files).isEmpty());
+
+    ASSERT_TRUE(placeHeldAnswer({mb::No}));  // the first one's, delivered again: right
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_TRUE(contents() == firstContents);
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+}
+
+// The rejection of document 2 held between documents 1 and 2 while the declaration stands in the
+// Outbox again: the word (document 2) settles it told without a row; taken back, it is untold again,
+// as it was before the word, and the word given again settles it so.
+TEST_F(TakeBackTheWord, ARejectionAWordSettledInTheOutboxIsUntoldWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(false, 2, QString());
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+    const auto toldFlags = [&] {
+        QString flags;
+        for (platform::Recordset rs = own().Query(
+                 QStringLiteral("select TOLD from SENT_ANSWER where TRANSNO=? order by ANSWERNO"), {kX});
+             !rs.IsEOF(); rs.MoveNext())
+            flags += rs.Field(0).toInt() == 1 ? QLatin1Char('1') : QLatin1Char('0');
+        return flags;
+    };
+    const QString before = toldFlags();
+    ASSERT_EQ(before, QStringLiteral("0"));
+    ASSERT_TRUE(wordOn(2));
+    ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+    ASSERT_EQ(toldFlags(), QStringLiteral("1")) << "settled told without a row";
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_EQ(toldFlags(), before) << "untold with the word";
+    EXPECT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    ASSERT_TRUE(wordOn(2));
+    EXPECT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+    EXPECT_EQ(toldFlags(), QStringLiteral("1"));
+    EXPECT_TRUE(activity().isEmpty()) << activity().join(u' ').toStdString();
+}
+
 // An answer read after the word leaves it no more to take back: the press that read it tells the user
 // which word, why, and what to do, and the row no longer offers its take-back.
 TEST_F(TakeBackTheWord, AnAnswerReadAfterTheWordTellsItCanBeTakenBackNoMore)
