@@ -149,10 +149,58 @@ QString NewerStructureRefusal()
     return refusal(s.mStructureDatabase, s.mStructureProgram);
 }
 
+QString NewerStructureNotDone(const QString& what)
+{
+    const ProgramState& s = state();
+    return what + QStringLiteral(u" : ") + NewerStructureWhy(s.mStructureDatabase, s.mStructureProgram)
+           + QStringLiteral(u" ") + NewerStructureReadOnly() + QStringLiteral(u"\n\n") + NewerStructureUpdate();
+}
+
 void ThrowIfNewerStructure()
 {
     if (NewerStructure())
         throw platform::Error(platform::err::NewerStructure, NewerStructureRefusal());
+}
+
+bool NewerStructureNow()
+{
+    ProgramState& s = state();
+    platform::Connection* own = s.mConnOwn.get();
+    if (NewerStructure() || !own || !own->IsOpen() || s.mStructureProgram <= 0)
+        return NewerStructure();
+    if (const std::optional<double> stored = storedStructure(*own); stored && newer(*stored, s.mStructureProgram))
+        s.mStructureDatabase = *stored;
+    return NewerStructure();
+}
+
+void ThrowIfNewerStructureNow()
+{
+    if (NewerStructureNow())
+        throw platform::Error(platform::err::NewerStructure, NewerStructureRefusal());
+}
+
+namespace {
+thread_local RefusalStops* innermostStops = nullptr;
+}  // namespace
+
+RefusalStops::RefusalStops(std::function<QString()> done) : mDone(std::move(done)), mOuter(innermostStops)
+{
+    innermostStops = this;
+}
+
+RefusalStops::~RefusalStops() { innermostStops = mOuter; }
+
+QString RefusedText(const QString& refusal)
+{
+    const QString done = innermostStops && innermostStops->mDone ? innermostStops->mDone() : QString();
+    if (done.isEmpty())
+        return refusal;
+    const ProgramState& s = state();
+    return QStringLiteral(u"หยุดทำรายการนี้ก่อนจบ และไม่เปลี่ยนแปลงข้อมูลใดอีก : ")
+           + NewerStructureWhy(s.mStructureDatabase, s.mStructureProgram) + QStringLiteral(u" ")
+           + NewerStructureReadOnly() + QStringLiteral("\r\n") + QStringLiteral(u"สิ่งที่ทำไปแล้วก่อนหยุด :")
+           + QStringLiteral("\r\n") + done + QStringLiteral("\n\n") + NewerStructureUpdate()
+           + QStringLiteral(u" แล้วจึงทำรายการนี้อีกครั้ง");
 }
 
 bool RefuseNewerStructure()

@@ -10,6 +10,7 @@
 // instead. The versions are the ones core::state() keeps (mStructureProgram set where the work
 // databases are opened; mStructureDatabase as last read, also by a refused write).
 #include <QString>
+#include <functional>
 
 namespace core {
 
@@ -34,10 +35,37 @@ bool NewerStructure();
 // What a refused road tells the user: what (the work was not done, nothing changed), why and what
 // to do.
 QString NewerStructureRefusal();
+// What a road refused part way tells, where it changed something before the refused write (which
+// NewerStructureRefusal() says it did not): `what` was not done and how it stays, why and what to do.
+QString NewerStructureNotDone(const QString& what);
 // Throws platform::Error(err::NewerStructure, NewerStructureRefusal()) when NewerStructure().
 void ThrowIfNewerStructure();
+// As NewerStructure() and ThrowIfNewerStructure(), the structure read from the own database now (a
+// busy database is thrown): for a road whose first write is a file, which no check of the
+// database's writes sees, just before it writes that file.
+bool NewerStructureNow();
+void ThrowIfNewerStructureNow();
 // A window's check before a road that writes: tells the refusal (platform::MsgBox) and returns
 // true when NewerStructure(); false without a word otherwise.
 bool RefuseNewerStructure();
+// While one lives (on this thread), a refused write is told with what the work it stopped had done
+// before (RefusedText): `done` gives that at the moment the user is told, "" when the work had
+// changed nothing yet. The innermost one counts.
+class RefusalStops {
+public:
+    explicit RefusalStops(std::function<QString()> done);
+    ~RefusalStops();
+    RefusalStops(const RefusalStops&) = delete;
+    RefusalStops& operator=(const RefusalStops&) = delete;
+
+private:
+    friend QString RefusedText(const QString& refusal);
+    std::function<QString()> mDone;
+    RefusalStops* mOuter;
+};
+// What the user is told of a write refused with `refusal` (err::NewerStructure): that text, or, where
+// the work it stopped (RefusalStops) had already changed something, that it stopped there, what it
+// had done, why and what to do, never that nothing changed.
+QString RefusedText(const QString& refusal);
 
 }  // namespace core

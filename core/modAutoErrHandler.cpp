@@ -1,6 +1,7 @@
 #include "core/modAutoErrHandler.h"
 
 #include "core/BusyDatabase.h"
+#include "core/NewerStructure.h"
 #include "platform/ExitHook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
@@ -93,7 +94,7 @@ void ProjectErrorHandler(const QString& procText, const platform::Error& e, int 
     }
     // A write refused on a database a later program updated: told as it is, in Thai, not as a fault.
     if (e.number() == platform::err::NewerStructure) {
-        platform::MsgBox(e.description(), platform::mb::OKOnly | platform::mb::Exclamation);
+        platform::MsgBox(core::RefusedText(e.description()), platform::mb::OKOnly | platform::mb::Exclamation);
         return;
     }
     ProjectErrorHandler(procText, e.number(), e.description(), line);

@@ -470,6 +470,7 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept
         refused.outcome = Withdrawal::Outcome::Refused;
         refused.why = e.description();
         refused.busy = e.busy();
+        refused.newer = e.number() == platform::err::NewerStructure;
         if (refused.busy)
             refused.station = core::WritingStation(own);
         refused.reading = !progress.writing;
@@ -523,6 +524,10 @@ QString refusedText(const QString& transno, const Withdrawal& w)
         break;
     }
     const QString busyLeft = what + QStringLiteral(u" จึงยังไม่ได้แก้ไขหรือเปลี่ยนสถานะ") + kCrLf + left;
+    // A database a later program updated meanwhile: refused as every write is (nothing changed), or,
+    // past the mark, with where the document was left.
+    if (w.newer)
+        return w.left == Withdrawal::Left::AsItWas ? w.why : core::NewerStructureNotDone(busyLeft);
     // Another workstation's write: told as every busy moment is, with what it left; before any
     // document was read there is none to tell of.
     if (w.busy)

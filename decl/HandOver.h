@@ -190,6 +190,7 @@ struct Withdrawal {
     Left left = Left::AsItWas;
     bool reading = false;  // Refused: the statement refused read the database (it wrote otherwise)
     bool busy = false;     // Refused: another workstation's write held the database past the wait
+    bool newer = false;    // Refused: another workstation updated the database to a newer structure
     QString station;       // busy: the writer as the user is told (core::WritingStation)
     // Withdrawn inside the caller's transaction: the file put aside, which the caller removes once
     // that transaction is committed ("" when there is none to remove).

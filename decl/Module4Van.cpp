@@ -107,6 +107,12 @@ QString ADOErrorText(const QList<platform::DbErrorEntry>& errors, long number, c
 void ShowADOError(const platform::Error& failure, const QList<platform::DbErrorEntry>& errors)
 {
     Step(QStringLiteral("(Module) Module4::Sub ShowADOError"), kLineShowADOError, [&] {
+        // A write refused on a database a later program updated: told as it is, in Thai, not as a
+        // fault of the database.
+        if (failure.number() == platform::err::NewerStructure) {
+            platform::MsgBox(failure.description(), platform::mb::OKOnly | platform::mb::Exclamation);
+            return;
+        }
         const QString text = ADOErrorText(errors, failure.number(), failure.description());
         if (!text.isEmpty())
             platform::MsgBox(text, platform::mb::OKOnly);

@@ -161,7 +161,44 @@ bool KeepReplaced(const QString& refNo, const QString& target, SendHandOver::Run
     return true;
 }
 
+// Writes a due file and settles it (what an XML copy carries stored, the record removed).
+void writeAndSettle(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host,
+                    SendHandOver::RunHold* hold, QString& missing)
+{
+    // The file is written outside every unit, then a unit stores what an XML copy carries
+    // with it and removes the record: a stop between leaves the file due, written again
+    // under the same name.
+    QString written;
+    if (hold && hold->lost())
+        return;
+    // No check of the database's writes sees a file: the structure is read just before it is
+    // written, which another workstation may have updated since the last write.
+    core::ThrowIfNewerStructureNow();
+    if (!WriteDue(due, folders, host, missing, written,
+                  [&](const QString& target) { return KeepReplaced(due.refNo, target, hold); }))
+        return;
+    std::optional<SendHandOver::UnitOfWork> unit;
+    BeginUnit(unit, hold);
+    if (!unit->held())
+        return;
+    if (due.kind == ResponseDue::Kind::XmlCopy && missing.isEmpty())
+        host.XMLFileSaved(unit->conn(), due.refNo);
+    // Recorded with the document whose figures it carries: removed if the acceptance is taken back.
+    if (!written.isEmpty())
+        WordTakeBack::RecordFile(unit->conn(), due.refNo, written, SentDocuments::WrittenDoc(unit->conn(), due.refNo));
+    ResponseDue::Remove(unit->conn(), due.refNo, due.kind);
+    unit->commit();
+}
+
 }  // namespace
+
+QString DueRefusal(const QString& refNo)
+{
+    return core::NewerStructureNotDone(
+        QStringLiteral(u"ยังเขียนไฟล์ที่ค้างของ Ref. No. %1 (สำเนา XML ของลูกค้า หรือไฟล์ PDF) ไม่ได้ "
+                       u"ไฟล์นั้นยังค้างไว้ และจะเขียนเมื่อกด ส่ง/รับ ข้อมูล หลัง Update โปรแกรมแล้ว")
+            .arg(refNo));
+}
 
 void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host,
                SendHandOver::RunHold* hold)
@@ -173,26 +210,15 @@ void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, Resp
     }
     QString missing;
     Step(kProc, due.kind == ResponseDue::Kind::Pdf ? kLinePdf : kLineCommit, [&] {
-        // The file is written outside every unit, then a unit stores what an XML copy carries
-        // with it and removes the record: a stop between leaves the file due, written again
-        // under the same name.
-        QString written;
-        if ((hold && hold->lost())
-            || !WriteDue(due, folders, host, missing, written,
-                         [&](const QString& target) { return KeepReplaced(due.refNo, target, hold); }))
-            return;
-        std::optional<SendHandOver::UnitOfWork> unit;
-        BeginUnit(unit, hold);
-        if (!unit->held())
-            return;
-        if (due.kind == ResponseDue::Kind::XmlCopy && missing.isEmpty())
-            host.XMLFileSaved(unit->conn(), due.refNo);
-        // Recorded with the document whose figures it carries: removed if the acceptance is taken back.
-        if (!written.isEmpty())
-            WordTakeBack::RecordFile(unit->conn(), due.refNo, written,
-                                     SentDocuments::WrittenDoc(unit->conn(), due.refNo));
-        ResponseDue::Remove(unit->conn(), due.refNo, due.kind);
-        unit->commit();
+        try {
+            writeAndSettle(due, folders, host, hold, missing);
+        } catch (const platform::Error& e) {
+            // Refused on a database a later program updated: the file stays due. What the caller did
+            // before (a word, an answer recorded) stands: the refusal says only what was not done.
+            if (e.number() == platform::err::NewerStructure)
+                throw platform::Error(e.number(), DueRefusal(due.refNo));
+            throw;
+        }
     });
     if (!missing.isEmpty())
         MsgBox(missing, mb::OKOnly | mb::Critical);
@@ -217,6 +243,9 @@ void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold)
         }))
         return;
     if ((marked.isEmpty() && restore.isEmpty() && unkept.isEmpty()) || (hold && hold->lost()))
+        return;
+    // The structure read before the files are removed, as before a due file is written.
+    if (!Step(kProc, kLineDue, [] { core::ThrowIfNewerStructureNow(); }))
         return;
     QStringList paths;
     for (const WordTakeBack::Marked& m : std::as_const(marked))
@@ -281,8 +310,13 @@ void ResponseReader::WriteDues(const QString& refNo, ResponseReport& host)
     for (const ResponseDue::Due& due : std::as_const(dues))
         if (ofIt(due) && due.kind == ResponseDue::Kind::Export)
             return;
-    for (const ResponseDue::Due& due : std::as_const(dues))
+    // A refusal on a database a later program updated meanwhile, told once, ends them.
+    for (const ResponseDue::Due& due : std::as_const(dues)) {
+        if (core::NewerStructure())
+            return;
         if (ofIt(due))
             SettleDue(due, nullptr, host, nullptr);
-    RemoveTakenBack(refNo, nullptr);
+    }
+    if (!core::NewerStructure())
+        RemoveTakenBack(refNo, nullptr);
 }

@@ -108,8 +108,14 @@ void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold);
 // Writes a due file outside every unit and, once nothing more is due for it, removes its record in
 // a unit of its own, which also stores what an XML copy carries (the VAN's EDI user id:
 // ResponseReport::XMLFileSaved). A missing folder is told once the unit has ended.
+// Refused on a database another workstation updated to a newer structure, before the file is
+// written (its structure read just before) or at the unit's first write: told (DueRefusal) and
+// the file stays due.
 void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host,
                SendHandOver::RunHold* hold);
+// What a due file of refNo refused on a newer database tells: not written, still due; it says
+// nothing of what came before it (a word placed, an answer recorded), which stands.
+QString DueRefusal(const QString& refNo);
 
 // Calls the tests' stage hook (ResponseReader::SetStageHook) with a stage's name.
 void Stage(const char* name);

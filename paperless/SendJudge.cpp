@@ -244,7 +244,7 @@ void Runner::judge(bool launched)
         });
         if (marked)
             note(mSentRefs, doc->refNo);
-        else if (lost() || busy())
+        else if (lost() || busy() || refused())
             return;
     }
 }

@@ -23,6 +23,9 @@ RunResult Runner::run()
     RunResult result;
     // The box that tells of a database another workstation kept too long says what this run leaves.
     const core::BusyLeaves leaves([this] { return busyLeft(); });
+    // The box of a write refused on a database another workstation updated meanwhile says what the
+    // run had done before, where it had done something.
+    const core::RefusalStops stops([this] { return refusedDone(); });
     if (!check())
         return result;
     // One send run per database at a time: a second workstation is told and stops here.
@@ -341,6 +344,22 @@ QString Runner::busyLeft() const
         }
     }
     return BusyLeftText(queued, handed, mSentRefs, withdrawn);
+}
+
+QString Runner::refusedDone() const
+{
+    const bool changed = !mInPlace.isEmpty() || !mSentRefs.isEmpty() || !mAnswered.isEmpty() || !mTakenCopies.isEmpty()
+                         || !mNotStarted.isEmpty() || !mLogFailed.isEmpty() || !mNotLogged.isEmpty()
+                         || !mNeverLeft.isEmpty() || !mWithdrawing.first.isEmpty();
+    if (!changed)
+        return QString();
+    QStringList text{busyLeft()};
+    if (!mAnswered.isEmpty())
+        text << QStringLiteral(u"บันทึกผลตอบกลับจากกรมศุลฯ แล้ว : %1").arg(mAnswered.join(QStringLiteral(", ")));
+    if (!mTakenCopies.isEmpty())
+        text << TakenCopiesText(mTakenCopies);
+    text.removeAll(QString());
+    return text.join(kCrLf);
 }
 
 QString Runner::lostText() const

@@ -194,6 +194,9 @@ private:
     bool refused() const { return core::NewerStructure(); }
     // What the box that tells of a busy database says the run leaves (SendRun::BusyLeftText).
     QString busyLeft() const;
+    // What the box that tells a refused write says the run had done before ("" when nothing yet that
+    // the user sees: no document in the out folder or taken, no status, answer or copy changed).
+    QString refusedDone() const;
     // What the user is told when the run stopped because it lost its lock.
     QString lostText() const;
 

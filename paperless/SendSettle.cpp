@@ -220,7 +220,7 @@ bool Runner::removeTakenCopy(const SendHandOver::Pending& mark, const QString& p
         note(mTakenCopies, mark.refNo);
         return true;
     }
-    if (!lost() && !busy())
+    if (!lost() && !busy() && !refused())
         AddFailure(mFailures,
                    QStringLiteral(u"เอกสาร %1 ของ Ref No. %2 ที่โปรแกรมส่งข้อมูลของ VAN รับไปแล้ว กลับมาอยู่ใน Outbound อีก "
                                   u"และนำออกไม่ได้ (%3) โปรแกรมส่งข้อมูลของ VAN อาจส่งเอกสารนี้ซ้ำ")
@@ -279,7 +279,7 @@ bool Runner::settlePending()
                                  || mark.state == shortdecl::HandOver::LogsReadLetter();
         if (judgedTaken && !removeTakenCopy(mark, nativePath(path))) {
             mCarried.insert(mark.refNo);
-            if (lost() || busy())
+            if (lost() || busy() || refused())
                 return false;
             continue;
         }

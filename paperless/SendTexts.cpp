@@ -37,7 +37,11 @@ QString TakenCopiesText(const QStringList& refNos)
 {
     return QStringLiteral(u"เอกสารของ %1 ที่โปรแกรมส่งข้อมูลของ VAN รับไปแล้ว กลับมาอยู่ใน Outbound อีก จึงนำสำเนานั้นออก "
                           u"และไม่ส่งซ้ำ เพราะกรมศุลฯ อาจได้รับเอกสารนี้แล้ว")
-        .arg(refNos.join(QStringLiteral(", ")));
+               .arg(refNos.join(QStringLiteral(", ")))
+           + kCrLf
+           + QStringLiteral(u"ไม่ต้องส่งใหม่ รายการรอผลการส่งจาก Log ของ VAN หรือผลตอบกลับจากกรมศุลฯ ตามเดิม "
+                            u"หากไม่มีผลใดมา กดปุ่ม \"%1\" ของรายการนั้นในรายการ Outbox เมื่อปุ่มนั้นแสดง")
+                 .arg(OutboxRows::ReleaseCaption());
 }
 
 QString WithdrawnFileWhere(const QString& path)

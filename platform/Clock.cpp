@@ -1,7 +1,10 @@
 #include "platform/Clock.h"
+#include "platform/SteadyWait.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace platform {
 namespace {
@@ -30,5 +33,21 @@ qint64 Clock::steadyMs()
 }
 
 void Clock::advanceSteady(qint64 ms) { steadyAdvance += qMax<qint64>(ms, 0); }
+
+bool WaitSteadyUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, qint64 untilMs,
+                     const std::function<bool()>& done)
+{
+    for (;;) {
+        if (done())
+            return true;
+        const qint64 left = untilMs - Clock::steadyMs();
+        if (left <= 0)
+            return false;
+        // Once a test has moved the clock on, its moves are looked for every few milliseconds;
+        // otherwise the thread sleeps the whole time left.
+        const qint64 slice = steadyAdvance.load() > 0 ? std::min<qint64>(left, 5) : left;
+        wake.wait_for(lock, std::chrono::milliseconds(slice));
+    }
+}
 
 }  // namespace platform

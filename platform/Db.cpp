@@ -634,8 +634,9 @@ struct WriteCheckState {
     bool transactionChecked = false;
 };
 thread_local QHash<const Connection*, WriteCheckState> writeCheckStates;
-// The thread runs the check now (its own statements are not checked).
-thread_local bool checkingWrite = false;
+// The turn of the event loop in which the thread runs the check now (-1: none): the check's own
+// statements are not checked, but a write of a turn its busy wait makes (another window's) is.
+thread_local int checkingTurn = -1;
 
 std::shared_ptr<const std::function<void(Connection&)>> currentWriteCheck()
 {
@@ -646,7 +647,7 @@ std::shared_ptr<const std::function<void(Connection&)>> currentWriteCheck()
 // Whether a statement that writes on `conn` is to be checked first.
 bool writeCheckDue(const Connection& conn)
 {
-    if (!writeCheckSet.load(std::memory_order_relaxed) || checkingWrite)
+    if (!writeCheckSet.load(std::memory_order_relaxed) || checkingTurn == EventTurn::Depth())
         return false;
     const auto it = writeCheckStates.constFind(&conn);
     if (it == writeCheckStates.cend())
@@ -660,14 +661,15 @@ void checkWrite(Connection& conn)
     const auto check = currentWriteCheck();
     if (!check)
         return;
-    checkingWrite = true;
+    const int outer = checkingTurn;
+    checkingTurn = EventTurn::Depth();
     try {
         (*check)(conn);
     } catch (...) {
-        checkingWrite = false;
+        checkingTurn = outer;
         throw;
     }
-    checkingWrite = false;
+    checkingTurn = outer;
     if (conn.InTransaction())
         writeCheckStates[&conn].transactionChecked = true;
 }

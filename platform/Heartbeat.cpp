@@ -1,5 +1,8 @@
 #include "platform/Heartbeat.h"
 
+#include "platform/Clock.h"
+#include "platform/SteadyWait.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -75,12 +78,11 @@ void loop(const std::shared_ptr<Heartbeat::State>& s)
                 s->connection = nullptr;
             }
         } known(s, conn);
-        // The time since the last sign of life given (or since the start).
-        auto lastSign = std::chrono::steady_clock::now();
+        // The time since the last sign of life given (or since the start), on the workstation's
+        // steady clock: the clock other runs of this workstation judge a lock's silence by.
+        qint64 lastSign = Clock::steadyMs();
         const auto silence = [&] {
-            const long long ms =
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastSign)
-                    .count();
+            const long long ms = Clock::steadyMs() - lastSign;
             keepLongest(s->longestSilenceMs, ms);
             keepLongest(allLongestSilenceMs, ms);
         };
@@ -89,11 +91,12 @@ void loop(const std::shared_ptr<Heartbeat::State>& s)
             // A beat that failed (a busy database, after its bounded wait) is tried again soon, not
             // after a whole interval: the sign of life stays within the staleness.
             const std::chrono::milliseconds wait = failed ? Heartbeat::RetryWait(s->interval) : s->interval;
+            const qint64 due = Clock::steadyMs() + wait.count();
             if (waitHook())
                 waitHook()(wait);
             {
                 std::unique_lock<std::mutex> lock(s->mutex);
-                if (s->wake.wait_for(lock, wait, [&] { return s->stop; }))
+                if (WaitSteadyUntil(lock, s->wake, due, [&] { return s->stop; }))
                     break;
             }
             {
@@ -116,7 +119,7 @@ void loop(const std::shared_ptr<Heartbeat::State>& s)
                 if (!s->beat(conn))
                     s->lost = true;
                 silence();
-                lastSign = std::chrono::steady_clock::now();
+                lastSign = Clock::steadyMs();
                 ++s->beats;
                 failed = false;
             } catch (const Error&) {

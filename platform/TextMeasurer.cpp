@@ -1,7 +1,10 @@
 #include "platform/TextMeasurer.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
 
 namespace platform {
@@ -64,6 +67,49 @@ TextMeasurer::Ink QtTextMeasurer::ink(const QString& text, const PageFontSpec& f
         return {};
     const QRectF r = PageFonts::metrics(font).tightBoundingRect(text);
     return {r.top(), r.bottom()};
+}
+
+QRectF DrawnInkBox(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return {};
+    }
+    line.setNumColumns(int(text.size()));
+    layout.endLayout();
+    QRectF all;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QVector<quint32> ids = run.glyphIndexes();
+        const QVector<QPointF> places = run.positions();
+        for (qsizetype i = 0; i < ids.size() && i < places.size(); ++i) {
+            const QRectF glyph = raw.pathForGlyph(ids[i]).boundingRect().translated(places[i]);
+            if (!glyph.isEmpty())
+                all = all.isNull() ? glyph : all.united(glyph);
+        }
+    }
+    // the runs stand on the line's baseline, its ascent under its top
+    return all.isNull() ? all : all.translated(0, -line.ascent());
+}
+
+TextMeasurer::Ink QtTextMeasurer::drawnInk(const QString& text, const PageFontSpec& font) const
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    AdvanceKey key{text, fontPlace(font)};
+    const auto it = mDrawnInks.constFind(key);
+    if (it != mDrawnInks.constEnd())
+        return *it;
+    if (mDrawnInks.size() >= 10000)
+        mDrawnInks.clear();
+    const QRectF r = DrawnInkBox(text, PageFonts::resolve(font));
+    const Ink ink = r.isNull() ? Ink{} : Ink{r.top(), r.bottom()};
+    mDrawnInks.insert(std::move(key), ink);
+    return ink;
 }
 
 QStringList QtTextMeasurer::wrap(const QString& paragraph, const PageFontSpec& font, double width) const

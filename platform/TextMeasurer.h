@@ -6,7 +6,9 @@
 //                      breaking at blanks: composer tests get exact expectations
 #include "platform/PageFonts.h"
 
+#include <QFont>
 #include <QHash>
+#include <QRectF>
 #include <QStringList>
 #include <memory>
 
@@ -33,6 +35,10 @@ public:
         double height() const { return foot - top; }
     };
     virtual Ink ink(const QString& text, const PageFontSpec& font) const;
+    // The same as the back ends draw it: the glyphs as shaped, each mark where the shaping puts
+    // it. A Thai vowel under a tall letter or a tone over a vowel stand further out than the
+    // font's metrics of the text tell. Unless told otherwise, `ink`.
+    virtual Ink drawnInk(const QString& text, const PageFontSpec& font) const { return ink(text, font); }
 };
 
 class QtTextMeasurer : public TextMeasurer {
@@ -42,6 +48,7 @@ public:
     double ascent(const PageFontSpec& font) const override;
     QStringList wrap(const QString& paragraph, const PageFontSpec& font, double width) const override;
     Ink ink(const QString& text, const PageFontSpec& font) const override;
+    Ink drawnInk(const QString& text, const PageFontSpec& font) const override;
 
 private:
     // Advances measured already: documents measure the same values again and again (a column's
@@ -58,6 +65,7 @@ private:
     mutable qsizetype mAdvanceChars = 0;  // characters of the texts kept
     mutable QList<PageFontSpec> mFonts;   // the fonts met
     mutable int mLastFont = -1;
+    mutable QHash<AdvanceKey, Ink> mDrawnInks;  // drawn inks measured already
 };
 
 class FixedTextMeasurer : public TextMeasurer {
@@ -71,6 +79,11 @@ public:
     // Letters half a line high standing on the baseline.
     Ink ink(const QString& text, const PageFontSpec& font) const override;
 };
+
+// The tight box of the glyphs of `text` on one line as the back ends draw them (shaped, the marks
+// where the shaping puts them), in twips from its left end and baseline; empty when nothing is
+// inked.
+QRectF DrawnInkBox(const QString& text, const QFont& font);
 
 // The measurer a canvas uses unless told otherwise (a shared QtTextMeasurer).
 std::shared_ptr<const TextMeasurer> DefaultTextMeasurer();

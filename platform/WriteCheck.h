@@ -9,8 +9,9 @@ class Connection;
 // `check` runs before the first statement that changes rows or the schema in each transaction of
 // every connection of the program (inside the transaction, before that statement), and before each
 // such statement sent outside a transaction; it refuses the write by throwing, and the statement is
-// not run. It runs on the thread of the connection; the statements it sends itself are not checked.
-// An empty function removes it.
+// not run. It runs on the thread of the connection; the statements it sends itself are not checked
+// (a write of a turn of the event loop that its wait for a busy database makes is). An empty
+// function removes it.
 void SetWriteCheck(std::function<void(Connection&)> check);
 
 // While it lives, the connection's writes are not checked (SetWriteCheck): what a piece of work

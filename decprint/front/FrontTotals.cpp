@@ -72,14 +72,15 @@ PageOneItems FrontItems(const ItemPageContext& w)
 
 namespace {
 
-// The ink of a text on one line at the canvas's face and `points`, down from the line's top (cm).
-platform::TextMeasurer::Ink inkFromTop(const PageContext& w, const QString& text, double points)
+// The ink of a text on one line at the canvas's face and `points`, down from the line's top (cm);
+// with `drawn`, its marks where the shaping puts them.
+platform::TextMeasurer::Ink inkFromTop(const PageContext& w, const QString& text, double points, bool drawn = false)
 {
     platform::PageFontSpec font = w.vp->font();
     font.points = points;
     font.bold = false;
     const platform::TextMeasurer& m = w.vp->measurer();
-    const platform::TextMeasurer::Ink ink = m.ink(text, font);
+    const platform::TextMeasurer::Ink ink = drawn ? m.drawnInk(text, font) : m.ink(text, font);
     const double ascent = platform::TwipsToCm(m.ascent(font));
     return {ascent + platform::TwipsToCm(ink.top), ascent + platform::TwipsToCm(ink.foot)};
 }
@@ -565,11 +566,13 @@ double carriedInkTop(const PageContext& w, const TotalsFoot& foot)
     return foot.carriedY + inkFromTop(w, QStringLiteral(u"รวม/ยกไป"), 8).top;
 }
 
+// Where the ink of the declarant's statement or of the signer's caption begins, whichever is
+// higher; the marks over "ชื่อ" in the caption as they are drawn.
 double statementInkTop(const PageContext& w, const TotalsFoot& foot)
 {
     return std::min(foot.statementY
                         + inkFromTop(w, QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและส่งออกสำเร็จ"), 10).top,
-                    foot.signerCaptionY + inkFromTop(w, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 9).top);
+                    foot.signerCaptionY + inkFromTop(w, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 9, true).top);
 }
 
 // The signer's name, a Thai name with the marks over its letters as high as they stand.
@@ -723,7 +726,8 @@ ChargesFit FitCharges(const PageContext& w, const QStringList& entries, const QV
         out.widthCm = room.widthCm;
         out.place.drawn = true;
         out.place.top = top + inkTop;
-        out.place.foot = top + height - descent + platform::TwipsToCm(m.ink(paragraphs.last(), font).foot);
+        // the marks under its last line as they are drawn, over the signer's caption
+        out.place.foot = top + height - descent + platform::TwipsToCm(m.drawnInk(paragraphs.last(), font).foot);
         // Under the signer's name where it reaches it.
         const double limit =
             kChargesX + room.widthCm > kSignNameLeftA4Cm - kClearOfRuleCm ? std::min(statement, name) : statement;

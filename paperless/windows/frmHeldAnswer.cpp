@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -20,9 +21,13 @@ namespace {
 constexpr int kWidth = 900;
 constexpr int kMostWidth = 1000;
 constexpr int kLeastListHeight = 130;
-// The most the list takes of the window's height before it scrolls: the window stays within 680
-// pixels beside the question, what a choice does and the buttons.
+// The most the list takes of the window's height before it scrolls.
 constexpr int kMostListHeight = 380;
+// The window's most height: with its frame and title bar it stays within a 1024x768 screen less a
+// task bar. The list and what a choice does scroll inside it rather than push the buttons off.
+constexpr int kMostHeight = 680;
+// Lines of what a choice does shown at least before its area scrolls.
+constexpr int kLeastFollowsLines = 6;
 
 }  // namespace
 
@@ -45,6 +50,8 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->setWordWrap(false);
+    // A row higher than the list is read whole by scrolling through it.
+    TDBGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     TDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     // Each row as high as its figures' lines (a row measured before the window took its width is
@@ -71,11 +78,17 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
         TDBGrid1->setCellWidget(r, 1, figures);
         widest = std::max(widest, figures->sizeHint().width());
     }
-    lblFollows = new QLabel(this);
+    lblFollows = new QLabel;
     lblFollows->setObjectName(QStringLiteral("lblFollows"));
     lblFollows->setWordWrap(true);
-    lblFollows->setMinimumHeight(fontMetrics().lineSpacing() * 6);
     lblFollows->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // What a choice does names every other document: among many it scrolls in an area of its own.
+    scrFollows = new QScrollArea(this);
+    scrFollows->setObjectName(QStringLiteral("scrFollows"));
+    scrFollows->setFrameShape(QFrame::NoFrame);
+    scrFollows->setWidgetResizable(true);
+    scrFollows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrFollows->setWidget(lblFollows);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -91,29 +104,38 @@ frmHeldAnswer::frmHeldAnswer(const QString& transno, const SentDocuments::Answer
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblQuestion);
     layout->addWidget(TDBGrid1, 1);
-    layout->addWidget(lblFollows);
+    layout->addWidget(scrFollows);
     layout->addLayout(buttons);
-    // High enough for every row's figures (up to a limit), wide enough for the widest figure beside
-    // when each document went.
+    // Wide enough for the widest figure beside when each document went.
     TDBGrid1->resizeRowsToContents();
-    int rowsHeight = TDBGrid1->horizontalHeader()->sizeHint().height() + 2 * TDBGrid1->frameWidth();
-    for (int r = 0; r < TDBGrid1->rowCount(); ++r)
-        rowsHeight += TDBGrid1->rowHeight(r);
-    TDBGrid1->setMinimumHeight(std::clamp(rowsHeight, kLeastListHeight, kMostListHeight));
     TDBGrid1->resizeColumnToContents(0);
     const int needed = widest + TDBGrid1->columnWidth(0) + TDBGrid1->verticalHeader()->sizeHint().width()
                        + TDBGrid1->verticalScrollBar()->sizeHint().width() + 2 * TDBGrid1->frameWidth()
                        + layout->contentsMargins().left() + layout->contentsMargins().right() + 8;
-    resize(std::clamp(needed, kWidth, kMostWidth), sizeHint().height());
-    // High enough for what any row's choice does, wrapped at the width the window gives it.
-    const int followsWidth = width() - layout->contentsMargins().left() - layout->contentsMargins().right();
-    int followsHeight = lblFollows->minimumHeight();
+    const int wide = std::clamp(needed, kWidth, kMostWidth);
+    // The window's height shared within its most: the question whole, then the list as high as its
+    // rows (up to a limit) and what any row's choice does, wrapped at the width the window gives it;
+    // what does not fit scrolls.
+    const QMargins margins = layout->contentsMargins();
+    const int inner = wide - margins.left() - margins.right();
+    const int followsWidth = inner - scrFollows->verticalScrollBar()->sizeHint().width();
+    int followsHeight = fontMetrics().lineSpacing() * kLeastFollowsLines;
     for (int r = 0; r < mChoices.size(); ++r) {
         lblFollows->setText(followsText(r));
         followsHeight = std::max(followsHeight, lblFollows->heightForWidth(followsWidth));
     }
-    lblFollows->setMinimumHeight(followsHeight);
-    resize(width(), sizeHint().height());
+    int rowsHeight = TDBGrid1->horizontalHeader()->sizeHint().height() + 2 * TDBGrid1->frameWidth();
+    for (int r = 0; r < TDBGrid1->rowCount(); ++r)
+        rowsHeight += TDBGrid1->rowHeight(r);
+    const int room = kMostHeight - margins.top() - margins.bottom() - 3 * layout->spacing()
+                     - lblQuestion->heightForWidth(inner) - buttons->sizeHint().height();
+    const int listHeight = std::clamp(rowsHeight, kLeastListHeight, kMostListHeight);
+    const int followsShown =
+        std::min(followsHeight, std::max(room - listHeight, fontMetrics().lineSpacing() * kLeastFollowsLines));
+    scrFollows->setMinimumHeight(followsShown);
+    scrFollows->setMaximumHeight(followsHeight);
+    TDBGrid1->setMinimumHeight(std::clamp(room - followsShown, kLeastListHeight, listHeight));
+    resize(wide, std::min(layout->totalHeightForWidth(wide), kMostHeight));
 
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this] { TDBGrid1_RowColChange(); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });

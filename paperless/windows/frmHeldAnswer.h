@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 
 class frmHeldAnswer : public QDialog {
@@ -31,8 +32,9 @@ public:
     static QString Question(const QString& transno, const SentDocuments::Answer& held);
 
     QLabel* lblQuestion = nullptr;
-    QTableWidget* TDBGrid1 = nullptr;  // one row a document: when it went, its figures (a label "lblFigures")
-    QLabel* lblFollows = nullptr;      // what choosing the current row does
+    QTableWidget* TDBGrid1 = nullptr;   // one row a document: when it went, its figures (a label "lblFigures")
+    QLabel* lblFollows = nullptr;       // what choosing the current row does
+    QScrollArea* scrFollows = nullptr;  // lblFollows, scrolling where it is higher than its share
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 

@@ -3,11 +3,13 @@
 // price increase) read back from the PDF by both text extractors with every amount whole on one
 // line and every charge on one page, the carry named in the warnings with the page it went to;
 // six units of net weight and of invoice quantity among the twelve items, every page's texts
-// apart from each other and from the form's rules.
+// apart from each other and from the form's rules; the note left where the charges line went,
+// its marks as drawn, clear of the signer's caption under it at every size.
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
 #include "decprint/front/FrontPage.h"
 #include "platform/Db.h"
+#include "platform/UserSettings.h"
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"
 #include "support/PaperLayouts.h"
@@ -208,5 +210,55 @@ TEST_F(CarriedTotalsTest, ManyUnitsOnEveryPageKeepEveryTextApart)
         EXPECT_TRUE(named) << r.warnings.join(u'\n').toStdString();
     }
 }
+
+// The note left at a page's foot where its charges line went to the memo rows, at every size from
+// 8 to 14 points, fitted to the width or not, with the charges alone (the continuation pages) and
+// with the twelve items' units (page 1 too): its ink, the marks as drawn, stays clear of the
+// signer's caption under it (the vowel under "สุด" over the marks of "ชื่อ").
+class ChargesNoteTest : public CarriedTotalsTest, public testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(ChargesNoteTest, TheNoteKeepsClearOfTheSignersCaptionAtEverySize)
+{
+    const auto [units, autosize] = GetParam();
+    UsePaperLayout(2);
+    if (units) {
+        core::state().mConnExport->Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
+        withManyUnits();
+    }
+    withCharges(QStringLiteral("99999.99"), QStringLiteral("9999999.99"));
+    platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("AUTOSIZE"),
+                          autosize ? QStringLiteral("1") : QStringLiteral("0"));
+    QSet<int> pagesWithNote;
+    for (int size = 8; size <= 14; ++size) {
+        SCOPED_TRACE(testing::Message() << size << " pt");
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("FONTSIZE"),
+                              QString::number(size));
+        platform::PageDocument doc;
+        const DeclarationPdfResult r = SaveDeclarationPdf(kRef, path(QStringLiteral("note")), QString(), &doc);
+        ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            const QVector<InkedText> inked = InkedTexts(doc.pages[page - 1], true);
+            for (const InkedText& note : inked) {
+                if (note.text != kChargesNote)
+                    continue;
+                pagesWithNote.insert(page);
+                for (const InkedText& caption : inked) {
+                    if (!caption.text.startsWith(QStringLiteral(u"(ชื่อผู้ส่งของออก"))
+                        || caption.cm.right() <= note.cm.left() || caption.cm.left() >= note.cm.right())
+                        continue;
+                    EXPECT_GE(caption.cm.top() - note.cm.bottom(), CollisionOptions{}.textGapCm - 1e-9)
+                        << "page " << page << ": the note's ink ends at " << note.cm.bottom()
+                        << " cm, the caption's begins at " << caption.cm.top() << " cm";
+                }
+            }
+        }
+    }
+    // the continuation pages carry the note; with the twelve items' units page 1 does too
+    EXPECT_TRUE(pagesWithNote.contains(2));
+    if (units)
+        EXPECT_TRUE(pagesWithNote.contains(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ChargesNoteTest, testing::Combine(testing::Bool(), testing::Bool()));
 
 }  // namespace

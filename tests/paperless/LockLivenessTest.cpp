@@ -79,6 +79,8 @@ protected:
     }
     void TearDown() override
     {
+        // A VAN client that waits on the test's clock ends at once.
+        writeFile(QStringLiteral("van-clock.txt"), QByteArray::number(kVanDelayMs));
         testing_support::EndChild(child, path(QStringLiteral("van/client")));
         PaperlessEnv::TearDown();
     }
@@ -113,8 +115,13 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
         own().Execute(QStringLiteral("delete from SEND_PENDING"));
         own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        // The VAN client's work ends when the test says (its clock file moved on to the end), or at
+        // its delay's end.
+        QFile::remove(path(QStringLiteral("van-clock.txt")));
         useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT),
-                      QStringLiteral("RESPONSE=none\r\nDELAY_MS=%1\r\n").arg(kVanDelayMs));
+                      QStringLiteral("RESPONSE=none\r\nDELAY_MS=%1\r\nCLOCK_FILE=%2\r\n")
+                          .arg(kVanDelayMs)
+                          .arg(path(QStringLiteral("van-clock.txt"))));
         startRun();
         if (HasFatalFailure())
             return;
@@ -180,7 +187,8 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
         EXPECT_TRUE(text.contains(QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล"))) << text.toStdString();
 
         // The next Send/Receive takes the lock over (asked) and settles the hand-over once the
-        // VAN client the dead run started has finished.
+        // VAN client the dead run started has finished: its work ends now.
+        writeFile(QStringLiteral("van-clock.txt"), QByteArray::number(kVanDelayMs));
         {
             const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
         }

@@ -4,6 +4,7 @@
 #include "paperless/PaperlessFixture.h"
 #include "decl/SentDocuments.h"
 #include "paperless/AnswerApply.h"
+#include "paperless/OutboxRows.h"
 #include "paperless/SendTexts.h"
 
 namespace {
@@ -94,6 +95,18 @@ TEST_F(NoticeTextsTest, ABusyDatabaseTellsWhatTheStoppedSendReceiveLeft)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(SendRun::BusyLeftText(c.queued, c.handed, c.sent), c.told);
     }
+}
+
+// A taken document's copy removed from the out folder is told with what it means for the user: what
+// was done, why, and that nothing is to be sent again, the declaration waiting as it was, with the
+// button that releases it once shown.
+TEST_F(NoticeTextsTest, ARemovedCopyOfATakenDocumentSaysWhatToDo)
+{
+    const QString text = SendRun::TakenCopiesText({refOf(1)});
+    EXPECT_TRUE(text.contains(QStringLiteral(u"จึงนำสำเนานั้นออก"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(u"เพราะกรมศุลฯ อาจได้รับเอกสารนี้แล้ว"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(u"ไม่ต้องส่งใหม่"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(u"\"%1\"").arg(OutboxRows::ReleaseCaption()))) << text.toStdString();
 }
 
 }  // namespace

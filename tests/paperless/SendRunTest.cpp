@@ -11,14 +11,19 @@
 #include "paperless/SendLogs.h"
 #include "paperless/SendRun.h"
 #include "paperless/SendTexts.h"
+#include "paperless/UnitOfWork.h"
 #include "decl/UnreadFigures.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WriteCheck.h"
 #include "schema/DemoData.h"
+#include "schema/UpgradeSteps.h"
 #include "support/SilentLock.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -1233,14 +1238,20 @@ TEST_F(SendHandOverTest, AFileTakenBetweenTheLookAndTheWithdrawalStaysTakenAcros
         EXPECT_FALSE(toldToSendAgain()) << "run 1: " << prompter->texts().join(u'|').toStdString();
         EXPECT_EQ(mark(), QStringLiteral("T")) << "run 1";
 
-        // Runs 2 and 3: the log still tells the failure (when it did) and the file is not in place.
-        for (const int n : {2, 3}) {
-            SCOPED_TRACE(n);
+        // A run of ref; the documents it wrote.
+        const auto runCountingWritten = [&] {
             int written = 0;
             SendRun::SetStageHook([&](const QString& stage) { written += stage == QLatin1String("written") ? 1 : 0; });
             prompter->clear();
             run({ref});
             SendRun::SetStageHook({});
+            return written;
+        };
+
+        // Runs 2 and 3: the log still tells the failure (when it did) and the file is not in place.
+        for (const int n : {2, 3}) {
+            SCOPED_TRACE(n);
+            const int written = runCountingWritten();
             EXPECT_EQ(written, 0);
             EXPECT_EQ(documents("van/sent"), handed) << "handed over once";
             EXPECT_TRUE(documents("van/out").isEmpty());
@@ -1267,11 +1278,7 @@ TEST_F(SendHandOverTest, AFileTakenBetweenTheLookAndTheWithdrawalStaysTakenAcros
         // or to send it again, and the row offers its release.
         for (const int n : {4, 5}) {
             SCOPED_TRACE(n);
-            int written = 0;
-            SendRun::SetStageHook([&](const QString& stage) { written += stage == QLatin1String("written") ? 1 : 0; });
-            prompter->clear();
-            run({ref});
-            SendRun::SetStageHook({});
+            const int written = runCountingWritten();
             const QString texts = prompter->texts().join(u'|');
             EXPECT_EQ(written, 0);
             EXPECT_TRUE(documents("van/out").isEmpty()) << texts.toStdString();
@@ -1509,6 +1516,111 @@ TEST_F(SendHandOverTest, HolderStaleSecondsSetsHowLongALockLivesWithoutASignOfLi
         EXPECT_EQ(prompter->prompts[0].text.startsWith(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง OTHER-PC")), c.stale)
             << prompter->prompts[0].text.toStdString();
         EXPECT_EQ(status(QStringLiteral("ABCD000000002")), c.stale ? QStringLiteral("W") : QStringLiteral("O"));
+    }
+}
+
+// Another workstation updates the database's structure while a run holds its lock, before each of
+// the run's units in turn: from there on the run changes no row and no file (the VAN's folders as
+// they were when the update landed; a unit that writes no row, such as the one that puts documents in
+// place, is refused as well), tells the refusal once and never that it went well, and releases its
+// lock. Where it had already handed over a document or changed a status, the box says so, never that
+// nothing changed. A run of this program's structure afterwards sends each declaration once.
+TEST_F(SendRunTest, AStructureUpdatedBeforeAnyUnitStopsEveryChangeAndTheNextRunSendsEachOnce)
+{
+    const QString ref1 = QStringLiteral("ABCD000000001");
+    const QString ref2 = QStringLiteral("ABCD000000002");
+    // The files under the VAN's folders (the stand-in's own left out), with their sizes or without.
+    const auto files = [this](bool sizes) {
+        QStringList out;
+        for (QDirIterator it(path(QStringLiteral("van")), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            it.next();
+            if (!it.filePath().contains(QStringLiteral("/van/client/")))
+                out << (sizes ? QStringLiteral("%1 %2").arg(it.filePath()).arg(it.fileInfo().size()) : it.filePath());
+        }
+        return out;
+    };
+    // What the user sees: whole documents handed over (in the out folder or taken) and the statuses.
+    const auto seen = [&] {
+        QStringList out = files(false).filter(QRegularExpression(QStringLiteral("/van/(out/.*\\.xml|sent/.*)$")));
+        for (const QString& ref : {ref1, ref2})
+            out << status(ref);
+        return out;
+    };
+    // The files and the send's rows, lock left out.
+    const auto looked = [&] {
+        QStringList out = files(true);
+        for (const char* table : {"SEND_PENDING", "SENT_DOC", "tblLogSent", "short_hdr"})
+            for (platform::Recordset rs = own().Query(QStringLiteral("select * from %1").arg(QLatin1String(table)));
+                 !rs.IsEOF(); rs.MoveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    cells << rs.Field(i).toString();
+                out << QLatin1String(table) + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+            }
+        out.sort();
+        return out;
+    };
+    const auto fresh = [this] {
+        for (const char* table : {"SEND_PENDING", "SEND_LOCK", "SENT_DOC", "SENT_DOC_DET", "tblLogSent"})
+            own().Execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O', SENDDATE=NULL, SENDTIME=NULL"));
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"}) {
+            QDir(path(QLatin1String(sub))).removeRecursively();
+            makeDir(QLatin1String(sub));
+        }
+    };
+    // The units of a whole run.
+    int units = 0;
+    SendHandOver::SetBetweenStepsHook([&](platform::Connection&) { ++units; });
+    run();
+    const int all = units;
+    ASSERT_GT(all, 2);
+    platform::Connection other;
+    other.Open(own().ConnectionString());
+    const double newer = (UpgradeSteps::kStructureVersionMilli + 1) / 1000.0;
+    for (int at = 1; at <= all; ++at) {
+        SCOPED_TRACE(QStringLiteral("updated before unit %1 of %2").arg(at).arg(all).toStdString());
+        fresh();
+        QStringList when;
+        const QStringList before = seen();
+        bool changed = false;
+        units = 0;
+        SendHandOver::SetBetweenStepsHook([&](platform::Connection&) {
+            if (++units != at)
+                return;
+            when = looked();
+            changed = seen() != before;
+            platform::UncheckedWrites update(other);
+            other.Execute(QStringLiteral("update consedi set version=?"), {newer});
+        });
+        prompter->clear();
+        run();
+        SendHandOver::SetBetweenStepsHook({});
+        const QStringList texts = prompter->texts();
+        {
+            platform::UncheckedWrites back(other);
+            other.Execute(QStringLiteral("update consedi set version=?"), {UpgradeSteps::kStructureVersion});
+        }
+        core::state().mStructureDatabase = UpgradeSteps::kStructureVersion;
+        ASSERT_FALSE(when.isEmpty());
+        EXPECT_EQ(looked(), when) << texts.join(QStringLiteral("\n----\n")).toStdString();
+        EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SEND_LOCK")).Field(0).toInt(), 0);
+        ASSERT_EQ(texts.size(), 1) << texts.join(QStringLiteral("\n----\n")).toStdString();
+        EXPECT_TRUE(texts.first().contains(QStringLiteral(u"ซึ่งใหม่กว่ารุ่น"))) << texts.first().toStdString();
+        EXPECT_FALSE(texts.first().contains(QStringLiteral(u"เรียบร้อยแล้ว")));
+        if (changed) {
+            EXPECT_FALSE(texts.first().contains(QStringLiteral(u"ไม่ได้เปลี่ยนแปลงข้อมูลใด"))) << texts.first().toStdString();
+            EXPECT_TRUE(texts.first().contains(ref1)) << texts.first().toStdString();
+        }
+        // This program's structure again: the next run finishes what the stopped one left.
+        prompter->clear();
+        run();
+        EXPECT_EQ(status(ref1), QStringLiteral("W")) << prompter->texts().join(u'|').toStdString();
+        EXPECT_EQ(status(ref2), QStringLiteral("W"));
+        EXPECT_EQ(logRows(ref1), 1);
+        EXPECT_EQ(logRows(ref2), 1);
+        EXPECT_EQ(filesIn(QStringLiteral("van/sent")), (QStringList{kDoc1, kDoc2}));
+        EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());
     }
 }
 

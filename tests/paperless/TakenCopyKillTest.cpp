@@ -11,6 +11,9 @@
 #include "paperless/OutboxRows.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/SendRun.h"
+#include "paperless/UnitOfWork.h"
+#include "platform/WriteCheck.h"
+#include "schema/UpgradeSteps.h"
 #include "support/KillRun.h"
 #include "support/SendKillChild.h"
 
@@ -93,6 +96,22 @@ protected:
         return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kRef}).Field(0).toInt();
     }
     bool copyThere() { return QFile::exists(path(QStringLiteral("van/out/")) + kDoc); }
+    // Which unit of a run removes the copy, counted on the same data (0: none).
+    int unitThatRemoves()
+    {
+        int units = 0;
+        int removing = 0;
+        takenAndBack();
+        SendHandOver::SetBetweenStepsHook([&](platform::Connection&) { ++units; });
+        SendRun::SetStageHook([&](const QString& stage) {
+            if (stage == QLatin1String("taken copy") && removing == 0)
+                removing = units;
+        });
+        SendRun::Run({kRef}, QString(), testing_support::SendingOnly());
+        SendHandOver::SetBetweenStepsHook({});
+        SendRun::SetStageHook({});
+        return copyThere() ? 0 : removing;
+    }
     // The declaration's row of the Outbox list.
     OutboxRows::Row row()
     {
@@ -137,6 +156,72 @@ TEST_F(TakenCopyKill, AKillBeforeOrAfterTheRemovalLeavesTheMarkAndTheNextRunSett
         EXPECT_TRUE(filesIn(QStringLiteral("van/out"), QStringLiteral("*.xml*")).isEmpty());
         EXPECT_TRUE(row().releasable) << texts.toStdString();
     }
+}
+
+// Another workstation updates the database's structure while the run holds its lock, just before
+// the unit that would remove the copy: the run removes nothing (a newer program may do with the file
+// what this one does not know), tells the refusal once and never that it went well, and releases its
+// lock; the mark and the kept document stay.
+TEST_F(TakenCopyKill, ADatabaseUpdatedMeanwhileKeepsTheCopy)
+{
+    const int removingUnit = unitThatRemoves();
+    ASSERT_GT(removingUnit, 0) << "no unit removed the copy";
+    takenAndBack();
+    platform::Connection other;
+    other.Open(own().ConnectionString());
+    const double newer = (UpgradeSteps::kStructureVersionMilli + 1) / 1000.0;
+    int units = 0;
+    bool upgraded = false;
+    SendHandOver::SetBetweenStepsHook([&](platform::Connection&) {
+        if (++units != removingUnit)
+            return;
+        platform::UncheckedWrites update(other);
+        other.Execute(QStringLiteral("update consedi set version=?"), {newer});
+        upgraded = true;
+    });
+    SendRun::SetStageHook({});
+    prompter->clear();
+    SendRun::Run({kRef}, QString(), testing_support::SendingOnly());
+    SendHandOver::SetBetweenStepsHook({});
+    const QStringList texts = prompter->texts();
+    {
+        platform::UncheckedWrites back(other);
+        other.Execute(QStringLiteral("update consedi set version=?"), {UpgradeSteps::kStructureVersion});
+    }
+    ASSERT_TRUE(upgraded);
+    EXPECT_TRUE(copyThere()) << texts.join(u'|').toStdString();
+    EXPECT_EQ(mark(), shortdecl::HandOver::LogsReadLetter());
+    EXPECT_EQ(kept(), 1);
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SEND_LOCK")).Field(0).toInt(), 0);
+    ASSERT_EQ(texts.size(), 1) << texts.join(QStringLiteral("\n----\n")).toStdString();
+    EXPECT_TRUE(texts.first().contains(QStringLiteral(u"ซึ่งใหม่กว่ารุ่น"))) << texts.first().toStdString();
+    EXPECT_FALSE(texts.first().contains(QStringLiteral(u"เรียบร้อยแล้ว")));
+    EXPECT_FALSE(texts.first().contains(QStringLiteral(u"นำออกไม่ได้")));
+}
+
+// Another workstation's run takes the lock over just before the unit that would remove the copy:
+// the run that lost it removes nothing and says it stopped; the mark and the kept document stay.
+TEST_F(TakenCopyKill, ARunThatLostItsLockKeepsTheCopy)
+{
+    const int removingUnit = unitThatRemoves();
+    ASSERT_GT(removingUnit, 0) << "no unit removed the copy";
+    takenAndBack();
+    int units = 0;
+    SendHandOver::SetBetweenStepsHook([&](platform::Connection& conn) {
+        if (++units != removingUnit)
+            return;
+        const platform::WritesAllowed other(conn);
+        conn.Execute(QStringLiteral("update SEND_LOCK set RUNID='OTHER-RUN', WORKSTATION='OTHER-PC'"));
+    });
+    prompter->clear();
+    SendRun::Run({kRef}, QString(), testing_support::SendingOnly());
+    SendHandOver::SetBetweenStepsHook({});
+    const QString texts = prompter->texts().join(QStringLiteral("\n----\n"));
+    EXPECT_TRUE(copyThere()) << texts.toStdString();
+    EXPECT_EQ(mark(), shortdecl::HandOver::LogsReadLetter());
+    EXPECT_EQ(kept(), 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("OTHER-PC"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"เรียบร้อยแล้ว"))) << texts.toStdString();
 }
 
 }  // namespace

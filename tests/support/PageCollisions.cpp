@@ -2,6 +2,7 @@
 
 #include "platform/PageFonts.h"
 #include "platform/PageLength.h"
+#include "platform/TextMeasurer.h"
 #include "support/PageOps.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,36 @@ struct Ink {
     QRectF body;  // the part of `box` above the baseline
 };
 
+struct DrawnKey {
+    QString line;
+    platform::PageFontSpec font;
+    bool operator==(const DrawnKey&) const = default;
+    friend size_t qHash(const DrawnKey& k, size_t seed = 0) { return qHashMulti(seed, k.line, k.font); }
+};
+
 // Adds the inked box of `line` whose left end and baseline stand at (x, baseline) twips in the
 // operation's own frame; `frame` maps that frame to the page (twips). `box` is the text box
 // (width, height in twips; a height of 0 or less grows) in that frame, or null for a point text.
 void AddLine(QVector<Ink>& out, const QString& line, const platform::PageFontSpec& font, double x, double baseline,
-             const QTransform& frame, int op, const QSizeF* box = nullptr, double toleranceTwips = 0)
+             const QTransform& frame, int op, const QSizeF* box = nullptr, double toleranceTwips = 0,
+             bool drawnMarks = false)
 {
     if (line.trimmed().isEmpty())
         return;
-    const QRectF tight = platform::PageFonts::metrics(font).tightBoundingRect(line);
+    QRectF tight;
+    if (drawnMarks) {
+        // the glyphs as drawn, each line measured once however often the pages are counted
+        static thread_local QHash<DrawnKey, QRectF> drawn;
+        if (drawn.size() > 50000)
+            drawn.clear();
+        DrawnKey key{line, font};
+        auto it = drawn.constFind(key);
+        if (it == drawn.constEnd())
+            it = drawn.insert(key, platform::DrawnInkBox(line, platform::PageFonts::resolve(font)));
+        tight = *it;
+    } else {
+        tight = platform::PageFonts::metrics(font).tightBoundingRect(line);
+    }
     if (tight.isEmpty())
         return;
     const QRectF local = tight.translated(x, baseline);
@@ -53,7 +75,7 @@ void AddLine(QVector<Ink>& out, const QString& line, const platform::PageFontSpe
     out.push_back({line, toCm(local), op, past, toCm(above)});
 }
 
-QVector<Ink> Inks(const platform::Page& page, double toleranceCm = 0.01)
+QVector<Ink> Inks(const platform::Page& page, double toleranceCm = 0.01, bool drawnMarks = false)
 {
     QVector<Ink> out;
     const QVector<platform::PageOp> ops = platform::OpsOf(page);
@@ -76,7 +98,7 @@ QVector<Ink> Inks(const platform::Page& page, double toleranceCm = 0.01)
                 frame.translate(CmToTwips(t->xCm), CmToTwips(t->yCm));
                 frame.rotate(-t->angle / 10.0);
             }
-            AddLine(out, t->text, t->font, x, fm.ascent(), frame, i);
+            AddLine(out, t->text, t->font, x, fm.ascent(), frame, i, nullptr, 0, drawnMarks);
         } else if (const auto* b = std::get_if<platform::TextBoxOp>(&any)) {
             const platform::BoxLayout& l = *b->layout;
             const QStringList& lines = l.lines();
@@ -105,7 +127,7 @@ QVector<Ink> Inks(const platform::Page& page, double toleranceCm = 0.01)
                 else if (b->alignment == platform::align::Right)
                     x = w - lw;
                 AddLine(out, lines[k], b->font, x, top + k * pitch + fm.ascent(), frame, i, &size,
-                        CmToTwips(toleranceCm));
+                        CmToTwips(toleranceCm), drawnMarks);
             }
         }
     }
@@ -214,10 +236,10 @@ QString PageCollision::describe() const
     return {};
 }
 
-QVector<InkedText> InkedTexts(const platform::Page& page)
+QVector<InkedText> InkedTexts(const platform::Page& page, bool drawnMarks)
 {
     QVector<InkedText> out;
-    for (const Ink& i : Inks(page))
+    for (const Ink& i : Inks(page, 0.01, drawnMarks))
         out.push_back({i.text, i.box, i.op});
     return out;
 }
@@ -229,7 +251,7 @@ QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int pag
         if (page != 0 && p != page)
             continue;
         const platform::Page& pg = doc.pages[p - 1];
-        const QVector<Ink> inks = Inks(pg, o.boxToleranceCm);
+        const QVector<Ink> inks = Inks(pg, o.boxToleranceCm, o.drawnMarks);
         const QVector<Segment> rules = Rules(pg);
         const QRectF inside(o.marginCm, o.marginCm, pg.widthCm - 2 * o.marginCm, pg.heightCm - 2 * o.marginCm);
         QVector<QRectF> barcodes;

@@ -56,6 +56,10 @@ struct CollisionOptions {
     // Whether a rule through the letters' feet below the baseline counts (when not, it is the
     // line a value is written on, as on a form's dotted lines).
     bool footCounts = true;
+    // Whether each line is measured from its glyphs as they are drawn (the marks over and under
+    // Thai letters where the shaping places them) rather than from the font's metrics of the
+    // text, which leave such marks out.
+    bool drawnMarks = false;
     // Only crossings: letters may meet a rule or another text by 0.1 mm, a rule under the
     // baseline is the line they are written on, and boxes are not checked. The check's older
     // measures, kept to show what they let pass.
@@ -91,7 +95,7 @@ struct InkedText {
     QRectF cm;
     int op = 0;  // index of the operation on the page
 };
-QVector<InkedText> InkedTexts(const platform::Page& page);
+QVector<InkedText> InkedTexts(const platform::Page& page, bool drawnMarks = false);
 
 // For the check's own tests: a one-line text at (x, y) and a rule from (x1, y1) to (x2, y2), in cm.
 void TextAt(platform::PageCanvas& vp, const QString& s, double x, double y);

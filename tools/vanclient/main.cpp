@@ -13,6 +13,8 @@
 //              (an acceptance carries the document's DeclarationNumber), named with the second it
 //              was written and the client's message number (kept in "van-client.seq")
 //   DELAY_MS   milliseconds to wait before ending
+//   CLOCK_FILE a file holding the milliseconds a test has moved its clock on (a number, rewritten as
+//              the clock moves): DELAY_MS then counts that time with the time that passed
 //   EXIT_CODE  the exit code
 //
 // One copy works at a time: it holds an exclusive lock on "van-client.lock" in its folder while it
@@ -21,6 +23,7 @@
 // Per document it appends "hh:mm:ss - Sign file  <name> Success", "hh:mm:ss - Compressed <name>
 // Success" and "hh:mm:ss - SendFile <name> Success" (or "Failed" at the failing step, after which
 // the document stays in the outbound folder).
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -55,6 +58,35 @@ std::string trim(const std::string& s)
         return {};
     const auto e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
+}
+
+// The milliseconds a test has moved its clock on, as its clock file says (0 when it says nothing).
+long long movedOn(const std::string& clockFile)
+{
+    std::ifstream in(clockFile, std::ios::binary);
+    long long ms = 0;
+    if (!(in >> ms))
+        return 0;
+    return ms;
+}
+
+// Waits `delay`: on the test's clock when a clock file is named (the time that passed and the time
+// the test moved its clock on meanwhile), else the time that passes.
+void waitFor(std::chrono::milliseconds delay, const std::string& clockFile)
+{
+    if (clockFile.empty()) {
+        std::this_thread::sleep_for(delay);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const long long movedAtStart = movedOn(clockFile);
+    for (;;) {
+        const auto passed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        if (passed.count() + std::max(movedOn(clockFile) - movedAtStart, 0LL) >= delay.count())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 std::map<std::string, std::string> readIni(const fs::path& file)
@@ -278,6 +310,6 @@ int main()
         out << log;
     }
     if (!ini["DELAY_MS"].empty())
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(ini["DELAY_MS"])));
+        waitFor(std::chrono::milliseconds(std::stol(ini["DELAY_MS"])), ini["CLOCK_FILE"]);
     return ini["EXIT_CODE"].empty() ? 0 : std::stoi(ini["EXIT_CODE"]);
 }

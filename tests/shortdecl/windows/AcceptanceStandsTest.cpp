@@ -32,17 +32,8 @@ using namespace handover_test;
 
 const QString kAccepted = QStringLiteral("2026-12-12T11:00:00");
 
-class AcceptanceStands : public AnswersOnTheDemo {
+class AcceptanceStands : public OwnAnswersOnTheDemo {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-    }
-    int kept()
-    {
-        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
-    }
     QString outFolder() { return shortdecl::HandOver::OutFolder(own()); }
     QStringList inOutFolder()
     {

@@ -19,13 +19,8 @@ namespace {
 namespace mb = platform::mb;
 using namespace handover_test;
 
-class AnswerEvidence : public AnswersOnTheDemo {
+class AnswerEvidence : public OwnAnswersOnTheDemo {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-    }
     void sendAgainWhileItWaits()
     {
         ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());

@@ -26,13 +26,8 @@ namespace {
 namespace mb = platform::mb;
 using namespace handover_test;
 
-class AnswerOfWhichDocument : public AnswersOnTheDemo {
+class AnswerOfWhichDocument : public OwnAnswersOnTheDemo {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-    }
     QString outFolder() { return shortdecl::HandOver::OutFolder(own()); }
     QStringList inOutFolder()
     {

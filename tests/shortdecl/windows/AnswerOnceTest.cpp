@@ -47,10 +47,6 @@ protected:
         ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
         editor.reset();
     }
-    int kept()
-    {
-        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
-    }
     int responses()
     {
         return own().Query(QStringLiteral("select count(*) from response where REFNO=?"), {kX}).Field(0).toInt();

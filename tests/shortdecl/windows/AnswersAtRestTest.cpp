@@ -30,13 +30,8 @@ struct Scenario {
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
-class AnswersAtRest : public AnswersOnTheDemo, public testing::WithParamInterface<Scenario> {
+class AnswersAtRest : public OwnAnswersOnTheDemo, public testing::WithParamInterface<Scenario> {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-    }
     static void aFewMinutesLater() { platform::Clock::set(platform::Clock::now().addSecs(5 * 60)); }
     int restAnswers()
     {

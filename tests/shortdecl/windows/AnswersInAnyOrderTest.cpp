@@ -97,13 +97,8 @@ std::vector<Param> params()
     return all;
 }
 
-class AnswersInAnyOrder : public AnswersOnTheDemo, public testing::WithParamInterface<Param> {
+class AnswersInAnyOrder : public OwnAnswersOnTheDemo, public testing::WithParamInterface<Param> {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-    }
     // The first document sent; each further one corrected and sent again while the first waited.
     void documents(int n)
     {

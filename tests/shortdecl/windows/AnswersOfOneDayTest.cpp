@@ -49,13 +49,8 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.form.name << (c.accepted ? " accepted" : " rejected") << " " << int(c.second);
 }
 
-class AnswersOfOneDay : public AnswersOnTheDemo, public testing::WithParamInterface<Case> {
+class AnswersOfOneDay : public OwnAnswersOnTheDemo, public testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-    }
     // Customs' answer of document n stamped `stamp`, in a file whose name carries customs' second `at`
     // (eight fields, the seventh its digits) or, without `at`, a name that carries none.
     void answerNamed(bool accepted, int n, const QString& stamp, std::optional<QTime> at)
@@ -69,10 +64,6 @@ protected:
                : QStringLiteral("ebxml_SHORTDCLRES_%1_%2_%3.xml").arg(kX, type).arg(n);
         arrives(name, accepted ? testing_support::AcceptanceDocument(kX, decNo(), stamp)
                                : testing_support::RejectionDocument(kX, stamp));
-    }
-    int kept()
-    {
-        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
     }
     // Put back into the Outbox after customs' first answer, corrected, and sent again an hour later.
     void correctedAndSentAgain(const QString& shown)

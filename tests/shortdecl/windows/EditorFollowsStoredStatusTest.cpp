@@ -19,13 +19,8 @@ namespace {
 namespace mb = platform::mb;
 using namespace handover_test;
 
-class EditorFollowsStoredStatus : public AnswersOnTheDemo {
+class EditorFollowsStoredStatus : public OwnAnswersOnTheDemo {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-    }
     // The editor showing X, as a search leaves it.
     frmShort& editorOnX()
     {

@@ -238,6 +238,11 @@ protected:
     {
         return own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
     }
+    // The documents of X kept as sent.
+    int kept()
+    {
+        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
+    }
     // The customer takes the amended declaration's PDF and the XML copy, written into `folder`.
     void customerTakesCopies(const QString& folder)
     {
@@ -393,26 +398,30 @@ protected:
     double exportWeight = 0;  // the export declaration's line 2 before any acceptance
 };
 
-// Answers on the demo for a customer who takes the amended declaration's PDF and the XML copy
-// (written into `xmlFolder`), the project's own short declarations on.
-class AnswersWithCopies : public AnswersOnTheDemo {
+// Answers on the demo, the project's own short declarations on.
+class OwnAnswersOnTheDemo : public AnswersOnTheDemo {
 protected:
     void SetUp() override
     {
         AnswersOnTheDemo::SetUp();
+        core::state().bZODProj = true;
+    }
+};
+
+// Answers on the demo for a customer who takes the amended declaration's PDF and the XML copy
+// (written into `xmlFolder`), the project's own short declarations on.
+class AnswersWithCopies : public OwnAnswersOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        OwnAnswersOnTheDemo::SetUp();
         if (HasFatalFailure())
             return;
-        core::state().bZODProj = true;
         xmlFolder = demo + QStringLiteral("/xmlcopy");
         customerTakesCopies(xmlFolder);
     }
     QStringList pdfs() { return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files); }
     QStringList copies() { return QDir(xmlFolder).entryList(QDir::Files, QDir::Name); }
-    // The documents of X kept as sent.
-    int kept()
-    {
-        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
-    }
     // Sent again while it waited (corrected first); customs' only acceptance, stamped to the second,
     // is held between the two documents.
     void onlyAcceptanceHeld()

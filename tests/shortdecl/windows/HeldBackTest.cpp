@@ -11,6 +11,8 @@
 #include "decl/SentDocuments.h"
 #include "paperless/OutboxRows.h"
 #include "platform/Clock.h"
+#include "shortdecl/windows/MessageShots.h"
+#include "support/windows/WindowShots.h"
 
 namespace {
 
@@ -20,17 +22,8 @@ using namespace handover_test;
 const QString kDay = QStringLiteral("2026-12-12");
 const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
 
-class HeldBack : public AnswersOnTheDemo {
+class HeldBack : public OwnAnswersOnTheDemo {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-    }
-    int kept()
-    {
-        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
-    }
     // Document 1 rejected; put back, corrected and sent again; its rejection of the same day and
     // text held between the two documents.
     void rejectionHeld()
@@ -72,6 +65,11 @@ TEST_F(HeldBack, APressTellsWhatItLeavesWhyAndTheWordThatReleasesIt)
     EXPECT_TRUE(cautioned.contains(button)) << cautioned.toStdString();
     EXPECT_EQ(platform::DefaultAnswerOf(caution.first().style), mb::No);
     ASSERT_EQ(status(), QStringLiteral("O"));
+    message_shots::Save(QStringLiteral("held-back-caution"), caution);
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        testing_support::SaveWindowShots(*window, QStringLiteral("held-back-send-window"));
+    }
 
     // Send/Receive: nothing goes, and the press tells which declaration it left, why, and the
     // button that releases it; it does not say it is done.
@@ -86,12 +84,18 @@ TEST_F(HeldBack, APressTellsWhatItLeavesWhyAndTheWordThatReleasesIt)
         EXPECT_TRUE(texts.contains(QStringLiteral(u"ไม่ได้ส่ง %1 ในรอบนี้").arg(kX))) << texts.toStdString();
         EXPECT_TRUE(texts.contains(shortdecl::HandOver::HeldAnswerText(kX, held))) << texts.toStdString();
         EXPECT_TRUE(texts.contains(button)) << texts.toStdString();
+        if (press == 0)
+            message_shots::Save(QStringLiteral("held-back-end"), prompter->prompts);
     }
 
     // The word releases it: customs rejected document 2, which leaves it queued; the next press sends
     // document 3 and says it is done.
     ASSERT_TRUE(placeHeldAnswer({mb::Yes}));
     ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        testing_support::SaveWindowShots(*window, QStringLiteral("word-send-window"));
+    }
     sendReceive();
     EXPECT_EQ(kept(), 3) << told().toStdString();
     EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();

@@ -19,13 +19,8 @@ namespace {
 namespace mb = platform::mb;
 using namespace handover_test;
 
-class HeldWhateverStatus : public AnswersOnTheDemo {
+class HeldWhateverStatus : public OwnAnswersOnTheDemo {
 protected:
-    void SetUp() override
-    {
-        AnswersOnTheDemo::SetUp();
-        core::state().bZODProj = true;
-    }
     // Three documents, the second and third corrected, each its own moment.
     void threeSent()
     {

@@ -19,6 +19,8 @@
 #include "paperless/OutboxRows.h"
 #include "paperless/ResponseDue.h"
 #include "paperless/ResponseReader.h"
+#include "paperless/ResponseReading.h"
+#include "paperless/ShortDocument.h"
 #include "paperless/SendRun.h"
 #include "paperless/windows/frmSend.h"
 #include "platform/BusyWait.h"
@@ -36,6 +38,7 @@
 #include "shortdecl/ExportCopy.h"
 #include "shortdecl/ImportLines.h"
 #include "shortdecl/ImportWorkbook.h"
+#include "shortdecl/windows/MessageShots.h"
 #include "support/ResponseDocuments.h"
 
 #include <QDirIterator>
@@ -56,6 +59,7 @@ const QString kUnsent = QStringLiteral("ABCD000000041");
 const QString kQueued = QStringLiteral("ABCD000000042");
 const QString kSent = QStringLiteral("ABCD000000043");
 const QString kFiled = QStringLiteral("ABCD000000044");
+const QString kWaitingFile = QStringLiteral("ABCD000000042_SDCL.xml");
 
 // One structure step above the program's, whatever the program's is.
 double oneStepNewer() { return (UpgradeSteps::kStructureVersionMilli + 1) / 1000.0; }
@@ -138,6 +142,21 @@ protected:
             own(),
             {kSent, ResponseDue::Kind::Export, QStringLiteral("K1"), QStringLiteral("1"), QStringLiteral("1"), {}});
 
+        // The customer's XML copy an answer of the filed declaration left due, into a folder of the
+        // VAN's (its file is written before the row that settles it).
+        QDir(folder()).mkpath(QStringLiteral("van/customer"));
+        ResponseDue::Add(own(), {kFiled,
+                                 ResponseDue::Kind::XmlCopy,
+                                 path(QStringLiteral("van/customer")),
+                                 {},
+                                 {},
+                                 QDateTime(QDate(2026, 12, 12), QTime(10, 0))});
+        // The queued declaration's document waiting in the out folder for the VAN program, for its
+        // withdrawal.
+        own().Execute("insert into SEND_PENDING (TRANSNO, FILENAME, STATE, OUTPATH) values (?, ?, 'W', ?)",
+                      {kQueued, kWaitingFile, path(QStringLiteral("van/out"))});
+        writeFile(QStringLiteral("van/out/") + kWaitingFile, QByteArray("<waiting/>"));
+
         // A printer's offsets, for their removal.
         exportDb().Execute("insert into PRINTERCTRL (PRINTERNAME, DEC1A) values ('HP', 3)");
 
@@ -190,6 +209,7 @@ protected:
     // without a word unless it is `told`.
     template <class Road> void refused(const Road& road, QString refusal, bool told = false)
     {
+        const bool wasNewer = core::NewerStructure();
         prompter->clear();
         std::optional<platform::Error> thrown;
         try {
@@ -200,7 +220,7 @@ protected:
         const QStringList texts = prompter->texts();
         if (refusal.isEmpty()) {
             EXPECT_TRUE(core::NewerStructure());
-            refusal = core::NewerStructureRefusal();
+            refusal = !wasNewer && road.toldWhileRunning ? road.toldWhileRunning() : core::NewerStructureRefusal();
         }
         if (road.silent && !told) {
             EXPECT_FALSE(thrown);
@@ -245,6 +265,19 @@ struct Road {
     const char* name;
     std::function<void(NewerStructureTest&)> run;
     bool silent = false;  // left undone without a word (work the program does on its own)
+    // What the road tells when the update lands while it runs, where not the plain refusal (it says
+    // only what it did not do: the work it follows stands).
+    std::function<QString()> toldWhileRunning = {};
+};
+
+// What writes the customer's XML copy: a file under the name its due fixed.
+class CopyWriter : public ResponseReport {
+public:
+    bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
+    {
+        QFile file(ShortDocument::JoinPath(folder, ShortDocument::DocumentFileName(refno, stamp)));
+        return file.open(QIODevice::WriteOnly) && file.write("<copy/>") > 0;
+    }
 };
 
 SentDocuments::Answer heldAcceptance()
@@ -284,9 +317,10 @@ const Road kRoads[] = {
      }},
     {"the copies and PDF an answer left due",
      [](NewerStructureTest&) {
-         ResponseReport report;
-         ResponseReader::WriteDues(kSent, report);
-     }},
+         CopyWriter report;
+         ResponseReader::WriteDues(kFiled, report);
+     },
+     false, [] { return ResponseReading::DueRefusal(kFiled); }},
     {"the word on a held answer",
      [](NewerStructureTest& t) { ho::PlaceHeldAnswer(t.own(), kSent, heldAcceptance(), 1, QStringLiteral("ADMIN")); }},
     {"the Outbox's word on a held answer",
@@ -308,14 +342,28 @@ const Road kRoads[] = {
          row.words = {shownWord()};
          OutboxRows::TakeBackWord(t.own(), row, row.words.first(), QStringLiteral("ADMIN"));
      }},
-    {"the withdrawal", [](NewerStructureTest& t) { ho::Withdraw(t.own(), kQueued); }},
+    {"the withdrawal",
+     [](NewerStructureTest& t) {
+         // Told as its callers tell it.
+         if (const QString told = ho::WithdrawalText(kQueued, ho::Withdraw(t.own(), kQueued)); !told.isEmpty())
+             platform::MsgBox(told);
+     }},
     {"the withdrawal's mark", [](NewerStructureTest& t) { ho::BeginWithdrawal(t.own(), kQueued); }},
     {"the release of a taken document",
      [](NewerStructureTest& t) {
          ho::ReleaseTaken(t.own(), kQueued, QStringLiteral("x.xml"), QStringLiteral("ADMIN"));
      }},
-    {"out of the Outbox", [](NewerStructureTest& t) { OutboxRows::SetStatus(t.own(), kQueued, Status::NotSent); }},
-    {"into the Outbox", [](NewerStructureTest& t) { OutboxRows::SetStatus(t.own(), kUnsent, Status::Outbox); }},
+    // Told as the send window tells a change not made.
+    {"out of the Outbox",
+     [](NewerStructureTest& t) {
+         if (const ho::Change change = OutboxRows::SetStatus(t.own(), kQueued, Status::NotSent); !change.changed())
+             platform::MsgBox(ho::ChangeText(kQueued, change));
+     }},
+    {"into the Outbox",
+     [](NewerStructureTest& t) {
+         if (const ho::Change change = OutboxRows::SetStatus(t.own(), kUnsent, Status::Outbox); !change.changed())
+             platform::MsgBox(ho::ChangeText(kUnsent, change));
+     }},
     {"the editor's save of a stored declaration",
      [](NewerStructureTest& t) {
          frmShort& e = t.open();
@@ -356,8 +404,18 @@ const Road kRoads[] = {
      [](NewerStructureTest& t) {
          const QString workbook = t.path(QStringLiteral("lines.xlsx"));
          ImportWorkbook::WriteSampleWorkbook(workbook);
-         UnreachedEditor editor;
-         ImportLines::GetFile(editor, workbook);
+         if (core::NewerStructure()) {
+             // Refused before the workbook is read or the editor touched.
+             UnreachedEditor editor;
+             ImportLines::GetFile(editor, workbook);
+         } else {
+             frmShort& e = t.open();
+             e.mTransno = kUnsent;
+             e.GetData();
+             t.prompter->clear();
+             e.ExcelFileName = workbook;
+             e.GetFile();
+         }
          QFile::remove(workbook);
      }},
     {"the lines copied from the export declaration",
@@ -458,6 +516,8 @@ TEST_F(NewerStructureTest, EveryRoadThatWritesIsRefusedInThaiAndChangesNothing)
     EXPECT_TRUE(refusal.contains(QStringLiteral(u"ไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ")));
     EXPECT_TRUE(refusal.contains(QStringLiteral(u"เปิดดูและพิมพ์ข้อมูลได้เท่านั้น")));
     EXPECT_TRUE(refusal.contains(QStringLiteral(u"กรุณา Update โปรแกรมในเครื่องนี้")));
+    message_shots::Save(QStringLiteral("newer-structure-refusal"), {refusal},
+                        platform::mb::OKOnly | platform::mb::Exclamation);
     for (const Road& road : kRoads) {
         SCOPED_TRACE(road.name);
         refused(road, refusal);
@@ -475,12 +535,24 @@ void UpgradedWhileRunningTest::upgradeAtAWrite(const Road& road, bool pastTheSen
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sendLock(QStringLiteral("\\bSEND_LOCK\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
+    // The read of the structure a road makes just before it writes a file (no write of the database's
+    // is checked before that file): the last moment before that write.
+    static const QRegularExpression structureRead(QStringLiteral("^\\s*select version from consedi\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
     SCOPED_TRACE(road.name);
     bool upgraded = false;
+    bool locked = false;
     platform::SetStatementHooks(
         [&](platform::Connection& c, const QString& sql) {
-            if (upgraded || &c == other.get() || !write.match(sql).hasMatch()
-                || (pastTheSendLock && sendLock.match(sql).hasMatch()))
+            if (upgraded || &c == other.get())
+                return;
+            const bool writes = write.match(sql).hasMatch();
+            if (pastTheSendLock && sendLock.match(sql).hasMatch()) {
+                locked = locked || writes;
+                return;
+            }
+            // Past the send lock: at a write, or at the read of the structure once the lock is taken.
+            if (!writes && !(structureRead.match(sql).hasMatch() && (!pastTheSendLock || locked)))
                 return;
             upgraded = true;
             other->Execute(QStringLiteral("update consedi set version=?"), {oneStepNewer()});
@@ -507,6 +579,47 @@ TEST_P(UpgradedWhileRunningTest, TheNextWriteIsRefusedInThaiAndChangesNothing)
     upgradeAtAWrite(kRoads[GetParam()], false);
 }
 
+// The check reads the structure; when the database keeps it waiting, the wait turns the event loop,
+// and another window may write in that turn: that write is checked as every write is, and refused.
+class AWriteWhileTheCheckReadsTest : public UpgradedWhileRunningTest {};
+
+TEST_F(AWriteWhileTheCheckReadsTest, IsRefusedToo)
+{
+    other->Execute(QStringLiteral("update consedi set version=?"), {oneStepNewer()});
+    bool nested = false;
+    std::optional<platform::Error> nestedRefusal;
+    platform::SetStatementHooks(
+        [&](platform::Connection& c, const QString& sql) {
+            if (nested || &c != &own() || !sql.startsWith(QStringLiteral("select version from consedi")))
+                return;
+            nested = true;
+            const platform::EventTurn turn;  // the turn a busy wait makes
+            try {
+                own().Execute(QStringLiteral("update short_hdr set GOODSNO='G009' where TRANSNO=?"), {kUnsent});
+            } catch (const platform::Error& e) {
+                nestedRefusal = e;
+            }
+        },
+        {});
+    std::optional<platform::Error> refusal;
+    try {
+        own().Execute(QStringLiteral("update short_hdr set LOAD_PORT='9' where TRANSNO=?"), {kQueued});
+    } catch (const platform::Error& e) {
+        refusal = e;
+    }
+    platform::SetStatementHooks({}, {});
+    ASSERT_TRUE(nested) << "the write was not checked";
+    ASSERT_TRUE(nestedRefusal) << "the other window's write was not refused";
+    EXPECT_EQ(nestedRefusal->number(), platform::err::NewerStructure);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->number(), platform::err::NewerStructure);
+    {
+        platform::UncheckedWrites back(*other);
+        other->Execute(QStringLiteral("update consedi set version=?"), {UpgradeSteps::kStructureVersion});
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
 // The roads of a send run: the update lands once the run holds the send lock, at its first write of
 // data. The run stops there, tells the refusal once and never that it went well, and releases its lock.
 class UpgradedDuringASendRunTest : public UpgradedWhileRunningTest {};
@@ -516,19 +629,12 @@ TEST_P(UpgradedDuringASendRunTest, TheRunStopsAtItsFirstWriteAndTellsTheRefusalO
     upgradeAtAWrite(kRoads[GetParam()], true);
 }
 
-// The roads that write on these data when the structure is this program's. Not yet here: the copies
-// an answer left due, the renumbering, the import of lines; the word, its take-back and the
-// withdrawal write nothing on these data.
+// The roads that write on these data when the structure is this program's: every one.
 std::vector<int> roadsThatWrite()
 {
     static const QStringList notYet{
-        QStringLiteral("the copies and PDF an answer left due"),
         QStringLiteral("the word on a held answer"),
         QStringLiteral("the take-back of a word"),
-        QStringLiteral("the withdrawal"),
-        QStringLiteral("the renumbering"),
-        QStringLiteral("the renumbering by the counter"),
-        QStringLiteral("the import of lines"),
     };
     std::vector<int> roads;
     for (int i = 0; i < int(std::size(kRoads)); ++i)

@@ -4,6 +4,7 @@
 // code's faults fails the running test (support/windows/QtWarningsFail.h). Or the write loop of a
 // kill test's child (support/KillRun.h).
 #include "support/KillRun.h"
+#include "support/MemoryFolders.h"
 #include "support/TestEnv.h"
 #include "support/windows/QtWarningsFail.h"
 #include "ui/BusyWaitCursor.h"
@@ -17,6 +18,7 @@
 int main(int argc, char** argv)
 {
     testing_support::UseHeadlessPlatform();
+    testing_support::KeepTestFoldersInMemory();
     QApplication app(argc, argv);
     // A child of a kill test runs its write loop instead of the tests.
     if (const int code = testing_support::RunKillChildFromEnvironment(); code >= 0)
