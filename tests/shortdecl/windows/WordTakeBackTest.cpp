@@ -31,46 +31,6 @@ using namespace handover_test;
 
 class TakeBackTheWord : public AnswersWithCopies {
 protected:
-    // The net weight of the edited line in each customer's copy, oldest first.
-    QList<double> copiedWeights()
-    {
-        QList<double> weights;
-        for (const QString& copy : copies())
-            weights << weightsIn(xmlFolder + QLatin1Char('/') + copy).value(kEditedLine - 1);
-        return weights;
-    }
-    // Customs' acceptance of document n stamped with the day alone, in a file whose name carries no
-    // second (document 1's delivered again: the same file again).
-    void acceptedOnTheDay(int n)
-    {
-        arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_%2.xml").arg(kX).arg(n),
-                testing_support::AcceptanceDocument(kX, decNo(), QStringLiteral("2026-12-12")));
-    }
-    // Document 1 accepted (A, its figures, its PDF and copy), put back into the Outbox, corrected and
-    // sent again an hour later; customs' next acceptance (of the day alone) is held: it may be the
-    // first delivered again or the second document's.
-    void secondAcceptanceHeld(int n)
-    {
-        sendReceive();
-        acceptedOnTheDay(1);
-        sendReceive();
-        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
-        ASSERT_EQ(writtenBackWeight(), sentWeight);
-        ASSERT_EQ(pdfs().size(), 1) << told().toStdString();
-        ASSERT_EQ(copiedWeights(), QList<double>{sentWeight});
-        ASSERT_TRUE(
-            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("A"), shortdecl::Status::Outbox).changed());
-        correctTheWeight();
-        platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(11, 30, 15)));
-        sendReceive();
-        ASSERT_EQ(kept(), 2) << told().toStdString();
-        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
-        acceptedOnTheDay(n);
-        sendReceive();
-        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
-        ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
-        ASSERT_EQ(held.againOf, 1);
-    }
     // The row of X in a send window, with the button of its cell.
     static QPushButton* rowButton(frmSend& window)
     {
@@ -362,6 +322,66 @@ TEST_F(TakeBackTheWord, OfTwoWordsTheOneNamedGoesAlone)
     EXPECT_EQ(writtenBackWeight(), kEditedWeight);
     EXPECT_EQ(pdfs().size(), 1);
     EXPECT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+}
+
+// Two words, a wrong one on customs' acceptance, then the true one on the rejection, taken back one by
+// one in either order: each take-back undoes its word alone. The word given last taken back leaves
+// everything as the first word alone left it (status, figures written back, answers told and held,
+// the customer's files and those kept); given again, as with both; then the first word taken back
+// while the last stands, and the last taken back after it, leave everything as before both words.
+TEST_F(TakeBackTheWord, TwoWordsTakenBackInEitherOrderEachUndoesItsOwnAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 3);
+    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+    answer(true, 2, QStringLiteral("2026-12-12T11:05:00"));
+    sendReceive();
+    const auto state = [&] {
+        QStringList s{status(), QString::number(writtenBackWeight())};
+        for (platform::Recordset rs = own().Query(
+                 QStringLiteral("select MSGTYPE,TOLD,USERWORD from SENT_ANSWER where TRANSNO=? order by ANSWERNO"), {kX});
+             !rs.IsEOF(); rs.MoveNext())
+            s << QStringLiteral("%1 told %2 word %3")
+                     .arg(rs.Field(0).toString(), QString::number(rs.Field(1).toInt()), QString::number(rs.Field(2).toInt()));
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+        s << QStringLiteral("held ") + (held.kind == SentDocuments::Answer::Kind::Held ? held.doc.answer : QString());
+        for (const QString& folder : {demo + QStringLiteral("/pdf"), demo + QStringLiteral("/pdf/kept"), xmlFolder,
+                                      xmlFolder + QStringLiteral("/kept")})
+            for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+                QFile f(folder + QLatin1Char('/') + name);
+                s << folder.mid(demo.size()) + QLatin1Char('/') + name + QLatin1Char(' ')
+                         + QString::number(qHash(name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)
+                                                         && f.open(QIODevice::ReadOnly)
+                                                     ? f.readAll()
+                                                     : QByteArray()));
+            }
+        return s.join(QStringLiteral(" | ")).toStdString();
+    };
+    const std::string none = state();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA")) << none;
+    ASSERT_TRUE(wordOn(3));  // the acceptance: wrong
+    const std::string wrongAlone = state();
+    ASSERT_EQ(status(), QStringLiteral("A")) << wrongAlone;
+    ASSERT_TRUE(wordOn(1));  // the rejection: true
+    const std::string both = state();
+    ASSERT_EQ(wordsGiven(), 2);
+
+    // The last given first.
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_EQ(state(), wrongAlone) << "as the first word alone left it";
+    ASSERT_TRUE(wordOn(1));
+    EXPECT_EQ(state(), both);
+    // The first given first, while the last stands; then the last.
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCA")));
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), exportWeight) << "the declared figures: the wrong word's are gone";
+    EXPECT_EQ(wordsGiven(), 1);
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_EQ(state(), none) << "as before both words";
+    EXPECT_EQ(wordsGiven(), 0);
 }
 
 // Customs' rejection and acceptance stamped to one minute, both answered truly one after the other:
