@@ -2,7 +2,12 @@
 
 #include "core/MyFuncSql.h"
 #include "decl/HandOver.h"
+#include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace WordTakeBack {
 namespace {
@@ -26,49 +31,85 @@ QString kindOf(const QString& msgType)
 
 }  // namespace
 
-std::optional<Word> LastWord(platform::Connection& own, const QString& transno)
+namespace {
+
+// Two answers given one word together: answers of one group, a rejection and an acceptance stamped
+// in one second.
+bool oneMoment(const QString& a, const QString& b)
 {
-    // The words given since the last answer read: those kept with the highest answer read.
-    const int read = intOf(
-        own.Query(QStringLiteral("select max(WORDREAD) from SENT_ANSWER where TRANSNO=? and USERWORD>0"), {transno})
-            .Field(0));
+    const SentDocuments::StampRead ra = SentDocuments::ReadStamp(a), rb = SentDocuments::ReadStamp(b);
+    return ra.moment.isValid() && rb.moment.isValid() && !ra.minuteOnly && !rb.minuteOnly
+           && ra.moment.toSecsSinceEpoch() == rb.moment.toSecsSinceEpoch();
+}
+
+const QString kRefusedHead = QStringLiteral(u"ยกเลิกการเลือกผลของ Ref. No. %1 ไม่ได้ เพราะ");
+
+}  // namespace
+
+QVector<Word> Words(platform::Connection& own, const QString& transno)
+{
+    // The words given since the last answer read: those kept with it.
+    return WordsKeptWith(own, transno, lastRead(own, transno));
+}
+
+QVector<Word> WordsKeptWith(platform::Connection& own, const QString& transno, int read)
+{
+    QVector<Word> words;
     if (read == 0)
-        return std::nullopt;
-    Word word;
-    word.read = read;
+        return words;
+    QVector<QString> firstStamp;
     for (platform::Recordset rs = own.Query(
              QStringLiteral("select ANSWERNO,USERWORD,WORDSTATUS,WORDFIGURES,MSGTYPE,STAMP from SENT_ANSWER where "
                             "TRANSNO=? and USERWORD>0 and WORDREAD=? order by ANSWERNO"),
              {transno, read});
          !rs.IsEOF(); rs.MoveNext()) {
-        word.answers.append({rs.Field(0).toInt(), rs.Field(1).toInt()});
-        if (word.answers.size() == 1) {
-            word.statusBefore = MyFunc::dfStr(rs.Field(2)).trimmed();
-            word.figuresBefore = intOf(rs.Field(3));
+        const Word::OnAnswer on{rs.Field(0).toInt(), rs.Field(1).toInt()};
+        const QString status = MyFunc::dfStr(rs.Field(2)).trimmed();
+        const int figures = intOf(rs.Field(3));
+        const QString msgType = MyFunc::dfStr(rs.Field(4)).trimmed();
+        const QString stamp = MyFunc::dfStr(rs.Field(5)).trimmed();
+        // The answers of one group carry one word, given once with what it kept.
+        qsizetype w = 0;
+        while (w < words.size()
+               && !(words.at(w).to() == on.to && words.at(w).statusBefore == status
+                    && words.at(w).figuresBefore == figures && oneMoment(firstStamp.at(w), stamp)))
+            ++w;
+        if (w == words.size()) {
+            Word word;
+            word.read = read;
+            word.statusBefore = status;
+            word.figuresBefore = figures;
+            words << word;
+            firstStamp << stamp;
         }
-        word.msgType = MyFunc::dfStr(rs.Field(4)).trimmed();
-        word.stamp = MyFunc::dfStr(rs.Field(5)).trimmed();
+        Word& word = words[w];
+        word.answers << on;
+        // The answer it is named by: the group's acceptance where there is one.
+        if (word.msgType != QLatin1String("SDCA")) {
+            word.msgType = msgType;
+            word.stamp = stamp;
+        }
     }
-    if (word.answers.isEmpty())
-        return std::nullopt;
-    return word;
+    // The latest answer first.
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+        return a.answers.last().answerNo > b.answers.last().answerNo;
+    });
+    return words;
 }
 
 QString Refusal(platform::Connection& own, const QString& transno, const Word& shown)
 {
-    const std::optional<Word> now = LastWord(own, transno);
-    bool same = now && now->read == shown.read && now->answers.size() == shown.answers.size();
-    for (qsizetype i = 0; same && i < shown.answers.size(); ++i)
-        same = now->answers.at(i).answerNo == shown.answers.at(i).answerNo
-               && now->answers.at(i).to == shown.answers.at(i).to;
-    if (!same)
-        return QStringLiteral(u"ยกเลิกการเลือกผลของ Ref. No. %1 ไม่ได้ เพราะการเลือกผลนี้เปลี่ยนไปแล้ว "
-                              u"(อาจถูกยกเลิกหรือเลือกใหม่จากเครื่องอื่น) กรุณาเปิดหน้าจอส่ง/รับ ข้อมูลใหม่เพื่อดูรายการล่าสุด")
-            .arg(transno);
     if (lastRead(own, transno) != shown.read)
-        return QStringLiteral(u"ยกเลิกการเลือกผลของ Ref. No. %1 ไม่ได้ เพราะได้รับผลของกรมศุลฯ ภายหลังการเลือกแล้ว "
-                              u"และผลนั้นถูกบันทึกตามการเลือกนี้ หากการเลือกไม่ถูกต้อง กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ "
-                              u"แล้วเลือกผลที่ค้างอยู่ในรายการนี้ (ถ้ามี) ให้ถูกต้อง")
+        return (kRefusedHead
+                + QStringLiteral(u"ได้รับผลของกรมศุลฯ ภายหลังการเลือกแล้ว และผลนั้นถูกบันทึกตามการเลือกนี้ "
+                                 u"หากการเลือกไม่ถูกต้อง กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ "
+                                 u"แล้วเลือกผลที่ค้างอยู่ในรายการนี้ (ถ้ามี) ให้ถูกต้อง"))
+            .arg(transno);
+    const QVector<Word> words = Words(own, transno);
+    if (!words.contains(shown))
+        return (kRefusedHead
+                + QStringLiteral(u"การเลือกผลนี้เปลี่ยนไปแล้ว (อาจถูกยกเลิกหรือเลือกใหม่จากเครื่องอื่น) "
+                                 u"กรุณาเปิดหน้าจอส่ง/รับ ข้อมูลใหม่เพื่อดูรายการล่าสุด"))
             .arg(transno);
     return QString();
 }
@@ -90,46 +131,97 @@ bool Clear(platform::Connection& own, const QString& transno, const Word& shown,
                 {transno, a.answerNo, a.to, shown.read})
             != 1)
             return refuse(Refusal(own, transno, shown));
-    // Written: no answer read meanwhile, and no other word given with it.
-    if (lastRead(own, transno) != shown.read
-        || own.Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and USERWORD>0 and WORDREAD>=?"),
-                     {transno, shown.read})
-                   .Field(0)
-                   .toInt()
-               != 0)
-        return refuse(QStringLiteral(u"ยกเลิกการเลือกผลของ Ref. No. %1 ไม่ได้ เพราะมีการรับผลหรือเลือกผลจากเครื่องอื่นในขณะเดียวกัน "
-                                     u"กรุณาเปิดหน้าจอส่ง/รับ ข้อมูลใหม่เพื่อดูรายการล่าสุด")
+    // Written: no answer read meanwhile.
+    if (lastRead(own, transno) != shown.read)
+        return refuse((kRefusedHead
+                       + QStringLiteral(u"มีการรับผลหรือเลือกผลจากเครื่องอื่นในขณะเดียวกัน "
+                                        u"กรุณาเปิดหน้าจอส่ง/รับ ข้อมูลใหม่เพื่อดูรายการล่าสุด"))
                           .arg(transno));
-    // The figures the answers applied show those written back before the word (SentDocuments::
-    // WrittenDoc reads the latest answer that names a document).
-    own.Execute(QStringLiteral("update SENT_ANSWER set WRITTEN=? where TRANSNO=? and ANSWERNO=?"),
-                {shown.figuresBefore, transno, shown.read});
-    // The status before the word, where the declaration stands as an answer or the word left it.
-    if (!shown.statusBefore.isEmpty()) {
-        using shortdecl::Status;
-        own.Execute(QStringLiteral("update short_hdr set status=? where transno=? and status in (%1,%2,%3)")
-                        .arg(shortdecl::SqlLetter(Status::Waiting), shortdecl::SqlLetter(Status::Finished),
-                             shortdecl::SqlLetter(Status::Error)),
-                    {shown.statusBefore, transno});
-    }
     return true;
 }
+
+void RecordTold(platform::Connection& own, const QString& transno, const QVector<int>& answerNos)
+{
+    if (answerNos.isEmpty())
+        return;
+    const int read = lastRead(own, transno);
+    for (const int no : answerNos)
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=? where TRANSNO=? and ANSWERNO=? and TOLD=1"),
+                    {read, transno, no});
+}
+
+QVector<int> ToldByWords(platform::Connection& own, const QString& transno, int read)
+{
+    QVector<int> told;
+    for (platform::Recordset rs = own.Query(QStringLiteral("select ANSWERNO from SENT_ANSWER where TRANSNO=? and "
+                                                           "TOLD=1 and TOLDWORD=? order by ANSWERNO"),
+                                            {transno, read});
+         !rs.IsEOF(); rs.MoveNext())
+        told << rs.Field(0).toInt();
+    return told;
+}
+
+void Untell(platform::Connection& own, const QString& transno, const QVector<int>& answerNos)
+{
+    for (const int no : answerNos)
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=0,TOLDWORD=null where TRANSNO=? and ANSWERNO=?"),
+                    {transno, no});
+}
+
+QString NoLongerText(const QString& transno, const QVector<Word>& words)
+{
+    if (words.isEmpty())
+        return QString();
+    QStringList named;
+    for (const Word& w : words)
+        named << Named(w);
+    return QStringLiteral(u"Ref.no. %1 : การเลือก%2 ยกเลิกไม่ได้แล้ว เพราะได้รับผลใหม่ของกรมศุลฯ หลังการเลือก "
+                          u"และผลใหม่ถูกบันทึกตามการเลือกนั้น หากการเลือกไม่ถูกต้อง กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ "
+                          u"แล้วเลือกผลที่ค้างอยู่ในรายการ Outbox (ถ้ามี) ให้ถูกต้อง")
+        .arg(transno, named.join(QStringLiteral(u" และ")));
+}
+
+namespace {
+
+// The SEQ of a file marked for removal, and of one whose kept file is to be put back.
+constexpr int kToRemove = -1;
+constexpr int kToRestore = -2;
+
+QVector<Marked> markedOf(platform::Connection& own, const QString& where, const QString& transno,
+                         QVector<QVariant> params)
+{
+    QString sql = QStringLiteral("select f.TRANSNO,f.FILEPATH from SENT_FILE f where ") + where;
+    if (!transno.isEmpty()) {
+        sql += QStringLiteral(" and f.TRANSNO=?");
+        params << transno;
+    }
+    QVector<Marked> files;
+    for (platform::Recordset rs = own.Query(sql + QStringLiteral(" order by f.TRANSNO,f.FILEPATH"), params);
+         !rs.IsEOF(); rs.MoveNext())
+        files.append({MyFunc::dfStr(rs.Field(0)), MyFunc::dfStr(rs.Field(1))});
+    return files;
+}
+
+}  // namespace
 
 void RecordFile(platform::Connection& own, const QString& transno, const QString& path, int seq)
 {
     if (path.isEmpty() || path.size() > kLongestPath)
         return;
-    ForgetFile(own, transno, path);
-    own.Execute(QStringLiteral("insert into SENT_FILE (TRANSNO,FILEPATH,SEQ) values (?,?,?)"), {transno, path, seq});
+    if (own.Query(QStringLiteral("select SEQ from SENT_FILE where TRANSNO=? and FILEPATH=?"), {transno, path}).IsEOF())
+        own.Execute(QStringLiteral("insert into SENT_FILE (TRANSNO,FILEPATH,SEQ) values (?,?,?)"), {transno, path, seq});
+    else
+        own.Execute(QStringLiteral("update SENT_FILE set SEQ=? where TRANSNO=? and FILEPATH=?"), {seq, transno, path});
 }
 
 QVector<AcceptanceFile> Files(platform::Connection& own, const QString& transno)
 {
     QVector<AcceptanceFile> files;
-    for (platform::Recordset rs = own.Query(
-             QStringLiteral("select FILEPATH,SEQ from SENT_FILE where TRANSNO=? order by FILEPATH"), {transno});
+    for (platform::Recordset rs = own.Query(QStringLiteral("select FILEPATH,SEQ,KEPTSEQ,KEPTREAD from SENT_FILE "
+                                                           "where TRANSNO=? order by FILEPATH"),
+                                            {transno});
          !rs.IsEOF(); rs.MoveNext())
-        files.append({MyFunc::dfStr(rs.Field(0)), intOf(rs.Field(1))});
+        files.append({MyFunc::dfStr(rs.Field(0)), intOf(rs.Field(1)), intOf(rs.Field(2)), intOf(rs.Field(3))});
     return files;
 }
 
@@ -137,13 +229,6 @@ void ForgetFile(platform::Connection& own, const QString& transno, const QString
 {
     own.Execute(QStringLiteral("delete from SENT_FILE where TRANSNO=? and FILEPATH=?"), {transno, path});
 }
-
-namespace {
-
-// The SEQ of a file marked for removal.
-constexpr int kToRemove = -1;
-
-}  // namespace
 
 void MarkForRemoval(platform::Connection& own, const QString& transno, const QString& path)
 {
@@ -154,23 +239,82 @@ void MarkForRemoval(platform::Connection& own, const QString& transno, const QSt
 QVector<AcceptanceFile> MarkedForRemoval(platform::Connection& own, const QString& transno)
 {
     QVector<AcceptanceFile> files;
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select FILEPATH from SENT_FILE where TRANSNO=? and SEQ=? order by FILEPATH"),
-                       {transno, kToRemove});
-         !rs.IsEOF(); rs.MoveNext())
-        files.append({MyFunc::dfStr(rs.Field(0)), kToRemove});
+    for (const Marked& m : markedOf(own, QStringLiteral("f.SEQ=?"), transno, {kToRemove}))
+        files.append({m.path, kToRemove});
     return files;
 }
 
 QVector<Marked> AllMarkedForRemoval(platform::Connection& own)
 {
-    QVector<Marked> files;
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select TRANSNO,FILEPATH from SENT_FILE where SEQ=? order by TRANSNO,FILEPATH"),
-                       {kToRemove});
-         !rs.IsEOF(); rs.MoveNext())
-        files.append({MyFunc::dfStr(rs.Field(0)), MyFunc::dfStr(rs.Field(1))});
-    return files;
+    return markedOf(own, QStringLiteral("f.SEQ=?"), QString(), {kToRemove});
+}
+
+QString KeptPath(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.path() + QStringLiteral("/kept/") + file.fileName();
+}
+
+int WordsRead(platform::Connection& own, const QString& transno)
+{
+    const int read = lastRead(own, transno);
+    if (read == 0)
+        return 0;
+    return own.Query(QStringLiteral("select ANSWERNO from SENT_ANSWER where TRANSNO=? and USERWORD>0 and WORDREAD=?"),
+                     {transno, read})
+                   .IsEOF()
+               ? 0
+               : read;
+}
+
+bool KeepsFor(platform::Connection& own, const QString& transno, const QString& path, int read)
+{
+    return !own.Query(QStringLiteral("select SEQ from SENT_FILE where TRANSNO=? and FILEPATH=? and KEPTREAD=?"),
+                      {transno, path, read})
+                .IsEOF();
+}
+
+void RecordKept(platform::Connection& own, const QString& transno, const QString& path, int read)
+{
+    own.Execute(QStringLiteral("update SENT_FILE set KEPTSEQ=SEQ,KEPTREAD=? where TRANSNO=? and FILEPATH=? and "
+                               "SEQ<>? and (KEPTREAD is null or KEPTREAD<>?)"),
+                {read, transno, path, kToRestore, read});
+}
+
+void MarkForRestore(platform::Connection& own, const QString& transno, const QString& path)
+{
+    own.Execute(QStringLiteral("update SENT_FILE set SEQ=? where TRANSNO=? and FILEPATH=? and KEPTREAD is not null"),
+                {kToRestore, transno, path});
+}
+
+QVector<Marked> ToRestore(platform::Connection& own, const QString& transno)
+{
+    return markedOf(own, QStringLiteral("f.SEQ=?"), transno, {kToRestore});
+}
+
+QVector<Marked> KeptForNone(platform::Connection& own, const QString& transno)
+{
+    // Kept for words no longer to be taken back: an answer was read since, or none of them stands.
+    return markedOf(own,
+                    QStringLiteral("f.KEPTREAD is not null and f.SEQ<>? and (exists (select * from SENT_ANSWER a "
+                                   "where a.TRANSNO=f.TRANSNO and a.ANSWERNO>f.KEPTREAD) or not exists (select * "
+                                   "from SENT_ANSWER w where w.TRANSNO=f.TRANSNO and w.USERWORD>0 and "
+                                   "w.WORDREAD=f.KEPTREAD))"),
+                    transno, {kToRestore});
+}
+
+void Restored(platform::Connection& own, const QString& transno, const QString& path)
+{
+    own.Execute(QStringLiteral("update SENT_FILE set SEQ=KEPTSEQ,KEPTSEQ=null,KEPTREAD=null where TRANSNO=? and "
+                               "FILEPATH=? and SEQ=?"),
+                {transno, path, kToRestore});
+}
+
+void KeptRemoved(platform::Connection& own, const QString& transno, const QString& path)
+{
+    own.Execute(QStringLiteral("update SENT_FILE set KEPTSEQ=null,KEPTREAD=null where TRANSNO=? and FILEPATH=? and "
+                               "SEQ<>?"),
+                {transno, path, kToRestore});
 }
 
 QString Caption() { return QStringLiteral(u"ยกเลิกการเลือกผล"); }
@@ -181,12 +325,20 @@ QString Tip()
                           u"หากเลือกผิด กดเพื่อยกเลิกการเลือกนั้น ผลของกรมศุลฯ จะกลับมารอการเลือกในรายการนี้อีกครั้ง");
 }
 
-QString Question(const QString& transno, const Word& word, const QStringList& follows)
+QString Named(const Word& word)
 {
-    QString text = QStringLiteral(u"ยกเลิกการเลือกผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 หรือไม่?")
-                       .arg(kindOf(word.msgType), shortdecl::HandOver::StampShown(word.stamp), transno);
+    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2")
+        .arg(kindOf(word.msgType), shortdecl::HandOver::StampShown(word.stamp));
+}
+
+QString Question(const QString& transno, const Word& word, const QStringList& follows, bool more)
+{
+    QString text = QStringLiteral(u"ยกเลิกการเลือก%1 ของ Ref. No. %2 หรือไม่?").arg(Named(word), transno);
     for (const QString& line : follows)
         text += QStringLiteral("\r\n") + line;
+    if (more)
+        text += QStringLiteral("\r\n")
+                + QStringLiteral(u"การเลือกอื่นของรายการนี้ไม่ถูกยกเลิก กด No เพื่อดูการเลือกถัดไป กด Cancel เพื่อไม่ยกเลิกการเลือกใด");
     return text;
 }
 

@@ -49,6 +49,13 @@ QString PdfFileNameOf(const QString& nameIn)
     return name + QStringLiteral(".PDF");
 }
 
+QString PdfPathOf(const QString& refno, const QString& folder, const QString& optFilename)
+{
+    const QString fileName = PdfFileNameOf(optFilename.trimmed().isEmpty() ? refno : optFilename);
+    return folder.trimmed().isEmpty() || fileName.isEmpty() ? QString()
+                                                             : QDir(folder.trimmed()).absoluteFilePath(fileName);
+}
+
 DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& folderIn, const QString& optFilename,
                                         platform::PageDocument* composed)
 {
@@ -57,9 +64,7 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
 
     // 1. Folder: its last level is made when missing. The file meant is named also when it is refused.
     const QString folder = folderIn.trimmed();
-    const QString fileName = PdfFileNameOf(optFilename.trimmed().isEmpty() ? refno : optFilename);
-    if (!folder.isEmpty() && !fileName.isEmpty())
-        r.path = QDir(folder).absoluteFilePath(fileName);
+    r.path = PdfPathOf(refno, folder, optFilename);
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         QDir().mkdir(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -73,7 +78,7 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
                           + QStringLiteral(u"\r\nโปรแกรมที่ใช้ได้มี PDFCreator , pdfFactory Pro"));
         return r;
     }
-    if (fileName.isEmpty()) {
+    if (r.path.isEmpty()) {
         r.messages.append(QStringLiteral(u"ชื่อไฟล์ PDF ไม่ถูกต้อง : ") + optFilename);
         return r;
     }

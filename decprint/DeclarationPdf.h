@@ -26,6 +26,9 @@ struct DeclarationPdfResult {
 // control characters or characters Windows refuses in names), followed by ".PDF"; empty when
 // nothing is left of the name.
 QString PdfFileNameOf(const QString& name);
+// Where SaveDeclarationPdf writes the declaration `refno` into folder under optFilename (empty: the
+// folder or the name is).
+QString PdfPathOf(const QString& refno, const QString& folder, const QString& optFilename);
 
 // Writes the declaration hdec.refno = refno into folder (created when its last level is missing)
 // as (optFilename, or refno when it is empty) + ".PDF". Refuses, writing nothing, when the folder

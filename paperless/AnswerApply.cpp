@@ -10,6 +10,7 @@
 #include "paperless/ServerClock.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QUuid>
 
@@ -517,18 +518,141 @@ std::optional<QString> StandingDecNo(platform::Connection& own, const QString& t
     return std::nullopt;
 }
 
-std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const QString& transno, int seq, int from)
+std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const QString& transno, int seq, int from,
+                                               const QVector<int>& tell)
 {
-    // Keyed like the export part of an answer; a document's figures written back again, or the
-    // declared figures (kDeclaredAgain with the document whose figures stand now).
+    // Keyed like the export part of an answer; a document's figures written back again, the declared
+    // figures (kDeclaredAgain with the document whose figures stand now), or none.
+    QStringList numbers;
+    for (const int no : tell)
+        numbers << QString::number(no);
     const ResponseDue::Due due{transno,
                                ResponseDue::Kind::Export,
                                QUuid::createUuid().toString(QUuid::WithoutBraces),
-                               seq != 0 ? QString::number(seq) : kDeclaredAgain + QString::number(from),
-                               QString(),
+                               seq == from ? QStringLiteral("0")
+                               : seq != 0  ? QString::number(seq)
+                                           : kDeclaredAgain + QString::number(from),
+                               numbers.join(QLatin1Char(',')),
                                {}};
     ResponseDue::Add(own, due);
     return due;
+}
+
+namespace {
+
+// Those of the answers `told` (their numbers) a settlement tells again once they are taken as never
+// told: what its answers and words account for of them.
+QSet<int> toldAgain(SentDocuments::Settlement s, const QVector<int>& told)
+{
+    AnswerRule::Applied applied;
+    for (SentDocuments::Evidence& e : s.answers) {
+        e.told = e.told && !told.contains(e.no);
+        applied.told << e.told;
+    }
+    applied.figuresDoc = s.written;
+    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
+    acceptanceStands(s);
+    QSet<int> again;
+    for (const int a : std::as_const(s.changes.tell))
+        if (told.contains(s.answers.at(a).no))
+            again.insert(s.answers.at(a).no);
+    return again;
+}
+
+}  // namespace
+
+bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement)
+{
+    QVector<bool> toldBefore;
+    for (const SentDocuments::Evidence& e : std::as_const(settlement.answers))
+        toldBefore << e.told;
+    const bool moved = Own(own, transno, settlement);
+    // What it tells, and what it settles told without telling (a rejection placed while the
+    // declaration stands in the Outbox again).
+    QVector<int> told;
+    for (const int a : std::as_const(settlement.changes.tell))
+        told << settlement.answers.at(a).no;
+    for (qsizetype a = 0; a < settlement.answers.size(); ++a)
+        if (settlement.answers.at(a).told && !toldBefore.value(a) && !told.contains(settlement.answers.at(a).no))
+            told << settlement.answers.at(a).no;
+    WordTakeBack::RecordTold(own, transno, told);
+    return moved;
+}
+
+TakenBack TakeBack(platform::Connection& own, const QString& transno, const SentDocuments::Settlement& withWord,
+                   const WordTakeBack::Word& word, const QVector<WordTakeBack::AcceptanceFile>& onDisk)
+{
+    TakenBack taken;
+    const SentDocuments::Settlement without = SentDocuments::Settle(own, transno);
+    // The answers the words given since the last answer was read told, as recorded with them: those
+    // the answers and the words that remain account for stay told (their activity rows were sent), the
+    // others are untold. An answer a reading told stays told.
+    const QVector<int> byWords = WordTakeBack::ToldByWords(own, transno, word.read);
+    const QSet<int> still = toldAgain(without, byWords);
+    QVector<int> untold;
+    for (const int no : byWords)
+        if (!still.contains(no))
+            untold << no;
+    WordTakeBack::Untell(own, transno, untold);
+    // The figures the word wrote back (the rule gives them with it and not without it): those written
+    // back before it stand again (kept with the last answer read, as the word kept its own).
+    taken.writtenBefore = without.written;
+    const bool figuresOfTheWord = without.written != 0 && without.written != word.figuresBefore
+                                  && withWord.assignment.figuresDoc == without.written
+                                  && without.assignment.figuresDoc != without.written;
+    if (figuresOfTheWord)
+        own.Execute(QStringLiteral("update SENT_ANSWER set WRITTEN=? where TRANSNO=? and ANSWERNO=?"),
+                    {word.figuresBefore, transno, word.read});
+    // The status the word moved (only an answer told or figures written back move it, to accepted or
+    // rejected) goes back to the one before it; one the user moved since (queued again, sent) stays.
+    const QString now = shortdecl::StoredLetter(own, transno);
+    const bool answered = now == letterOf(true) || now == letterOf(false);
+    if ((!untold.isEmpty() || figuresOfTheWord) && answered && !word.statusBefore.isEmpty() && word.statusBefore != now)
+        own.Execute(QStringLiteral("update short_hdr set status=? where transno=? and status=?"),
+                    {word.statusBefore, transno, now});
+    // What the answers and the words that remain give, applied as after any answer (what it tells
+    // recorded as the words').
+    SentDocuments::Settlement after = SentDocuments::Settle(own, transno);
+    OwnWord(own, transno, after);
+    const QVector<int> tell = Told(after);
+    taken.written = SentDocuments::WrittenDoc(own, transno);
+    if (taken.written != taken.writtenBefore || !tell.isEmpty())
+        taken.due = AddFiguresBack(own, transno, taken.written, taken.writtenBefore, tell);
+    // The files the word's files replaced under the same name are put back: of the figures that no
+    // longer stand, and every one kept for the words once none of them stands. The other files made
+    // for figures that no longer stand go; those of the figures that stand again are made where they
+    // are gone, where customs' acceptance of them stands.
+    const bool moved = taken.written != taken.writtenBefore;
+    const bool wordsLeft = WordTakeBack::WordsRead(own, transno) != 0;
+    QSet<QString> restored;
+    for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno)) {
+        const bool ofTheFigures = moved && f.seq == taken.writtenBefore;
+        if (f.keptRead == word.read && f.keptRead != 0 && (ofTheFigures || !wordsLeft)) {
+            WordTakeBack::MarkForRestore(own, transno, f.path);
+            taken.restored << f.path;
+            restored.insert(f.path);
+        } else if (ofTheFigures) {
+            WordTakeBack::MarkForRemoval(own, transno, f.path);
+            taken.removed << f.path;
+        }
+    }
+    if (!moved || taken.written == 0)
+        return taken;
+    bool pdfThere = false, copyThere = false;
+    for (const WordTakeBack::AcceptanceFile& f : onDisk)
+        if ((restored.contains(f.path) ? f.keptSeq : f.seq) == taken.written) {
+            if (f.path.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive))
+                pdfThere = true;
+            else
+                copyThere = true;
+        }
+    const std::optional<QString> decNo = StandingDecNo(own, transno, after, taken.written);
+    if (decNo && !(pdfThere && copyThere)) {
+        const FilesDue files = AddFileDues(
+            own, transno, [&] { return *decNo; }, !pdfThere, !copyThere);
+        taken.filesAnew = files.pdf || files.copy;
+    }
+    return taken;
 }
 
 void SettleExport(const ResponseDue::Due& due, SendHandOver::RunHold* hold)
@@ -556,6 +680,7 @@ void SettleExport(const ResponseDue::Due& due, SendHandOver::RunHold* hold)
                     decNo = MyFunc::dfStr(
                         own.Query(QStringLiteral("select DECNO from short_hdr where transno=?"), {due.refNo}).Field(0));
                 ExportWriteBack::RestoreDeclared(exp, decNo);
+                Export(own, exp, due.refNo, 0, tell, writeBackFlag);
             } else {
                 // The figures the answers applied by now have written back: a later reading may have
                 // written another document's since this was due.

@@ -9,6 +9,7 @@
 // records the word, and the due is settled at once or by the next reading.
 #include "decl/ExportWriteBack.h"
 #include "decl/SentDocuments.h"
+#include "decl/WordTakeBack.h"
 #include "paperless/ResponseDue.h"
 #include "paperless/UnitOfWork.h"
 #include "platform/Db.h"
@@ -32,6 +33,10 @@ namespace AnswerApply {
 // later) leaves the declaration accepted with the figures of the latest document accepted.
 bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement,
          bool* queuedAgain = nullptr, bool* rejectionQueued = nullptr);
+
+// Own for the user's word and its take-back: the answers told now recorded as told by the words given
+// since the last answer was read (WordTakeBack::RecordTold), which a take-back may untell.
+bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement);
 
 // The group of the assignment an answer is of (-1: none).
 int GroupOf(const SentDocuments::Settlement& settlement, int answer);
@@ -137,8 +142,34 @@ std::optional<QString> StandingDecNo(platform::Connection& own, const QString& t
 // Records as due, inside the caller's own-database transaction, the export part that writes back again
 // the figures of the document `seq` (the one SentDocuments::WrittenDoc names by then), or where `seq`
 // is 0 the export declaration's declared figures in place of those of the document `from`
-// (ExportWriteBack::RestoreDeclared). Settled as any export part (SettleExport).
-std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const QString& transno, int seq, int from);
+// (ExportWriteBack::RestoreDeclared), and nothing where `seq` is `from`; with an activity row for each
+// answer `tell` (their numbers). Settled as any export part (SettleExport).
+std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const QString& transno, int seq, int from,
+                                               const QVector<int>& tell = {});
+
+// The user's word taken back: what the declaration becomes without it, inside the caller's
+// transaction, once the word was taken off its answers (WordTakeBack::Clear; `withWord`: the
+// settlement read before). As if the word had never been given: the answers the words told (recorded
+// with them, OwnWord) that the answers and the words that remain do not account for are untold again,
+// never one a reading told;
+// the figures it wrote back go back to those written back before it, or to the figures of customs'
+// latest acceptance where the rule still knows it, and the status it moved goes back to the status
+// before it, unless the user moved it since (queued again, sent: that stays done); then what the
+// answers and the words that remain give is applied as after any answer (OwnWord). The export part (the
+// figures that go back, or the declared figures; activity rows of answers told now) is recorded as
+// due, the files made for figures that no longer stand are marked for removal, and those of the
+// figures that stand again are due where `onDisk` (the files recorded found on the disk, looked at
+// before the unit) lacks them. Activity rows the export system was sent stay.
+struct TakenBack {
+    std::optional<ResponseDue::Due> due;
+    int writtenBefore = 0;   // the document whose figures were written back before it (0: none)
+    int written = 0;         // ... and after it
+    QStringList removed;     // the files marked for removal
+    QStringList restored;    // the files to be put back as they were before the word
+    bool filesAnew = false;  // the files of the figures that stand again are due
+};
+TakenBack TakeBack(platform::Connection& own, const QString& transno, const SentDocuments::Settlement& withWord,
+                   const WordTakeBack::Word& word, const QVector<WordTakeBack::AcceptanceFile>& onDisk);
 
 // The notice of an acceptance found to be of `now` while the figures written back before were those
 // of `before`: the amended declaration's PDF (`pdf`) and the customer's XML copy (`copy`) made before

@@ -174,14 +174,14 @@ QVector<Row> Queued(platform::Connection& own)
         if (found != heldOf.constEnd())
             onItsRow(row, [&](Row& r) { r.held = *found; });
     }
-    // The declarations whose last word can be taken back: no answer read since it was given.
+    // The declarations with words that can be taken back: no answer read since they were given.
     for (const Row& row : rowsOf(
              own, QStringLiteral("exists (select * from SENT_ANSWER a where a.TRANSNO=short_hdr.TRANSNO and "
                                  "a.USERWORD>0 and a.WORDREAD is not null and not exists (select * from SENT_ANSWER b "
                                  "where b.TRANSNO=a.TRANSNO and b.ANSWERNO>a.WORDREAD))"))) {
-        const std::optional<WordTakeBack::Word> word = WordTakeBack::LastWord(own, row.transno);
-        if (word)
-            onItsRow(row, [&](Row& r) { r.word = word; });
+        const QVector<WordTakeBack::Word> words = WordTakeBack::Words(own, row.transno);
+        if (!words.isEmpty())
+            onItsRow(row, [&](Row& r) { r.words = words; });
     }
     // The declarations a send run holds (a mark without a waiting state): one look at the lock
     // tells the run of them all.
@@ -245,7 +245,7 @@ QStringList SendList(const QVector<Row>& shown, const QVector<Row>& queued)
     QStringList list;
     for (const QVector<Row>* rows : {&queued, &shown})
         for (const Row& row : *rows)
-            if (!row.held && (!row.word || row.status == shortdecl::ToLetter(shortdecl::Status::Outbox)))
+            if (!row.held && (row.words.isEmpty() || row.status == shortdecl::ToLetter(shortdecl::Status::Outbox)))
                 list << row.transno;
     list.sort();
     list.removeDuplicates();
@@ -357,7 +357,7 @@ std::optional<WordApplied> applyWord(platform::Connection& own, const QString& t
         return std::nullopt;
     WordApplied applied;
     SentDocuments::Settlement& settled = *placed;
-    AnswerApply::Own(own, transno, settled);
+    AnswerApply::OwnWord(own, transno, settled);
     applied.told = settled.changes.accepted.has_value();
     applied.filesAnew = AnswerApply::AcceptanceOwed(settled);
     applied.due = AnswerApply::AddDues(own, transno, settled, &applied.filesNotice);
@@ -516,109 +516,135 @@ QString PlaceQuestion(platform::Connection& own, const Row& row)
 
 namespace {
 
-// The files made for the acceptance the word told, and whether the files of the figures that go back
-// are there still (the amended declaration's PDF, the customer's copy).
-struct WordFiles {
-    QStringList remove;
-    bool pdfThere = false;
-    bool copyThere = false;
+// What a take-back leaves in the own database, read inside the unit that applied it.
+struct TakeBackApplied {
+    AnswerApply::TakenBack applied;
+    QString statusBefore, status;  // the status letters before and after it
+    bool heldAgain = false;        // the answer it was on is held again among documents
+    QVector<int> heldOn;           // ... else the documents it is of now (none: of none yet)
+    bool otherWords = false;       // other words of the declaration stand
 };
 
-WordFiles wordFiles(platform::Connection& own, const QString& transno, int written, int back)
+// The recorded files of a declaration found on the disk (looked at outside every unit).
+QVector<WordTakeBack::AcceptanceFile> filesOnDisk(platform::Connection& own, const QString& transno)
 {
-    WordFiles files;
-    if (written == back)
-        return files;
-    for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno)) {
-        if (f.seq == written)
-            files.remove << f.path;
-        if (f.seq == back && back != 0 && QFileInfo::exists(f.path)) {
-            if (f.path.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive))
-                files.pdfThere = true;
-            else
-                files.copyThere = true;
-        }
+    QVector<WordTakeBack::AcceptanceFile> there;
+    for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno))
+        if (QFileInfo::exists(f.path))
+            there << f;
+    return there;
+}
+
+// The take-back of a word and what it changes in the own database (the export database's part
+// recorded as due), inside the caller's transaction: the one road of the take-back, whether it is done
+// or only shown (TakeBackFollows, which rolls it back). Nothing, with the refusal, when the word is no
+// longer as shown.
+std::optional<TakeBackApplied> applyTakeBack(platform::Connection& own, const QString& transno,
+                                             const WordTakeBack::Word& word, const QString& user,
+                                             const QVector<WordTakeBack::AcceptanceFile>& onDisk, QString* refusal)
+{
+    const SentDocuments::Settlement withWord = SentDocuments::Settle(own, transno);
+    TakeBackApplied t;
+    t.statusBefore = shortdecl::StoredLetter(own, transno);
+    if (!shortdecl::HandOver::TakeBackWord(own, transno, word, user, refusal))
+        return std::nullopt;
+    t.applied = AnswerApply::TakeBack(own, transno, withWord, word, onDisk);
+    t.status = shortdecl::StoredLetter(own, transno);
+    const SentDocuments::Settlement after = SentDocuments::Settle(own, transno);
+    for (int i = 0; i < after.answers.size(); ++i) {
+        if (after.answers.at(i).no != word.answers.first().answerNo)
+            continue;
+        for (const AnswerRule::Group& g : after.assignment.groups)
+            if (g.answers.contains(i)) {
+                t.heldAgain = g.held();
+                t.heldOn = g.docs;
+            }
+        break;
     }
-    return files;
+    t.otherWords = !WordTakeBack::Words(own, transno).isEmpty();
+    return t;
 }
 
 }  // namespace
 
-QStringList TakeBackFollows(platform::Connection& own, const Row& row)
+QStringList TakeBackFollows(platform::Connection& own, const Row& row, const WordTakeBack::Word& word)
 {
-    QStringList lines;
-    if (!row.word)
-        return lines;
-    const WordTakeBack::Word& word = *row.word;
-    lines << QStringLiteral(u"ผลของกรมศุลฯ ที่เลือกไว้กลับมารอการเลือกในรายการนี้อีกครั้ง");
-    const std::optional<shortdecl::Status> before = shortdecl::FromLetter(word.statusBefore);
-    if (before && shortdecl::ToLetter(*before) != row.status)
-        lines << QStringLiteral(u"สถานะกลับเป็น %1 ตามก่อนการเลือก").arg(shortdecl::StatusCaption(word.statusBefore));
-    const SentDocuments::Settlement s = SentDocuments::Settle(own, row.transno);
-    const int written = s.written;
-    if (written == word.figuresBefore) {
-        lines << QStringLiteral(u"ใบขนขาออกไม่เปลี่ยน");
-    } else {
-        if (word.figuresBefore == 0)
-            lines << QStringLiteral(u"ใบขนขาออกกลับเป็นตัวเลขที่สำแดงไว้ก่อนถูกปรับ");
-        else
-            lines << QStringLiteral(u"ใบขนขาออกถูกปรับกลับตามตัวเลขของ%1 ที่กรมศุลฯ รับ")
-                         .arg(SentDocuments::Described(s.doc(word.figuresBefore)));
-        if (!wordFiles(own, row.transno, written, word.figuresBefore).remove.isEmpty())
-            lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่ทำตามการเลือกนี้ (ตามตัวเลขของ%1) ถูกลบ")
-                         .arg(SentDocuments::Described(s.doc(written)));
+    const QVector<WordTakeBack::AcceptanceFile> onDisk = filesOnDisk(own, row.transno);
+    // The take-back applied as it would be, read, and rolled back: what is told is what follows.
+    std::optional<TakeBackApplied> t;
+    QVector<SentDocuments::Document> docs;
+    {
+        platform::Transaction tx(own);
+        t = applyTakeBack(own, row.transno, word, QString(), onDisk, nullptr);
+        docs = SentDocuments::Documents(own, row.transno);
     }
+    QStringList lines;
+    if (!t)
+        return lines;
+    const auto docOf = [&](int seq) {
+        for (const SentDocuments::Document& d : std::as_const(docs))
+            if (d.seq == seq)
+                return d;
+        return SentDocuments::Document{};
+    };
+    if (t->heldAgain) {
+        lines << QStringLiteral(u"ผลของกรมศุลฯ ที่เลือกไว้กลับมารอการเลือกในรายการนี้อีกครั้ง");
+    } else if (t->heldOn.size() == 1) {
+        lines << QStringLiteral(u"ผลของกรมศุลฯ นี้ยังเป็นผลของ%1 ตามผลอื่นของกรมศุลฯ และการเลือกที่เหลือ ไม่ต้องเลือกอีก")
+                     .arg(SentDocuments::Described(docOf(t->heldOn.first())));
+    }
+    if (t->status == t->statusBefore)
+        lines << QStringLiteral(u"สถานะไม่เปลี่ยน");
+    else if (t->status == word.statusBefore)
+        lines << QStringLiteral(u"สถานะกลับเป็น %1 ตามก่อนการเลือก").arg(shortdecl::StatusCaption(t->status));
+    else
+        lines << QStringLiteral(u"สถานะเปลี่ยนเป็น %1").arg(shortdecl::StatusCaption(t->status));
+    const AnswerApply::TakenBack& a = t->applied;
+    if (a.written == a.writtenBefore)
+        lines << QStringLiteral(u"ใบขนขาออกไม่เปลี่ยน");
+    else if (a.written == 0)
+        lines << QStringLiteral(u"ใบขนขาออกกลับเป็นตัวเลขที่สำแดงไว้ก่อนถูกปรับ");
+    else
+        lines << QStringLiteral(u"ใบขนขาออกถูกปรับกลับตามตัวเลขของ%1 ที่กรมศุลฯ รับ")
+                     .arg(SentDocuments::Described(docOf(a.written)));
+    if (!a.removed.isEmpty())
+        lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่ทำตามการเลือกนี้ (ตามตัวเลขของ%1) ถูกลบ")
+                     .arg(SentDocuments::Described(docOf(a.writtenBefore)));
+    if (!a.restored.isEmpty())
+        lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่การเลือกนี้ทำแทนไฟล์เดิมชื่อเดียวกัน กลับเป็นไฟล์เดิมก่อนการเลือก");
+    if (a.filesAnew)
+        lines << QStringLiteral(
+                     u"ทำ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า (ถ้ากำหนดไว้) ตามตัวเลขของ%1 ใหม่ เพราะไม่พบไฟล์เดิม")
+                     .arg(SentDocuments::Described(docOf(a.written)));
+    if (t->otherWords)
+        lines << QStringLiteral(u"การเลือกผลอื่นของรายการนี้ยังคงอยู่ ไม่ถูกยกเลิก");
     lines << QStringLiteral(u"ไม่มีการส่งข้อมูลใดไปกรมศุลฯ จากการยกเลิกนี้");
     return lines;
 }
 
-TakenBack TakeBackWord(platform::Connection& own, const Row& row, const QString& user)
+TakenBack TakeBackWord(platform::Connection& own, const Row& row, const WordTakeBack::Word& word, const QString& user)
 {
     // Nothing is settled or taken back on a database a later program updated.
     core::ThrowIfNewerStructure();
     TakenBack taken;
-    if (!row.word)
-        return taken;
-    const WordTakeBack::Word& word = *row.word;
     // An export part a busy database or a stop left due is written first: the take-back's follows it.
     for (const ResponseDue::Due& due : ResponseDue::Read(own))
         if (due.kind == ResponseDue::Kind::Export && due.refNo.compare(row.transno, Qt::CaseInsensitive) == 0)
             AnswerApply::SettleExport(due, nullptr);
     // The files are looked at before the unit: no unit waits on the disk.
-    const int written = SentDocuments::WrittenDoc(own, row.transno);
-    const WordFiles files = wordFiles(own, row.transno, written, word.figuresBefore);
+    const QVector<WordTakeBack::AcceptanceFile> onDisk = filesOnDisk(own, row.transno);
     std::optional<ResponseDue::Due> due;
     {
         platform::Transaction t(own);
-        if (!shortdecl::HandOver::TakeBackWord(own, row.transno, word, user, &taken.refusal))
+        const std::optional<TakeBackApplied> applied =
+            applyTakeBack(own, row.transno, word, user, onDisk, &taken.refusal);
+        if (!applied)
             return taken;
-        // The figures applied before the word stand again (Clear): a figures' move meanwhile refuses.
-        SentDocuments::Settlement settled = SentDocuments::Settle(own, row.transno);
-        if (SentDocuments::WrittenDoc(own, row.transno) != word.figuresBefore) {
-            taken.refusal = WordTakeBack::Refusal(own, row.transno, word);
-            return taken;
-        }
-        AnswerApply::Own(own, row.transno, settled);
-        due = AnswerApply::AddDues(own, row.transno, settled);
-        if (written != word.figuresBefore) {
-            due = AnswerApply::AddFiguresBack(own, row.transno, word.figuresBefore, written);
-            if (word.figuresBefore != 0 && !(files.pdfThere && files.copyThere))
-                AnswerApply::AddFileDues(
-                    own, row.transno,
-                    [&] {
-                        return AnswerApply::StandingDecNo(own, row.transno, settled, word.figuresBefore)
-                            .value_or(QString());
-                    },
-                    !files.pdfThere, !files.copyThere);
-            // The files of the acceptance the word told go with it: marked for removal, as the
-            // files of an acceptance are due for writing.
-            for (const QString& path : files.remove)
-                WordTakeBack::MarkForRemoval(own, row.transno, path);
-        }
+        due = applied->applied.due;
+        taken.filesDue = applied->applied.removed + applied->applied.restored;
         t.Commit();
     }
     taken.taken = true;
-    taken.filesDue = files.remove;
     if (!due)
         return taken;
     try {

@@ -40,9 +40,10 @@ struct Row {
     // An answer held among documents of the declaration (SentDocuments::HeldAnswer): not to send; the
     // user may say which document customs received (PlaceHeldAnswer).
     std::optional<SentDocuments::Answer> held;
-    // The user's last word on the declaration's answers, while no answer was read since: the user may
-    // take it back (TakeBackWord). A declaration listed for it alone (not queued) is not sent.
-    std::optional<WordTakeBack::Word> word;
+    // The user's words on the declaration's answers given since its last answer was read, latest
+    // first: the user may take back each alone (TakeBackWord), also while another answer is held. A
+    // declaration listed for them alone (not queued) is not sent.
+    QVector<WordTakeBack::Word> words;
 };
 
 // Status O, in Ref. No. order (those whose document the VAN program took marked as such, and those
@@ -133,25 +134,25 @@ QString FinalText();
 // each answer does.
 QString PlaceQuestion(platform::Connection& own, const Row& row);
 
-// The user's last word on a row (Row::word) taken back: refused unless every answer it is on still
+// One of the user's words on a row (Row::words) taken back: refused unless every answer it is on still
 // carries it as shown and no answer of the declaration was read since. In one unit of the own
-// database with the log of it: the word, the status the declaration stood in before it, the standing
-// answers settled again (the answer held again), and where the figures written back move, the export
-// database's part recorded as due: the figures of the document written back before the word (with
-// its amended declaration's PDF and the customer's copy where those are not there any more), or the
-// export declaration's declared figures where none were; and the files made for the acceptance the
-// word told (recorded in SENT_FILE) marked for removal. Then, outside the unit, the export part is
-// written (or left to the next Send/Receive: `exportLeft`); the files are written and removed as
-// after a word (SendReceive::WriteDues, or the next Send/Receive). Throws platform::Error.
+// database with the log of it: the word taken off its answers and what the declaration becomes
+// without it applied (AnswerApply::TakeBack: the answers, the status, the figures written back; the
+// export database's part recorded as due; the files made for figures that no longer stand marked for
+// removal). Then, outside the unit, the export part is written (or left to the next Send/Receive:
+// `exportLeft`); the files are written and removed as after a word (SendReceive::WriteDues, or the
+// next Send/Receive). Throws platform::Error.
 struct TakenBack {
     bool taken = false;
     QString refusal;  // why nothing was taken back
     bool exportLeft = false;
-    QStringList filesDue;  // the files marked for removal
+    QStringList filesDue;  // the files marked for removal or to be put back
 };
-TakenBack TakeBackWord(platform::Connection& own, const Row& row, const QString& user);
-// What taking back the word on a row does, in Thai, one line each (reads only).
-QStringList TakeBackFollows(platform::Connection& own, const Row& row);
+TakenBack TakeBackWord(platform::Connection& own, const Row& row, const WordTakeBack::Word& word, const QString& user);
+// What taking back the word on a row does, in Thai, one line each: the take-back applied as
+// TakeBackWord applies it, the state it leaves read, and rolled back (outside any unit), so what is
+// told is what follows. Empty when the word can no longer be taken back as shown.
+QStringList TakeBackFollows(platform::Connection& own, const Row& row, const WordTakeBack::Word& word);
 // What the user is told once the word was taken back.
 QString TakenBackText(const QString& transno, const WordTakeBack::Word& word);
 

@@ -10,6 +10,7 @@
 #include "core/modAutoErrHandler.h"
 #include "decl/SentDocuments.h"
 #include "decl/WordTakeBack.h"
+#include "decprint/DeclarationPdf.h"
 #include "paperless/AmendedDeclarationPdf.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ServerClock.h"
@@ -68,7 +69,7 @@ namespace {
 // time now when not valid); false when it could not be written (true when there is none to write),
 // which the host is told with the file and the reason.
 bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFolders& folders, ResponseReport& host,
-                QString* written)
+                QString* written, const std::function<bool(const QString&)>& beforeWrite)
 {
     if (folders.pdf.isEmpty())
         return true;
@@ -79,11 +80,14 @@ bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFold
         return true;
     const QString refno = Str(hdec, "refno");
     host.ShowPdfProgress(QStringLiteral("กำลัง save PDF file , Ref.no. : ") + refno);
+    const QString name = ResponseFiles::PdfFileName(refno, decNo, folders.taxId, at, Str(hdec, "status_code"));
+    if (!beforeWrite(decprint::PdfPathOf(refno, folders.pdf, name))) {
+        host.HidePdfProgress();
+        return false;
+    }
     QString file, failure;
     QStringList warnings;
-    const bool saved = AmendedDeclarationPdf::SavePDFAuto(
-        refno, folders.pdf, ResponseFiles::PdfFileName(refno, decNo, folders.taxId, at, Str(hdec, "status_code")),
-        &file, &warnings, &failure);
+    const bool saved = AmendedDeclarationPdf::SavePDFAuto(refno, folders.pdf, name, &file, &warnings, &failure);
     host.HidePdfProgress();
     if (saved) {
         host.PdfSaved(file);
@@ -99,19 +103,61 @@ bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFold
 // `written`, where known), or the customer's XML folder is missing (`missing` then gets what the user
 // is told, which the caller shows once no unit holds the database).
 bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host, QString& missing,
-              QString& written)
+              QString& written, const std::function<bool(const QString&)>& beforeWrite)
 {
     if (due.kind == ResponseDue::Kind::Pdf)
-        return RequestPdf(due.decNo, due.stamp, folders ? *folders : FoldersOf(due.cmcode), host, &written);
+        return RequestPdf(due.decNo, due.stamp, folders ? *folders : FoldersOf(due.cmcode), host, &written,
+                          beforeWrite);
     if (!QFileInfo(due.folder).isDir()) {
         missing = QStringLiteral("Ref.no. ") + due.refNo + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + due.folder;
         return true;
     }
-    if (!host.SaveXMLFile(due.folder, due.refNo, due.stamp))
-        return false;
     // Named by the stamp fixed with the due (a row of an earlier version has none: not known).
-    if (due.stamp.isValid())
-        written = ShortDocument::JoinPath(due.folder, ShortDocument::DocumentFileName(due.refNo, due.stamp));
+    const QString target = due.stamp.isValid()
+                               ? ShortDocument::JoinPath(due.folder, ShortDocument::DocumentFileName(due.refNo, due.stamp))
+                               : QString();
+    if (!beforeWrite(target) || !host.SaveXMLFile(due.folder, due.refNo, due.stamp))
+        return false;
+    written = target;
+    return true;
+}
+
+// Before a file replaces one recorded for the declaration under the same name while words can be
+// taken back, the one it replaces is kept (copied whole into the folder's "kept" folder, then
+// recorded), so that taking the words back puts it back; false when it could not be kept (the file
+// stays due). Once kept for the words, the file before them stays the one kept.
+bool KeepReplaced(const QString& refNo, const QString& target, SendHandOver::RunHold* hold)
+{
+    if (target.isEmpty())
+        return true;
+    platform::Connection& own = core::OwnConn();
+    const int read = WordTakeBack::WordsRead(own, refNo);
+    if (read == 0)
+        return true;
+    bool recorded = false;
+    for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, refNo))
+        if (f.path.compare(target, Qt::CaseInsensitive) == 0)
+            recorded = f.keptRead != read;
+    if (!recorded || !QFileInfo::exists(target))
+        return true;
+    const QString kept = WordTakeBack::KeptPath(target);
+    const bool copied = ResponseFiles::Retry([&] {
+        return QDir().mkpath(QFileInfo(kept).path()) && ResponseFiles::CopyReplacing(target, kept);
+    });
+    if (!copied) {
+        MsgBox(QStringLiteral("มีปัญหา ไม่สามารถเก็บไฟล์ ") + QDir::toNativeSeparators(target) + QStringLiteral(" ไว้ที่ ")
+                   + QDir::toNativeSeparators(kept)
+                   + QStringLiteral(" ก่อนทำไฟล์ใหม่แทน (เพื่อให้ยกเลิกการเลือกผลได้) ไฟล์ใหม่จะทำเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป "
+                                    "กรุณาตรวจสอบสิทธิ์และพื้นที่ของโฟลเดอร์"),
+               mb::OKOnly | mb::Critical);
+        return false;
+    }
+    std::optional<SendHandOver::UnitOfWork> unit;
+    BeginUnit(unit, hold);
+    if (!unit->held())
+        return false;
+    WordTakeBack::RecordKept(unit->conn(), refNo, target, read);
+    unit->commit();
     return true;
 }
 
@@ -128,7 +174,8 @@ void writeAndSettle(const ResponseDue::Due& due, const CustomerFolders* folders,
     // No check of the database's writes sees a file: the structure is read just before it is
     // written, which another workstation may have updated since the last write.
     core::ThrowIfNewerStructureNow();
-    if (!WriteDue(due, folders, host, missing, written))
+    if (!WriteDue(due, folders, host, missing, written,
+                  [&](const QString& target) { return KeepReplaced(due.refNo, target, hold); }))
         return;
     std::optional<SendHandOver::UnitOfWork> unit;
     BeginUnit(unit, hold);
@@ -179,17 +226,23 @@ void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, Resp
 
 void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold)
 {
-    // The files made for an acceptance taken back: removed outside every unit, then forgotten.
-    QVector<WordTakeBack::Marked> marked;
+    // The files made for an acceptance taken back: removed outside every unit, then forgotten; the
+    // files a word taken back replaced: put back (their kept copy copied whole over the word's file,
+    // then removed), then recorded as before the word; the files kept for words no longer to be taken
+    // back: removed, then recorded as none kept.
+    QVector<WordTakeBack::Marked> marked, restore, unkept;
     if (!Step(kProc, kLineDue, [&] {
+            platform::Connection& own = core::OwnConn();
             if (refNo.isEmpty())
-                marked = WordTakeBack::AllMarkedForRemoval(core::OwnConn());
+                marked = WordTakeBack::AllMarkedForRemoval(own);
             else
-                for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::MarkedForRemoval(core::OwnConn(), refNo))
+                for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::MarkedForRemoval(own, refNo))
                     marked.append({refNo, f.path});
+            restore = WordTakeBack::ToRestore(own, refNo);
+            unkept = WordTakeBack::KeptForNone(own, refNo);
         }))
         return;
-    if (marked.isEmpty() || (hold && hold->lost()))
+    if ((marked.isEmpty() && restore.isEmpty() && unkept.isEmpty()) || (hold && hold->lost()))
         return;
     // The structure read before the files are removed, as before a due file is written.
     if (!Step(kProc, kLineDue, [] { core::ThrowIfNewerStructureNow(); }))
@@ -197,25 +250,47 @@ void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold)
     QStringList paths;
     for (const WordTakeBack::Marked& m : std::as_const(marked))
         paths << m.path;
+    for (const WordTakeBack::Marked& m : std::as_const(unkept))
+        paths << WordTakeBack::KeptPath(m.path);
     const QVector<bool> removed = ResponseFiles::RemoveFiles(paths);
-    QVector<WordTakeBack::Marked> gone;
-    for (qsizetype i = 0; i < marked.size(); ++i) {
+    QVector<WordTakeBack::Marked> gone, keptGone, restored;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const bool kept = i >= marked.size();
         if (removed.value(i) || !QFileInfo::exists(paths.at(i)))
-            gone << marked.at(i);
+            (kept ? keptGone : gone) << (kept ? unkept.at(i - marked.size()) : marked.at(i));
         else
             MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(paths.at(i))
-                       + QStringLiteral(" ซึ่งทำตามผลตอบรับที่ยกเลิกการเลือกแล้ว จะลบอีกครั้งเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป"),
+                       + (kept ? QStringLiteral(" ซึ่งเก็บไว้เพื่อการยกเลิกการเลือกผลที่ยกเลิกไม่ได้แล้ว")
+                               : QStringLiteral(" ซึ่งทำตามผลตอบรับที่ยกเลิกการเลือกแล้ว"))
+                       + QStringLiteral(" จะลบอีกครั้งเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป"),
                    mb::OKOnly | mb::Critical);
     }
-    if (gone.isEmpty())
+    for (const WordTakeBack::Marked& m : std::as_const(restore)) {
+        // A kept copy already gone was put back by a run stopped before it recorded so.
+        const QString kept = WordTakeBack::KeptPath(m.path);
+        if (!QFileInfo::exists(kept)
+            || ResponseFiles::Retry([&] { return ResponseFiles::CopyReplacing(kept, m.path) && QFile::remove(kept); }))
+            restored << m;
+        else
+            MsgBox(QStringLiteral("มีปัญหา ไม่สามารถนำไฟล์ ") + QDir::toNativeSeparators(kept) + QStringLiteral(" กลับไปแทน ")
+                       + QDir::toNativeSeparators(m.path)
+                       + QStringLiteral(" ตามก่อนการเลือกผลที่ยกเลิกแล้ว จะทำอีกครั้งเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป "
+                                        "กรุณาตรวจสอบสิทธิ์ของโฟลเดอร์"),
+                   mb::OKOnly | mb::Critical);
+    }
+    if (gone.isEmpty() && keptGone.isEmpty() && restored.isEmpty())
         return;
     Step(kProc, kLineCommit, [&] {
         std::optional<SendHandOver::UnitOfWork> unit;
         BeginUnit(unit, hold);
         if (!unit->held())
             return;
+        for (const WordTakeBack::Marked& m : std::as_const(keptGone))
+            WordTakeBack::KeptRemoved(unit->conn(), m.transno, m.path);
         for (const WordTakeBack::Marked& m : std::as_const(gone))
             WordTakeBack::ForgetFile(unit->conn(), m.transno, m.path);
+        for (const WordTakeBack::Marked& m : std::as_const(restored))
+            WordTakeBack::Restored(unit->conn(), m.transno, m.path);
         unit->commit();
     });
 }

@@ -468,6 +468,7 @@ private:
             mReader.AnswerNotices << e.record.notices;
             mReader.HeldAnswerNotices << e.record.heldNotices;
             mReader.SameFiguresNotices << e.record.sameNotices;
+            mReader.WordNotices << e.record.wordNotices;
             mReader.HeldNoticeRefs << e.record.held;
             mReader.HeldAfter.insert(e.record.heldAfter);
             for (const ResponseReader::Response& r : e.file->responses)

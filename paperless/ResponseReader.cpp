@@ -119,6 +119,7 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     AnswerNotices.clear();
     HeldAnswerNotices.clear();
     SameFiguresNotices.clear();
+    WordNotices.clear();
     HeldNoticeRefs.clear();
     HeldAfter.clear();
     for (const auto& [inPath, pattern] : rows) {
@@ -155,6 +156,8 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
         told << QStringLiteral("ผลตอบกลับจากกรมศุลฯ ที่ยังไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด "
                                "(ข้อมูลที่ส่งทุกครั้งตรงกับที่บันทึกไว้ตอนนี้)")
                     + kCrLf + HeldAnswerNotices.join(kCrLf);
+    // The words an answer read leaves no more to take back, each on its own.
+    told << WordNotices;
     if (!told.isEmpty())
         MsgBox(told.join(kCrLf), mb::OKOnly | mb::Exclamation);
 }

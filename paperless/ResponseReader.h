@@ -128,6 +128,7 @@ public:
     // Answers placed anew (which document each is of, the status, the figures written back) where
     // every document of the declaration carries the figures stored now.
     QStringList SameFiguresNotices;
+    QStringList WordNotices;  // the user's words an answer read leaves no more to take back
     QStringList HeldAnswerNotices;
     // The Ref. Nos. the send run that reads goes on to send after the reading (its list as pressed;
     // empty for a reading after the VAN program, or outside a run): an answer held among documents

@@ -57,6 +57,7 @@ struct FileRecord {
     QStringList notices;                         // answers to figures other than those stored now
     QStringList heldNotices;                     // held answers, every document awaiting of the stored figures
     QStringList sameNotices;                     // answers placed anew, every document of the stored figures
+    QStringList wordNotices;                     // words no longer to take back (WordTakeBack::NoLongerText)
     QVector<QPair<QString, QString>> held;       // Ref. No. and notice of each answer held among documents
     // Whether each declaration an answer of the file was weighed for holds an answer among documents
     // after the file's last one (SentDocuments::HeldAnswer as it stands then).

@@ -10,10 +10,12 @@
 #include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
+#include "decl/WordTakeBack.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseTable.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace ResponseReading {
 namespace {
@@ -448,6 +450,15 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     if (settled.partial)
         Stage("settled from the rest");
     file.heldAfter.insert(r.refNo, SentDocuments::HeldAnswerOf(settled).kind == SentDocuments::Answer::Kind::Held);
+    // Words the user could take back until this answer was read can be no more: the user is told
+    // (answers with a word are never at rest, so only a whole settlement may have them).
+    if (!settled.partial && settled.answers.size() > 1
+        && std::any_of(settled.answers.cbegin(), settled.answers.cend(),
+                       [](const SentDocuments::Evidence& e) { return e.word > 0; }))
+        if (const QString text = WordTakeBack::NoLongerText(
+                r.refNo, WordTakeBack::WordsKeptWith(own, r.refNo, settled.answers.last().no - 1));
+            !text.isEmpty())
+            file.wordNotices << text;
     // The activity rows the answers told before account for, read before this answer's own part.
     std::optional<int> accounted;
     if (exportUnmarked && !exportDone && s.bZODProj)

@@ -572,13 +572,34 @@ Step step4054(Kind k)
     return b.version().take();
 }
 
+// 4.055: which answers the user's words told (SENT_ANSWER.TOLDWORD: the WORDREAD of the words given
+// when it was told, Null where a reading told it), so that a word taken back untells exactly what the
+// words told and never an answer a reading told. A word standing when the step runs was given by a
+// program that kept no such record: the answers it was given on that are told are taken as told by it
+// (a held answer is told only once a word or a later answer places it). And the file a word's file
+// replaced under the same name (SENT_FILE.KEPTSEQ: the document whose figures it carries, KEPTREAD: the
+// WORDREAD of the words it was kept for), kept until those words can no longer be taken back, so that
+// a take-back puts it back.
+Step step4055(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.055"), 4055);
+    if (b.is(Kind::Unknown))
+        return b.version().take();
+    addMissingColumn(b, "SENT_ANSWER", {"TOLDWORD", NewColumn::Int, 0, false});
+    b.sql(QStringLiteral("update SENT_ANSWER set TOLDWORD=WORDREAD where USERWORD>0 and WORDREAD is not null and "
+                         "TOLD=1 and TOLDWORD is null"));
+    addMissingColumn(b, "SENT_FILE", {"KEPTSEQ", NewColumn::Int, 0, false});
+    addMissingColumn(b, "SENT_FILE", {"KEPTREAD", NewColumn::Int, 0, false});
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
     return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind), step4023(kind),
             step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind), step4050(kind),
-            step4051(kind), step4052(kind), step4053(kind), step4054(kind)};
+            step4051(kind), step4052(kind), step4053(kind), step4054(kind), step4055(kind)};
 }
 
 }  // namespace UpgradeSteps

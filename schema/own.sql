@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.054.
+-- Own database (default name "WEXIL") at structure version 4.055.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -262,7 +262,9 @@ CREATE TABLE SENT_DOC (
 -- were written back when it was applied, WORDREAD the highest ANSWERNO of the declaration when the
 -- user gave the word (it can be taken back while no answer was read since), WORDSTATUS the
 -- declaration's status letter and WORDFIGURES the document whose figures were written back before it
--- (0: none). Which document each answer is of is decided from all of them.
+-- (0: none), TOLDWORD the WORDREAD of the words given when it was told (Null: a reading told it; a
+-- word taken back untells only what the words told). Which document each answer is of is decided
+-- from all of them.
 CREATE TABLE SENT_ANSWER (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     ANSWERNO   INTEGER NOT NULL,
@@ -276,6 +278,7 @@ CREATE TABLE SENT_ANSWER (
     WORDREAD   INTEGER,
     WORDSTATUS TEXT COLLATE NOCASE,
     WORDFIGURES INTEGER,
+    TOLDWORD   INTEGER,
     PRIMARY KEY (TRANSNO, ANSWERNO)
 );
 
@@ -297,11 +300,15 @@ CREATE TABLE SENT_SETTLED (
 
 -- The files made for a declaration's acceptance (the amended declaration's PDF, the customer's XML
 -- copy): FILEPATH where it was written, SEQ the document whose figures it carries (SENT_DOC). They are
--- removed when no acceptance stands on the declaration any more.
+-- removed when no acceptance stands on the declaration any more. A file a word's file replaced is kept
+-- (in the folder's "kept" folder) while that word can be taken back: KEPTSEQ the document whose
+-- figures it carries, KEPTREAD the WORDREAD of the words it was kept for (Null: none kept).
 CREATE TABLE SENT_FILE (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     FILEPATH   TEXT NOT NULL COLLATE NOCASE,
     SEQ        INTEGER,
+    KEPTSEQ    INTEGER,
+    KEPTREAD   INTEGER,
     PRIMARY KEY (TRANSNO, FILEPATH)
 );
 
@@ -362,7 +369,7 @@ CREATE INDEX IF NOT EXISTS ix_response_refno_type ON response (REFNO, MSGTYPE, S
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.054, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.055, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

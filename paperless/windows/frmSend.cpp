@@ -354,13 +354,17 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
         focused && focused != grid && grid->isAncestorOf(focused) && focused != grid->viewport())
         grid->setFocus(Qt::OtherFocusReason);
     // A row's button in the last column, its caption also the cell's text (`name` numbered by the row).
+    const auto button = [&](QWidget* parent, int r, const QString& caption, const QString& name, const QString& tip,
+                            auto onClick) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(name.arg(r));
+        b->setToolTip(tip);
+        connect(b, &QPushButton::clicked, this, onClick);
+        return b;
+    };
     const auto buttonCell = [&](int r, const QString& caption, const QString& name, const QString& tip, auto onClick) {
         grid->setItem(r, 4, new QTableWidgetItem(caption));
-        auto* button = new QPushButton(caption, grid);
-        button->setObjectName(name.arg(r));
-        button->setToolTip(tip);
-        connect(button, &QPushButton::clicked, this, onClick);
-        grid->setCellWidget(r, 4, button);
+        grid->setCellWidget(r, 4, button(grid, r, caption, name, tip, onClick));
     };
     grid->clearContents();
     grid->setRowCount(int(rows.size()));
@@ -372,14 +376,32 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
         auto* packs = new QTableWidgetItem(QString::number(row.totnumpack, 'g', 15));
         packs->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->setItem(r, 3, packs);
+        const bool takeBack = !row.words.isEmpty() && !row.taken && !row.sending;
+        if (row.held && takeBack) {
+            // An answer held, and words given since the last answer was read: the user may say which
+            // document the held one is of, or take back a word given.
+            auto* cell = new QWidget(grid);
+            auto* layout = new QHBoxLayout(cell);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(2);
+            layout->addWidget(button(cell, r, OutboxRows::HeldCaption(), QStringLiteral("held%1"),
+                                     OutboxRows::HeldTip(row.status), [this, row] { placeHeld(row); }));
+            layout->addWidget(button(cell, r, WordTakeBack::Caption(), QStringLiteral("takeBack%1"),
+                                     WordTakeBack::Tip(), [this, row] { takeBackWord(row); }));
+            grid->setItem(r, 4,
+                          new QTableWidgetItem(OutboxRows::HeldCaption() + QStringLiteral(" / ")
+                                               + WordTakeBack::Caption()));
+            grid->setCellWidget(r, 4, cell);
+            continue;
+        }
         if (row.held) {
             // Waiting for customs with an answer whose document cannot be told: the user may say which.
             buttonCell(r, OutboxRows::HeldCaption(), QStringLiteral("held%1"), OutboxRows::HeldTip(row.status),
                        [this, row] { placeHeld(row); });
             continue;
         }
-        if (row.word && !row.taken && !row.sending) {
-            // The user's last word, no answer read since: the user may take it back.
+        if (takeBack) {
+            // The user's words, no answer read since: the user may take back each.
             buttonCell(r, WordTakeBack::Caption(), QStringLiteral("takeBack%1"), WordTakeBack::Tip(),
                        [this, row] { takeBackWord(row); });
             continue;
@@ -552,18 +574,31 @@ void frmSend::takeBackWord(const OutboxRows::Row& row)
     const auto front = qScopeGuard([this] { bringToFront(); });
     if (core::RefuseNewerStructure())
         return;
-    QString question;
-    if (!Step(Proc("takeBackWord"), kLineStatus, [&] {
-            question =
-                WordTakeBack::Question(row.transno, *row.word, OutboxRows::TakeBackFollows(core::OwnConn(), row));
-        }))
-        return;
-    if (platform::MsgBox(question, mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
+    // Each word is taken back alone: where several can be, each is asked of in turn, the latest first.
+    const WordTakeBack::Word* chosen = nullptr;
+    for (qsizetype i = 0; i < row.words.size() && !chosen; ++i) {
+        const WordTakeBack::Word& word = row.words.at(i);
+        const bool more = i + 1 < row.words.size();
+        QString question;
+        if (!Step(Proc("takeBackWord"), kLineStatus, [&] {
+                question = WordTakeBack::Question(row.transno, word,
+                                                  OutboxRows::TakeBackFollows(core::OwnConn(), row, word), more);
+            }))
+            return;
+        const int answer = platform::MsgBox(
+            question, (more ? mb::YesNoCancel : mb::YesNo) | mb::Question | (more ? mb::DefaultButton3 : mb::DefaultButton2));
+        if (answer == mb::Yes)
+            chosen = &word;
+        else if (answer != mb::No || !more)
+            return;
+    }
+    if (!chosen)
         return;
     OutboxRows::TakenBack taken;
     if (!Step(Proc("takeBackWord"), kLineStatus,
-              [&] { taken = OutboxRows::TakeBackWord(core::OwnConn(), row, core::state().mUserName); }))
+              [&] { taken = OutboxRows::TakeBackWord(core::OwnConn(), row, *chosen, core::state().mUserName); }))
         return;
+    const WordTakeBack::Word word = *chosen;
     SetData();
     if (!taken.taken) {
         platform::MsgBox(taken.refusal, mb::OKOnly | mb::Exclamation);
@@ -572,7 +607,7 @@ void frmSend::takeBackWord(const OutboxRows::Row& row)
     // The figures written back before the word, with their files where those are due.
     if (!taken.exportLeft)
         SendReceive::WriteDues(mRun, row.transno);
-    platform::MsgBox(OutboxRows::TakenBackText(row.transno, *row.word), mb::OKOnly | mb::Information);
+    platform::MsgBox(OutboxRows::TakenBackText(row.transno, word), mb::OKOnly | mb::Information);
     if (taken.exportLeft)
         platform::MsgBox(OutboxRows::ExportLeftText(row.transno), mb::OKOnly | mb::Exclamation);
 }

@@ -15,6 +15,7 @@
 // its second in another form reads exactly as the plain form.
 #include "decl/AnswerRule.h"
 #include "decl/SentDocuments.h"
+#include "decl/WordTakeBack.h"
 #include "responses/ResponseFixture.h"
 
 #include "core/ProgramState.h"
@@ -1092,6 +1093,7 @@ struct ReadingCounts {
     // truly, and the questions.
     long long wordSchedules = 0;
     Words words;
+    long long takenBack = 0;  // wrong words taken back
     long long declared = 0;  // the declarations made: one a schedule played
 };
 
@@ -1220,6 +1222,82 @@ protected:
         return {};
     }
 
+    // What a declaration holds that a word taken back must leave as it was: the status, the answers
+    // told, the document whose figures are written back and the figures the export declaration holds,
+    // the answers held (their standing answer and documents) and the customer's files.
+    std::string heldState(const QString& ref, const QString& exportRef)
+    {
+        std::string state =
+            "status " + responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+                            .toString()
+                            .trimmed()
+                            .toStdString();
+        const SentDocuments::Settlement s = SentDocuments::Settle(own(), ref);
+        state += ", told";
+        for (const SentDocuments::Evidence& e : s.answers)
+            state += e.told ? " 1" : " 0";
+        state += ", written " + std::to_string(s.written) + ", figures "
+                 + std::to_string(docOfWeight(responses_test::Value(
+                     exportDb(), QStringLiteral("select Weight from ddec where refno=? and item=1"), {exportRef})));
+        state += ", held";
+        for (const AnswerRule::Group& g : s.assignment.groups) {
+            if (!g.held())
+                continue;
+            state += " " + s.answers.at(g.standing).msgType.toStdString() + "@" + s.answers.at(g.standing).stamp.toStdString()
+                     + ":";
+            for (const int doc : g.docs)
+                state += std::to_string(doc);
+        }
+        state += ", files";
+        for (const char* folder : {"xml", "pdf"})
+            for (const QString& f : QDir(path(QLatin1String(folder))).entryList(QDir::Files, QDir::Name))
+                state += " " + f.toStdString();
+        return state;
+    }
+
+    // A wrong word on the held answer of the row (another document than `trueDoc`), its files written as
+    // after any word, then taken back on the row as the send window does it: the declaration is then
+    // as it was before the word (heldState; the activity rows the export system was sent excepted).
+    void wrongWordTakenBack(const QString& ref, const QString& exportRef, const OutboxRows::Row& row, int trueDoc,
+                            MadeFiles& files, ReadingCounts& n, const std::function<void(const std::string&)>& fail)
+    {
+        int wrong = 0;
+        for (const SentDocuments::Document& doc : row.held->awaiting)
+            if (wrong == 0 && doc.seq != trueDoc)
+                wrong = doc.seq;
+        if (wrong == 0)
+            return;
+        const std::string before = heldState(ref, exportRef);
+        const qsizetype copies = files.copies.size(), pdfs = files.pdfs.size(), wrongBefore = files.wrong.size();
+        if (!OutboxRows::PlaceHeldAnswer(own(), row, wrong, QStringLiteral("tester")).placed)
+            return fail("the wrong word was not taken");
+        ResponseReader::WriteDues(ref, files);
+        const QVector<OutboxRows::Row> listed = OutboxRows::Queued(own());
+        const auto withWord = std::find_if(listed.cbegin(), listed.cend(),
+                                           [&](const OutboxRows::Row& r) { return r.transno == ref; });
+        const WordTakeBack::Word* word = nullptr;
+        if (withWord != listed.cend())
+            for (const WordTakeBack::Word& w : withWord->words)
+                if (w.to() == wrong && w.msgType == row.held->doc.answer
+                    && w.stamp == row.held->doc.answerStamp.trimmed())
+                    word = &w;
+        if (!word)
+            return fail("the row offers no take-back of it");
+        const QStringList follows = OutboxRows::TakeBackFollows(own(), *withWord, *word);
+        if (!OutboxRows::TakeBackWord(own(), *withWord, *word, QStringLiteral("tester")).taken)
+            return fail("it was not taken back");
+        ResponseReader::WriteDues(ref, files);
+        ++n.takenBack;
+        for (const QString& why : files.wrong.mid(wrongBefore))
+            fail(why.toStdString());
+        files.copies.resize(copies);
+        files.pdfs.resize(pdfs);
+        const std::string after = heldState(ref, exportRef);
+        if (after != before)
+            fail("before the word " + before + "; after its take-back " + after + " (its question told '"
+                 + follows.join(QStringLiteral(" / ")).toStdString() + "')");
+    }
+
     // Plays one schedule on a declaration of its own with every question answered truly after each
     // press, through the send window's rows as the user answers them (each held answer's own
     // document; OutboxRows::PlaceHeldAnswer): once every answer is in and every question answered,
@@ -1284,6 +1362,10 @@ protected:
                 n.words.ofMore += row->held->awaiting.size() > 2 ? 1 : 0;
                 n.words.underA += status == QLatin1String("A") ? 1 : 0;
                 n.words.underE += status == QLatin1String("E") ? 1 : 0;
+                // A wrong word first, taken back at once: all is as if it had never been given.
+                wrongWordTakenBack(ref, names.exportRef, *row, itsDoc, files, n, [&](const std::string& why) {
+                    fail(k, "a wrong word on answer " + std::to_string(made + 1) + " taken back: " + why);
+                });
                 // What the question tells would follow, held against what follows.
                 const QStringList follows = OutboxRows::WordFollows(own(), ref, *row->held, itsDoc);
                 const int writtenBefore = SentDocuments::WrittenDoc(own(), ref);
@@ -1551,15 +1633,17 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
     EXPECT_GT(n.words.several, 0);
     EXPECT_GT(n.words.underA, 0);
     EXPECT_GT(n.words.underE, 0);
+    EXPECT_GT(n.takenBack, 0);
     std::printf(
         "answer readings piece %d of %d: %lld declarations, %lld schedules, %lld presses (%lld read from "
         "the answers' rest), %lld activity rows, %lld copies, %lld PDFs; %lld presses hold an answer the send "
         "window lists (%lld under A, %lld under E); %lld schedules played with every question answered "
         "truly, %lld questions (%lld of two documents, %lld of more, %lld schedules holding several answers, %lld "
-        "under A, %lld under E), %lld schedules left with the status unknown and nothing to ask\n",
+        "under A, %lld under E), %lld schedules left with the status unknown and nothing to ask, %lld wrong words "
+        "taken back\n",
         GetParam() + 1, kReadingPieces, n.declarations, n.schedules, n.presses, n.fromRest, n.rows, n.copies, n.pdfs,
         n.held, n.heldUnderA, n.heldUnderE, n.wordSchedules, n.words.questions, n.words.ofTwo, n.words.ofMore,
-        n.words.several, n.words.underA, n.words.underE, n.words.unknownUnasked);
+        n.words.several, n.words.underA, n.words.underE, n.words.unknownUnasked, n.takenBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AnswerReadings, testing::Range(0, kReadingPieces));

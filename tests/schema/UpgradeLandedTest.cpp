@@ -144,6 +144,7 @@ const Landed kLanded[] = {
     {"4.046-63f19ec", "4.046", false, false}, {"4.047-b0416bf", "4.047", false, false},
     {"4.048-6a434ba", "4.048", false, false}, {"4.048-54eecff", "4.048", true, false},
     {"4.051-647c2eb", "4.051", true, true},   {"4.053-c3c9cf7", "4.053", true, true},
+    {"4.054-3d1c641", "4.054", true, true},
 };
 
 class UpgradeLandedTest : public UpgradeTest, public testing::WithParamInterface<Landed> {
@@ -263,6 +264,42 @@ INSTANTIATE_TEST_SUITE_P(Landed, UpgradeLandedTest, testing::ValuesIn(kLanded),
                                  .replace(QLatin1Char('-'), QLatin1Char('_'))
                                  .toStdString();
                          });
+
+// A word standing when the database of 4.054 is upgraded was given by a program that kept no record of
+// the answers it told: those it was given on that are told are taken as its own, to be untold when it
+// is taken back; an answer a reading told, and the answers of a word an answer read since left
+// standing for good, are a reading's.
+TEST_F(UpgradeTest, TheAnswersAStandingWordToldAreKeptAsItsOwn)
+{
+    core::state().mDBFormat = QStringLiteral("SQLITE");
+    for (const auto& [db, name] : {std::pair{"own", "WEXIL"}, std::pair{"export", "ZIZEDUVIV"}}) {
+        const QString file = path(QLatin1String(name) + QStringLiteral(".db"));
+        testing_support::CreateLandedDatabase(QStringLiteral("4.054-3d1c641"), QLatin1String(db), file);
+        auto conn = std::make_shared<platform::Connection>();
+        conn->Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        (QLatin1String(db) == QLatin1String("own") ? core::state().mConnOwn : core::state().mConnExport) = conn;
+    }
+    // KEPT00000001: answer 1 told by a reading, answer 2 told by the word given after it was read.
+    // KEPT00000002: a word given after answer 1 was read, answer 2 read since.
+    own().Execute(QStringLiteral(
+        "insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,BOUND,USERWORD,TOLD,WRITTEN,WORDREAD,WORDSTATUS,"
+        "WORDFIGURES) values ('KEPT00000001',1,'SDCR','2026-12-12T10:00:00',2,0,1,0,null,null,null),"
+        "('KEPT00000001',2,'SDCA','2026-12-12T11:00:00',2,1,1,1,2,'E',0),"
+        "('KEPT00000002',1,'SDCR','2026-12-12T10:00:00',2,1,1,0,1,'W',0),"
+        "('KEPT00000002',2,'SDCR','2026-12-12T12:00:00',2,0,1,0,null,null,null)"));
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    ASSERT_EQ(UpgradeRun::FormatVersion(storedVersion().toDouble()),
+              UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion));
+    QStringList toldWord;
+    for (platform::Recordset rs =
+             own().Query(QStringLiteral("select TRANSNO,ANSWERNO,TOLDWORD from SENT_ANSWER order by TRANSNO,ANSWERNO"));
+         !rs.IsEOF(); rs.MoveNext())
+        toldWord << QStringLiteral("%1/%2:%3")
+                        .arg(rs.Field(0).toString().right(1), rs.Field(1).toString(),
+                             platform::IsNull(rs.Field(2)) ? QStringLiteral("-") : rs.Field(2).toString());
+    EXPECT_EQ(toldWord.join(u' ').toStdString(), "1/1:- 1/2:2 2/1:1 2/2:-");
+}
 
 // Every structure kept under tests/fixtures/upgrade/landed is one of the cases above.
 TEST(UpgradeLandedFixtures, EachIsACase)

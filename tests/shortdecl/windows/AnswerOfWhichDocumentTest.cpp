@@ -236,7 +236,7 @@ TEST_P(TwoDocumentsAwait, AnAnswerIsWrittenBackOnlyWhereItsDocumentIsKnown)
         const int listed = rowOf(window->OutboxArray());
         ASSERT_GE(listed, 0) << "the word can be taken back from the Outbox";
         EXPECT_FALSE(window->OutboxArray()[listed].held);
-        EXPECT_TRUE(window->OutboxArray()[listed].word);
+        EXPECT_FALSE(window->OutboxArray()[listed].words.isEmpty());
         EXPECT_TRUE(queuedNow().isEmpty()) << "a row listed for its word is not sent";
         break;
     }

@@ -311,19 +311,31 @@ protected:
     QSize choiceSize;
     // The button of X's Outbox row that holds an answer among its documents (nullptr: no such row;
     // a held row without its button fails).
+    // The button named `name` (numbered by the row) in the last cell of row r: the cell's own, or one of
+    // the buttons it holds (a held answer beside a word to take back).
+    static QPushButton* cellButton(QTableWidget& grid, int r, const QString& name)
+    {
+        QWidget* cell = grid.cellWidget(r, 4);
+        if (!cell)
+            return nullptr;
+        if (cell->objectName() == name.arg(r))
+            return qobject_cast<QPushButton*>(cell);
+        return cell->findChild<QPushButton*>(name.arg(r));
+    }
     QPushButton* heldButton(frmSend& window)
     {
         const int r = rowOf(window.OutboxArray());
         if (r < 0 || !window.OutboxArray()[r].held)
             return nullptr;
-        auto* button = qobject_cast<QPushButton*>(window.TDBGrid1->cellWidget(r, 4));
+        auto* button = cellButton(*window.TDBGrid1, r, QStringLiteral("held%1"));
         EXPECT_NE(button, nullptr) << "the held row shows its button";
         return button;
     }
     // The user's word on an answer held among X's documents, given on its row of the Outbox with
     // `answers` to its questions in turn (a window's choice where more than two documents await:
     // answerTheChoice); false when the row holds no held answer.
-    bool placeHeldAnswer(std::initializer_list<int> answers)
+    bool placeHeldAnswer(std::initializer_list<int> answers) { return placeHeldAnswer(QList<int>(answers)); }
+    bool placeHeldAnswer(const QList<int>& answers)
     {
         answerTheChoice(answers);
         std::unique_ptr<frmSend> window = openSendWindow();
@@ -425,6 +437,46 @@ protected:
         sendReceive();
         ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
         ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    }
+    // The net weight of the edited line in each customer's copy, oldest first.
+    QList<double> copiedWeights()
+    {
+        QList<double> weights;
+        for (const QString& copy : copies())
+            weights << weightsIn(xmlFolder + QLatin1Char('/') + copy).value(kEditedLine - 1);
+        return weights;
+    }
+    // Customs' acceptance of document n stamped with the day alone, in a file whose name carries no
+    // second (document 1's delivered again: the same file again).
+    void acceptedOnTheDay(int n)
+    {
+        arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_%2.xml").arg(kX).arg(n),
+                testing_support::AcceptanceDocument(kX, decNo(), QStringLiteral("2026-12-12")));
+    }
+    // Document 1 accepted (A, its figures, its PDF and copy), put back into the Outbox, corrected and
+    // sent again an hour later; customs' next acceptance (of the day alone) is held: it may be the
+    // first delivered again or the second document's.
+    void secondAcceptanceHeld(int n)
+    {
+        sendReceive();
+        acceptedOnTheDay(1);
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        ASSERT_EQ(writtenBackWeight(), sentWeight);
+        ASSERT_EQ(pdfs().size(), 1) << told().toStdString();
+        ASSERT_EQ(copiedWeights(), QList<double>{sentWeight});
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("A"), shortdecl::Status::Outbox).changed());
+        correctTheWeight();
+        platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(11, 30, 15)));
+        sendReceive();
+        ASSERT_EQ(kept(), 2) << told().toStdString();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        acceptedOnTheDay(n);
+        sendReceive();
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+        ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+        ASSERT_EQ(held.againOf, 1);
     }
     QString xmlFolder;
 };

@@ -339,8 +339,8 @@ const Road kRoads[] = {
      [](NewerStructureTest& t) {
          OutboxRows::Row row;
          row.transno = kSent;
-         row.word = shownWord();
-         OutboxRows::TakeBackWord(t.own(), row, QStringLiteral("ADMIN"));
+         row.words = {shownWord()};
+         OutboxRows::TakeBackWord(t.own(), row, row.words.first(), QStringLiteral("ADMIN"));
      }},
     {"the withdrawal",
      [](NewerStructureTest& t) {

@@ -26,9 +26,9 @@ namespace {
 bool takeBackOnTheRow()
 {
     for (const OutboxRows::Row& row : OutboxRows::Queued(*core::state().mConnOwn))
-        if (row.transno == kX && row.word) {
+        if (row.transno == kX && !row.words.isEmpty()) {
             const OutboxRows::TakenBack taken =
-                OutboxRows::TakeBackWord(*core::state().mConnOwn, row, QStringLiteral("CLERK"));
+                OutboxRows::TakeBackWord(*core::state().mConnOwn, row, row.words.first(), QStringLiteral("CLERK"));
             SendReceive::Context context;
             SendReceive::WriteDues(context, kX);
             return taken.taken;
@@ -38,11 +38,23 @@ bool takeBackOnTheRow()
 
 QString takeBackMarkerFolder(const QString& folder) { return folder + QStringLiteral("/takeback"); }
 
+// The files a word left due, written as the send window writes them after the word.
+void writeTheWordsFiles()
+{
+    SendReceive::Context context;
+    SendReceive::WriteDues(context, kX);
+}
+
 }  // namespace
 
 KILL_CHILD(WordTakeBack)
 {
     testing_support::WordChild(folder, takeBackMarkerFolder(folder), [] { takeBackOnTheRow(); });
+}
+
+KILL_CHILD(WordsFiles)
+{
+    testing_support::WordChild(folder, takeBackMarkerFolder(folder), [] { writeTheWordsFiles(); });
 }
 
 namespace {
@@ -129,6 +141,198 @@ TEST_F(WordTakeBackKillTest, AKilledTakeBackEndsAgreedAfterTheNextPress)
     std::printf("word take-back kill test: %d kills inside the take-back (%d in its unit, %d with its parts due), %d "
                 "after it; whole %d times, never %d times\n",
                 seen.inside, unit.kills, left.kills, seen.finished, whole, never);
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------- the file a word's file replaces
+
+// The wrong word given at the moment the first acceptance's files were named: the word's copy is
+// written under the same name, the copy it replaces kept first ("kept" beside it) and put back by the
+// take-back. A child that does the keep (the word's files written) or the put-back (the take-back) is
+// killed at random moments; after the kill and the next Send/Receive the customer's copy is whole,
+// the first acceptance's or the word's, never half; there is one copy under its name and at most one
+// kept, never a second or a part left; and the first acceptance's copy is never lost: the take-back
+// (done again where the kill stopped it) ends with it in place, as it was. The customer's copy
+// alone: the amended declaration's PDF is kept and put back by the same road.
+class KeptFileKillTest : public AnswersWithCopies {
+protected:
+    void SetUp() override
+    {
+        AnswersWithCopies::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(secondAcceptanceHeld(1));
+        core::state().mConnExport->Execute(QStringLiteral("update company set SENDPDF=0"));
+        ASSERT_EQ(copies().size(), 1);
+        name = copies().first();
+        first = content(copyPath());
+        ASSERT_FALSE(first.isEmpty());
+        platform::Clock::set(TestEnv::defaultNow());  // the moment the first copy was named by
+    }
+    QString copyPath() const { return xmlFolder + QLatin1Char('/') + name; }
+    QString keptPath() const { return xmlFolder + QStringLiteral("/kept/") + name; }
+    static QByteArray content(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Every name in the customer's folder and its kept folder, hidden ones too (a part left by a
+    // write cut short among them).
+    QStringList namesThere() const
+    {
+        QStringList names;
+        for (const QString& n : QDir(xmlFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            names << n;
+        for (const QString& n :
+             QDir(xmlFolder + QStringLiteral("/kept")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            names << QStringLiteral("kept/") + n;
+        return names;
+    }
+    // The wrong word (the second document's, where it was the first's delivered again) given as the
+    // send window gives it, its files not yet written.
+    void wrongWord()
+    {
+        for (const OutboxRows::Row& row : OutboxRows::Queued(own()))
+            if (row.transno == kX && row.held) {
+                ASSERT_TRUE(OutboxRows::PlaceHeldAnswer(own(), row, 2, QStringLiteral("CLERK")).placed);
+                ASSERT_EQ(status(), QStringLiteral("A"));
+                ASSERT_EQ(dues(), 1);
+                return;
+            }
+        FAIL() << "no answer held";
+    }
+    int dues()
+    {
+        return own().Query(QStringLiteral("select count(*) from RESPONSE_DUE where REFNO=?"), {kX}).Field(0).toInt();
+    }
+    // The word's copy written, the first one kept.
+    void expectTheWordsCopy()
+    {
+        EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        EXPECT_EQ(copiedWeights(), QList<double>{kEditedWeight}) << "the word's copy";
+        EXPECT_TRUE(content(keptPath()) == first) << "the first copy kept whole";
+        EXPECT_EQ(namesThere(), (QStringList{name, QStringLiteral("kept/") + name}));
+        EXPECT_EQ(dues(), 0);
+    }
+    // The word taken back: the first copy in its place, as it was, nothing kept.
+    void expectTheFirstCopyBack()
+    {
+        EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+        EXPECT_TRUE(content(copyPath()) == first) << "the first copy, as it was";
+        EXPECT_EQ(namesThere(), QStringList{name});
+        EXPECT_EQ(dues(), 0);
+    }
+    // What the customer's copy is at a kill: the first one (1), the word's (2), or neither whole (0).
+    int whichCopy()
+    {
+        const QByteArray now = content(copyPath());
+        if (now == first)
+            return 1;
+        return copiedWeights() == QList<double>{kEditedWeight} ? 2 : 0;
+    }
+    QString name;
+    QByteArray first;
+};
+
+TEST_F(KeptFileKillTest, AKilledKeepLeavesTheCopyWholeAndTheFirstOneKept)
+{
+    ASSERT_NO_FATAL_FAILURE(wrongWord());
+    const int span = testing_support::KillDelaySpanMs(
+        "WordsFiles", [&] { writeTheWordsFiles(); return dues() == 0; }, 1.0, 10);
+    ASSERT_NO_FATAL_FAILURE(expectTheWordsCopy());
+    ASSERT_TRUE(takeBackOnTheRow());
+    ASSERT_NO_FATAL_FAILURE(expectTheFirstCopyBack());
+    ASSERT_NO_FATAL_FAILURE(wrongWord());
+    testing_support::KillMoments seen;
+    testing_support::KillPhase keeping{"inside the keep (the first copy kept, the word's not yet written)", 0, 2};
+    testing_support::KillPhase written{"after the word's copy was written, before it was recorded", 0, 1};
+    testing_support::RunKillRoundsUntilPhasesSeen("WordsFiles", folder(), 30, span, seen, {&keeping, &written}, [&](int) {
+        const bool inside = testing_support::WriteMarker::InsideWrite(takeBackMarkerFolder(folder()));
+        const int at = whichCopy();
+        const bool keptThere = QFileInfo::exists(keptPath());
+        SCOPED_TRACE(QStringLiteral("at the kill: copy %1, kept %2, dues %3, inside %4, names %5")
+                         .arg(at)
+                         .arg(keptThere)
+                         .arg(dues())
+                         .arg(inside)
+                         .arg(namesThere().join(u' '))
+                         .toStdString());
+        EXPECT_NE(at, 0) << "the customer's copy is half written";
+        if (keptThere)
+            EXPECT_TRUE(content(keptPath()) == first) << "the kept copy is half written";
+        EXPECT_FALSE(at == 2 && !keptThere) << "the first copy was replaced before it was kept";
+        const bool keep = inside && at == 1 && keptThere;
+        keeping.kills += keep ? 1 : 0;
+        written.kills += inside && at == 2 && dues() > 0 ? 1 : 0;
+        seen.inside += inside ? 1 : 0;
+        seen.finished += !inside && dues() == 0 ? 1 : 0;
+        sendReceive();
+        expectTheWordsCopy();
+        ASSERT_TRUE(takeBackOnTheRow());
+        expectTheFirstCopyBack();
+        wrongWord();
+    });
+    std::printf("kept file kill test, the keep: %d kills inside (%d inside the keep, %d after the copy was written), "
+                "%d after\n",
+                seen.inside, keeping.kills, written.kills, seen.finished);
+    std::fflush(stdout);
+}
+
+TEST_F(KeptFileKillTest, AKilledPutBackLeavesTheCopyWholeAndNeverLosesTheFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(wrongWord());
+    writeTheWordsFiles();
+    ASSERT_NO_FATAL_FAILURE(expectTheWordsCopy());
+    const int span = testing_support::KillDelaySpanMs("WordTakeBack", [&] { return takeBackOnTheRow(); }, 1.0, 10);
+    ASSERT_NO_FATAL_FAILURE(expectTheFirstCopyBack());
+    ASSERT_NO_FATAL_FAILURE(wrongWord());
+    writeTheWordsFiles();
+    const auto toPutBack = [&] {
+        return own()
+            .Query(QStringLiteral("select count(*) from SENT_FILE where TRANSNO=? and SEQ=-2"), {kX})
+            .Field(0)
+            .toInt();
+    };
+    testing_support::KillMoments seen;
+    testing_support::KillPhase puttingBack{"inside the put-back (marked to be put back, not yet recorded so)", 0, 2};
+    int whole = 0, never = 0;
+    testing_support::RunKillRoundsUntilPhasesSeen("WordTakeBack", folder(), 30, span, seen, {&puttingBack}, [&](int) {
+        const bool inside = testing_support::WriteMarker::InsideWrite(takeBackMarkerFolder(folder()));
+        const int at = whichCopy();
+        const bool keptThere = QFileInfo::exists(keptPath());
+        const int marked = toPutBack();
+        SCOPED_TRACE(QStringLiteral("at the kill: copy %1, kept %2, marked %3, inside %4, names %5")
+                         .arg(at)
+                         .arg(keptThere)
+                         .arg(marked)
+                         .arg(inside)
+                         .arg(namesThere().join(u' '))
+                         .toStdString());
+        EXPECT_NE(at, 0) << "the customer's copy is half written";
+        if (keptThere)
+            EXPECT_TRUE(content(keptPath()) == first) << "the kept copy is half written";
+        EXPECT_TRUE(at == 1 || keptThere) << "the first copy is lost";
+        puttingBack.kills += inside && marked > 0 ? 1 : 0;
+        seen.inside += inside ? 1 : 0;
+        seen.finished += !inside && marked == 0 && status() == QStringLiteral("W") ? 1 : 0;
+        sendReceive();
+        if (status() == QStringLiteral("W")) {
+            ++whole;
+            expectTheFirstCopyBack();
+        } else {
+            ++never;
+            EXPECT_EQ(marked, 0) << "a take-back stored with its put-back due was lost";
+            expectTheWordsCopy();
+            ASSERT_TRUE(takeBackOnTheRow());
+            expectTheFirstCopyBack();
+        }
+        wrongWord();
+        writeTheWordsFiles();
+    });
+    std::printf("kept file kill test, the put-back: %d kills inside (%d inside the put-back), %d after; whole %d "
+                "times, never %d times\n",
+                seen.inside, puttingBack.kills, seen.finished, whole, never);
     std::fflush(stdout);
 }
 

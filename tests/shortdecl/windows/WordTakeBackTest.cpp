@@ -31,51 +31,11 @@ using namespace handover_test;
 
 class TakeBackTheWord : public AnswersWithCopies {
 protected:
-    // The net weight of the edited line in each customer's copy, oldest first.
-    QList<double> copiedWeights()
-    {
-        QList<double> weights;
-        for (const QString& copy : copies())
-            weights << weightsIn(xmlFolder + QLatin1Char('/') + copy).value(kEditedLine - 1);
-        return weights;
-    }
-    // Customs' acceptance of document n stamped with the day alone, in a file whose name carries no
-    // second (document 1's delivered again: the same file again).
-    void acceptedOnTheDay(int n)
-    {
-        arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_%2.xml").arg(kX).arg(n),
-                testing_support::AcceptanceDocument(kX, decNo(), QStringLiteral("2026-12-12")));
-    }
-    // Document 1 accepted (A, its figures, its PDF and copy), put back into the Outbox, corrected and
-    // sent again an hour later; customs' next acceptance (of the day alone) is held: it may be the
-    // first delivered again or the second document's.
-    void secondAcceptanceHeld(int n)
-    {
-        sendReceive();
-        acceptedOnTheDay(1);
-        sendReceive();
-        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
-        ASSERT_EQ(writtenBackWeight(), sentWeight);
-        ASSERT_EQ(pdfs().size(), 1) << told().toStdString();
-        ASSERT_EQ(copiedWeights(), QList<double>{sentWeight});
-        ASSERT_TRUE(
-            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("A"), shortdecl::Status::Outbox).changed());
-        correctTheWeight();
-        platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(11, 30, 15)));
-        sendReceive();
-        ASSERT_EQ(kept(), 2) << told().toStdString();
-        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
-        acceptedOnTheDay(n);
-        sendReceive();
-        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
-        ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
-        ASSERT_EQ(held.againOf, 1);
-    }
     // The row of X in a send window, with the button of its cell.
     static QPushButton* rowButton(frmSend& window)
     {
         const int r = rowOf(window.OutboxArray());
-        return r < 0 ? nullptr : qobject_cast<QPushButton*>(window.TDBGrid1->cellWidget(r, 4));
+        return r < 0 ? nullptr : cellButton(*window.TDBGrid1, r, QStringLiteral("takeBack%1"));
     }
     // "ยกเลิกการเลือกผล" pressed on X's row of `window` (a fresh one without), the user answering
     // `answer` to its question; false when the row offers no take-back.
@@ -94,6 +54,70 @@ protected:
         button->click();
         return true;
     }
+    // The word on the answer of `msgType` taken back on X's row, the other words offered before it
+    // passed over (No); false when the row offers no such word. The question asked of it: `asked`.
+    bool takeBackOn(const QString& msgType)
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        QPushButton* button = rowButton(*window);
+        if (r < 0 || !button)
+            return false;
+        const QVector<WordTakeBack::Word>& words = window->OutboxArray()[r].words;
+        int at = -1;
+        for (int i = 0; i < words.size(); ++i)
+            if (words.at(i).msgType == msgType)
+                at = i;
+        if (at < 0)
+            return false;
+        prompter->clear();
+        for (int i = 0; i < at; ++i)
+            prompter->answer(mb::No);
+        prompter->answer(mb::Yes);
+        button->click();
+        asked = prompter->prompts.value(at).text;
+        return true;
+    }
+    QString asked;
+    // The user's word that the held answer X's row offers is of document `seq`.
+    bool wordOn(int seq)
+    {
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+        if (held.kind != SentDocuments::Answer::Kind::Held)
+            return false;
+        QList<int> answers;
+        if (held.awaiting.size() == 2)
+            answers << (held.awaiting.last().seq == seq ? mb::Yes : mb::No);
+        else
+            for (const SentDocuments::Document& doc : held.awaiting)
+                answers << (doc.seq == seq ? mb::Yes : mb::No);
+        return placeHeldAnswer(answers);
+    }
+    // Line 2 corrected to `weight`, and X queued again.
+    void queuedWith(double weight)
+    {
+        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                      {weight, kX, kEditedLine});
+        ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
+    }
+    // Documents 1 (as first sent) and 2 (6,111) handed over five minutes apart, nothing answered.
+    void twoDocuments()
+    {
+        sendReceive();
+        ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+        ASSERT_EQ(kept(), 2);
+        ASSERT_EQ(status(), QStringLiteral("W"));
+    }
+    int wordsGiven()
+    {
+        return own()
+            .Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and USERWORD>0"), {kX})
+            .Field(0)
+            .toInt();
+    }
+    static constexpr double kThirdWeight = 6222.5;
 };
 
 // ---------------------------------------------------------------------------- the two wrong words
@@ -220,6 +244,319 @@ TEST_F(TakeBackTheWord, TheOnlyAcceptanceTakenBackLeavesTheDeclaredFigures)
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
 }
 
+// ---------------------------------------------------------------------------- one word of several, what the user did
+// since
+
+// The true word given while the declaration was queued again, then its next document sent: taken back,
+// the status stays as the send left it (waiting), and the true word again sends nothing more. Three
+// documents go, as the user asked.
+TEST_F(TakeBackTheWord, WhatTheUserSentSinceTheWordStaysSent)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    ASSERT_TRUE(wordOn(1));  // customs' rejection of document 1: true
+    ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+    sendReceive();
+    ASSERT_EQ(kept(), 3) << told().toStdString();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_FALSE(asked.contains(QStringLiteral(u"สถานะกลับเป็น"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral(u"สถานะไม่เปลี่ยน"))) << asked.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << "what the user sent stays sent";
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
+    ASSERT_TRUE(wordOn(1));
+    sendReceive();
+    EXPECT_EQ(kept(), 3) << "a document nobody asked for went";
+    EXPECT_EQ(status(), QStringLiteral("W"));
+}
+
+// Customs' rejection and acceptance of three documents both held: a wrong word on the acceptance,
+// then the true word on the rejection. The row offers the take-back while the rejection is held;
+// taking back the word on the acceptance takes back that word alone: the declaration waits with its
+// declared figures and no files, as before it; the word on the rejection stands. The true word on the
+// acceptance then ends it as customs answered.
+TEST_F(TakeBackTheWord, OfTwoWordsTheOneNamedGoesAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 3);
+    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+    answer(true, 2, QStringLiteral("2026-12-12T11:05:00"));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA"));
+    ASSERT_TRUE(wordOn(3));  // the acceptance: wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kThirdWeight);
+    ASSERT_EQ(pdfs().size(), 1) << told().toStdString();
+    ASSERT_EQ(copies().size(), 1);
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        ASSERT_GE(r, 0);
+        EXPECT_TRUE(window->OutboxArray()[r].held) << "the rejection is held";
+        EXPECT_NE(rowButton(*window), nullptr) << "the take-back is offered while another answer is held";
+    }
+    ASSERT_TRUE(wordOn(1));  // the rejection: true
+    ASSERT_EQ(wordsGiven(), 2);
+
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCA")));
+    EXPECT_TRUE(asked.startsWith(QStringLiteral(u"ยกเลิกการเลือกผลตอบรับของกรมศุลฯ"))) << asked.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), exportWeight) << "the declared figures";
+    EXPECT_TRUE(pdfs().isEmpty()) << pdfs().join(u' ').toStdString();
+    EXPECT_TRUE(copies().isEmpty()) << copies().join(u' ').toStdString();
+    const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+    EXPECT_EQ(held.kind, SentDocuments::Answer::Kind::Held);
+    EXPECT_EQ(held.doc.answer, QStringLiteral("SDCA")) << "the acceptance is asked again";
+    EXPECT_EQ(wordsGiven(), 1) << "the word on the rejection stands";
+
+    ASSERT_TRUE(wordOn(2));  // the acceptance: true
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+}
+
+// Two words, a wrong one on customs' acceptance, then the true one on the rejection, taken back one by
+// one in either order: each take-back undoes its word alone. The word given last taken back leaves
+// everything as the first word alone left it (status, figures written back, answers told and held,
+// the customer's files and those kept); given again, as with both; then the first word taken back
+// while the last stands, and the last taken back after it, leave everything as before both words.
+TEST_F(TakeBackTheWord, TwoWordsTakenBackInEitherOrderEachUndoesItsOwnAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 3);
+    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+    answer(true, 2, QStringLiteral("2026-12-12T11:05:00"));
+    sendReceive();
+    const auto state = [&] {
+        QStringList s{status(), QString::number(writtenBackWeight())};
+        for (platform::Recordset rs = own().Query(
+                 QStringLiteral("select MSGTYPE,TOLD,USERWORD from SENT_ANSWER where TRANSNO=? order by ANSWERNO"), {kX});
+             !rs.IsEOF(); rs.MoveNext())
+            s << QStringLiteral("%1 told %2 word %3")
+                     .arg(rs.Field(0).toString(), QString::number(rs.Field(1).toInt()), QString::number(rs.Field(2).toInt()));
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+        s << QStringLiteral("held ") + (held.kind == SentDocuments::Answer::Kind::Held ? held.doc.answer : QString());
+        for (const QString& folder : {demo + QStringLiteral("/pdf"), demo + QStringLiteral("/pdf/kept"), xmlFolder,
+                                      xmlFolder + QStringLiteral("/kept")})
+            for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+                QFile f(folder + QLatin1Char('/') + name);
+                s << folder.mid(demo.size()) + QLatin1Char('/') + name + QLatin1Char(' ')
+                         + QString::number(qHash(name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)
+                                                         && f.open(QIODevice::ReadOnly)
+                                                     ? f.readAll()
+                                                     : QByteArray()));
+            }
+        return s.join(QStringLiteral(" | ")).toStdString();
+    };
+    const std::string none = state();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA")) << none;
+    ASSERT_TRUE(wordOn(3));  // the acceptance: wrong
+    const std::string wrongAlone = state();
+    ASSERT_EQ(status(), QStringLiteral("A")) << wrongAlone;
+    ASSERT_TRUE(wordOn(1));  // the rejection: true
+    const std::string both = state();
+    ASSERT_EQ(wordsGiven(), 2);
+
+    // The last given first.
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_EQ(state(), wrongAlone) << "as the first word alone left it";
+    ASSERT_TRUE(wordOn(1));
+    EXPECT_EQ(state(), both);
+    // The first given first, while the last stands; then the last.
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCA")));
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), exportWeight) << "the declared figures: the wrong word's are gone";
+    EXPECT_EQ(wordsGiven(), 1);
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_EQ(state(), none) << "as before both words";
+    EXPECT_EQ(wordsGiven(), 0);
+}
+
+// Customs' rejection and acceptance stamped to one minute, both answered truly one after the other:
+// taking back the word on the rejection takes back that word alone. The declaration is as the word on
+// the acceptance left it (waiting, the rejection held, its figures written back, nothing told: the
+// rejection may still be of its document), and the word on the acceptance stands; the true
+// word on the rejection again ends it accepted with its figures and files.
+TEST_F(TakeBackTheWord, AWordGivenAfterAnotherIsNotTakenBackWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(false, 1, QStringLiteral("2026-12-12T11:00"));
+    answer(true, 2, QStringLiteral("2026-12-12T11:00"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA")) << told().toStdString();
+    ASSERT_TRUE(wordOn(2));  // the acceptance: true
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCR")) << told().toStdString();
+    const QString statusOfTheFirst = status();
+    const double weightOfTheFirst = writtenBackWeight();
+    ASSERT_TRUE(wordOn(1));  // the rejection: true
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_EQ(pdfs().size(), 1);
+
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_TRUE(asked.startsWith(QStringLiteral(u"ยกเลิกการเลือกผลปฏิเสธของกรมศุลฯ"))) << asked.toStdString();
+    EXPECT_EQ(status(), statusOfTheFirst) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), weightOfTheFirst);
+    EXPECT_EQ(weightOfTheFirst, kEditedWeight) << "the word on the acceptance wrote its figures back";
+    EXPECT_EQ(own()
+                  .Query(QStringLiteral("select MSGTYPE from SENT_ANSWER where TRANSNO=? and USERWORD>0"), {kX})
+                  .Field(0)
+                  .toString(),
+              QStringLiteral("SDCA"))
+        << "the word on the acceptance stands";
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCR")) << "the rejection asked again";
+
+    ASSERT_TRUE(wordOn(1));  // the rejection: true
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+}
+
+// Document 1 accepted (no stamp), document 2 sent again and customs' rejection of it (no stamp) held:
+// the wrong word (document 1) taken back, the true word ends the declaration as it alone would:
+// accepted with document 1's figures.
+TEST_F(TakeBackTheWord, AfterAWrongWordTakenBackTheTrueWordEndsAsAlone)
+{
+    sendReceive();
+    answer(true, 1, QString());
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 2);
+    answer(false, 2, QString());
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(wordOn(1));  // wrong
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    ASSERT_TRUE(wordOn(2));  // true
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+}
+
+// The wrong word given at the moment the first acceptance's files were made: its PDF and copy are
+// written under the same names, replacing them. Taken back, the files before the word are there again,
+// whole and as they were; the true word keeps them.
+TEST_F(TakeBackTheWord, FilesTheWordReplacedUnderTheirNamesComeBack)
+{
+    secondAcceptanceHeld(1);
+    if (HasFatalFailure())
+        return;
+    const QStringList firstFiles = pdfs() + copies();
+    ASSERT_EQ(firstFiles.size(), 2);
+    const auto contents = [&] {
+        QList<QByteArray> bytes;
+        for (const QString& pdf : pdfs()) {
+            QFile f(demo + QStringLiteral("/pdf/") + pdf);
+            bytes << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        for (const QString& copy : copies()) {
+            QFile f(xmlFolder + QLatin1Char('/') + copy);
+            bytes << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return bytes;
+    };
+    const QList<QByteArray> firstContents = contents();
+    platform::Clock::set(TestEnv::defaultNow());  // the moment the first files were named by
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));      // the second document's: wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_EQ(pdfs() + copies(), firstFiles) << "written under the same names";
+    ASSERT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+
+    ASSERT_TRUE(takeBack());
+    const QString question = prompter->prompts.isEmpty() ? QString() : prompter->prompts.first().text;
+    EXPECT_TRUE(question.contains(QStringLiteral(u"กลับเป็นไฟล์เดิมก่อนการเลือก"))) << question.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(pdfs() + copies(), firstFiles);
+    EXPECT_EQ(copiedWeights(), QList<double>{sentWeight});
+    EXPECT_TRUE(contents() == firstContents) << "the files before the word, as they were";
+    EXPECT_TRUE(QDir(demo + QStringLiteral("/pdf/kept")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(xmlFolder + QStringLiteral("/kept")).entryList(QDir::Files).isEmpty());
+
+    ASSERT_TRUE(placeHeldAnswer({mb::No}));  // the first one's, delivered again: right
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_TRUE(contents() == firstContents);
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+}
+
+// The rejection of document 2 held between documents 1 and 2 while the declaration stands in the
+// Outbox again: the word (document 2) settles it told without a row; taken back, it is untold again,
+// as it was before the word, and the word given again settles it so.
+TEST_F(TakeBackTheWord, ARejectionAWordSettledInTheOutboxIsUntoldWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(false, 2, QString());
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+    const auto toldFlags = [&] {
+        QString flags;
+        for (platform::Recordset rs = own().Query(
+                 QStringLiteral("select TOLD from SENT_ANSWER where TRANSNO=? order by ANSWERNO"), {kX});
+             !rs.IsEOF(); rs.MoveNext())
+            flags += rs.Field(0).toInt() == 1 ? QLatin1Char('1') : QLatin1Char('0');
+        return flags;
+    };
+    const QString before = toldFlags();
+    ASSERT_EQ(before, QStringLiteral("0"));
+    ASSERT_TRUE(wordOn(2));
+    ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+    ASSERT_EQ(toldFlags(), QStringLiteral("1")) << "settled told without a row";
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_EQ(toldFlags(), before) << "untold with the word";
+    EXPECT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    ASSERT_TRUE(wordOn(2));
+    EXPECT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+    EXPECT_EQ(toldFlags(), QStringLiteral("1"));
+    EXPECT_TRUE(activity().isEmpty()) << activity().join(u' ').toStdString();
+}
+
+// An answer read after the word leaves it no more to take back: the press that read it tells the user
+// which word, why, and what to do, and the row no longer offers its take-back.
+TEST_F(TakeBackTheWord, AnAnswerReadAfterTheWordTellsItCanBeTakenBackNoMore)
+{
+    onlyAcceptanceHeld();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the second document
+    ASSERT_EQ(status(), QStringLiteral("A"));
+    answer(false, 1, QStringLiteral("2026-12-12T12:00:00"));
+    sendReceive();
+    const QStringList texts = prompter->texts().filter(QStringLiteral(u"ยกเลิกไม่ได้แล้ว"));
+    ASSERT_EQ(texts.size(), 1) << told().toStdString();
+    EXPECT_TRUE(texts.first().contains(QStringLiteral(u"Ref.no. ") + kX)) << texts.first().toStdString();
+    EXPECT_TRUE(texts.first().contains(QStringLiteral(u"การเลือกผลตอบรับของกรมศุลฯ ลงเวลา 12/12/2026 11:00:00")))
+        << texts.first().toStdString();
+    EXPECT_TRUE(texts.first().contains(QStringLiteral(u"เพราะได้รับผลใหม่ของกรมศุลฯ หลังการเลือก")))
+        << texts.first().toStdString();
+    EXPECT_TRUE(texts.first().contains(QStringLiteral(u"กรุณา"))) << texts.first().toStdString();
+    EXPECT_FALSE(takeBack()) << "the row offers no take-back";
+    // Told once: the next press reads nothing new and says nothing of it.
+    sendReceive();
+    EXPECT_TRUE(prompter->texts().filter(QStringLiteral(u"ยกเลิกไม่ได้แล้ว")).isEmpty()) << told().toStdString();
+}
+
 // ---------------------------------------------------------------------------- refused
 
 // A row shown before an answer was read, or before the word was taken back from another window: the
@@ -334,7 +671,8 @@ TEST_P(TakeBackKinds, EveryStatementKeepsTheKindsRules)
     for (const char* sent :
          {"set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?", "set USERWORD=0,WORDREAD=null",
           "insert into SENT_FILE", "delete from SENT_FILE", "a.WORDREAD is not null", "update ddec set Weight=Weight1",
-          "update short_hdr set status=? where transno=? and status in"})
+          "update short_hdr set status=? where transno=? and status=?", "set TOLDWORD=?", "TOLD=1 and TOLDWORD=?",
+          "set TOLD=0,TOLDWORD=null"})
         EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
     EXPECT_EQ(others.join(QLatin1Char('\n')).toStdString(), "") << "sent on a connection of another kind";
     QStringList faults;
