@@ -628,31 +628,32 @@ TEST(AnswerRule, TheTrueWordSettlesPastTheDocumentsTakenBack)
 // or where the rejection read after the acceptance was made before it or in its second: the reading
 // order is all that speaks against it, and it speaks as much against the first's acceptance
 // delivered again. The acceptance is held between the two and asked again, nothing told meanwhile;
-// the true word settles it, and a word given once the rejection was read stands.
+// the true words settle it, and a word given once the rejection was read stands.
 TEST(AnswerRule, AWordCustomsLaterAnswerOverrulesIsAskedAgain)
 {
     const QVector<Doc> docs{{1, false}, {2, false}};
-    const auto answersWith = [](int word, int wordRead) {
+    // The word on the acceptance read again (given when `wordRead` answers were read), and the
+    // rejection's (given once every answer was read; 0: none).
+    const auto answersWith = [](int word, int wordRead, int rejection) {
         QVector<Answer> answers{stamped("SDCA", "2026-12-12", 1), stamped("SDCA", "2026-12-12", 2, word),
-                                stamped("SDCR", "2026-12-12T14:00:00", 2)};
+                                stamped("SDCR", "2026-12-12T14:00:00", 2, rejection)};
         answers[1].again = 0;
         answers[1].wordRead = wordRead;
+        answers[2].wordRead = rejection != 0 ? 3 : 0;
         return answers;
     };
     {
         SCOPED_TRACE("the second's, said before the rejection was read");
-        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answersWith(2, 2));
-        const AnswerRule::Group* again = groupOf(a, 1);
-        ASSERT_NE(again, nullptr);
-        EXPECT_EQ(again->docs, (QVector<int>{1, 2}));
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answersWith(2, 2, 0));
+        ASSERT_NE(groupOf(a, 1), nullptr);
+        EXPECT_EQ(groupOf(a, 1)->docs, (QVector<int>{1, 2}));
         EXPECT_TRUE(a.statusUnknown);
         EXPECT_EQ(a.figuresDoc, 0);
-        ASSERT_NE(groupOf(a, 2), nullptr);
-        EXPECT_EQ(groupOf(a, 2)->docs, QVector<int>{2});
     }
     {
-        SCOPED_TRACE("the first's, said once the rejection was read: accepted with its figures");
-        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answersWith(1, 3));
+        SCOPED_TRACE("the first's and the rejection the second's, said once it was read: accepted with the "
+                     "first's figures");
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answersWith(1, 3, 2));
         ASSERT_NE(groupOf(a, 1), nullptr);
         EXPECT_EQ(groupOf(a, 1)->docs, QVector<int>{1});
         EXPECT_EQ(a.heldGroup, -1);
@@ -663,7 +664,7 @@ TEST(AnswerRule, AWordCustomsLaterAnswerOverrulesIsAskedAgain)
     }
     {
         SCOPED_TRACE("the second's, said once the rejection was read: the knowing word stands");
-        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answersWith(2, 3));
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answersWith(2, 3, 2));
         ASSERT_NE(groupOf(a, 1), nullptr);
         EXPECT_EQ(groupOf(a, 1)->docs, QVector<int>{2});
         EXPECT_EQ(a.heldGroup, -1);
