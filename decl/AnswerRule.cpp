@@ -788,7 +788,33 @@ Assignment undecidedAll(const QVector<Doc>& docs, const QVector<Answer>& answers
     return undecided(docs, grouped(answers, timed) + loose);
 }
 
-Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
+// How far a place goes against the user's words by the answers read after them: each answer read
+// after a word that customs' order puts before the word's answer or in its second, and each such
+// rejection that leaves the word's accepted document accepted and then rejected.
+int againstWords(const QVector<Placed>& groups, const Assignment& placed)
+{
+    int count = 0;
+    for (int k = 0; k < groups.size(); ++k) {
+        const int read = groups.at(k).wordRead;
+        if (groups.at(k).word == 0 || read <= 0)
+            continue;
+        for (int j = 0; j <= k; ++j)
+            for (const int a : groups.at(j).group.answers)
+                count += a >= read ? 1 : 0;
+        const QVector<int>& docs = placed.groups.at(k).docs;
+        if (!groups.at(k).accepts || docs.size() != 1)
+            continue;
+        for (int j = k + 1; j < groups.size(); ++j)
+            if (!groups.at(j).accepts && placed.groups.at(j).docs == docs)
+                for (const int a : groups.at(j).group.answers)
+                    count += a >= read ? 1 : 0;
+    }
+    return count;
+}
+
+// The places of the answers weighed; `against` (where given) the least any place kept goes against
+// the user's words by the answers read after them (againstWords).
+Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, int* against = nullptr)
 {
     QVector<int> timed, untimed;
     for (int i = 0; i < answers.size(); ++i)
@@ -811,7 +837,10 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     };
     if (untimed.isEmpty() && takenBack.isEmpty()) {
         countOrder();
-        return assignOrdered(docs, fixed, answers);
+        Assignment only = assignOrdered(docs, fixed, answers);
+        if (against)
+            *against = againstWords(fixed, only);
+        return only;
     }
 
     // The answers without a second: every place their spans and the hand-over leave them, each one
@@ -833,6 +862,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     struct Tried {
         Assignment assignment;
         int againstReading = 0;  // answers without a second placed after an answer read later
+        int againstWords = 0;    // againstWords
         bool unowned = false;    // an answer no document owns
         int early = 0;           // answers going again to a document that is not the last
     };
@@ -962,6 +992,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
                     }
                     if (!possible)
                         continue;
+                    t.againstWords = againstWords(groups, t.assignment);
                     // Each answer without a second counts the answers of the groups before it read after
                     // it: those passed less those read no later (a Fenwick tree of the answers passed).
                     QVector<int> passedUpTo(answers.size() + 1, 0);
@@ -1049,6 +1080,10 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
     QVector<const Assignment*> places;
     for (const Tried& t : std::as_const(tried))
         places << &t.assignment;
+    if (against)
+        *against = std::min_element(tried.begin(), tried.end(), [](const Tried& a, const Tried& b) {
+                       return a.againstWords < b.againstWords;
+                   })->againstWords;
     return widened(canonical.assignment, places, false, answers);
 }
 
@@ -1064,13 +1099,21 @@ namespace {
 Assignment assignWeighed(const QVector<Doc>& docs, QVector<Answer> answers)
 {
     // An answer the user's word places on a document later than any the earlier one may be of (the
-    // last handed over when that one was read) is no answer delivered again: it is its own.
+    // last handed over when that one was read) is no answer delivered again: it is its own, unless
+    // it is an acceptance and customs' rejections read after the word may go against it more than
+    // against the earlier one delivered again (weighed below).
     QVector<int> maybe;
+    const auto readSince = [&](const Answer& a) {
+        if (a.msgType != kAccepted || a.wordRead <= 0 || a.wordRead >= answers.size())
+            return false;
+        return std::any_of(answers.begin() + a.wordRead, answers.end(),
+                           [](const Answer& later) { return later.msgType != kAccepted; });
+    };
     for (int i = 0; i < answers.size(); ++i) {
         Answer& a = answers[i];
         if (a.again < 0 || a.again >= i)
             continue;
-        if (a.word != 0 && a.word > answers.at(a.again).bound)
+        if (a.word != 0 && a.word > answers.at(a.again).bound && !readSince(a))
             a.again = -1;
         else
             maybe << i;
@@ -1086,6 +1129,10 @@ Assignment assignWeighed(const QVector<Doc>& docs, QVector<Answer> answers)
         Assignment assignment;
         bool fits = true;
         bool allAgain = false;
+        // It fits every word but those of answers taken as delivered again with answers read after
+        // the word: customs' later answers may overrule them.
+        bool overruled = false;
+        int against = 0;  // againstWords of its places, the least
     };
     QVector<Variant> variants;
     for (int mask = 0; mask < (1 << maybe.size()); ++mask) {
@@ -1102,8 +1149,9 @@ Assignment assignWeighed(const QVector<Doc>& docs, QVector<Answer> answers)
             }
         Variant v;
         v.allAgain = mask == (1 << maybe.size()) - 1;
-        v.assignment = assignAll(docs, own);
+        v.assignment = assignAll(docs, own, &v.against);
         v.fits = !v.assignment.wordSetAside;
+        bool otherMisfit = !v.fits;
         for (Group& g : v.assignment.groups) {
             for (int& a : g.answers)
                 a = kept.at(a);
@@ -1121,14 +1169,25 @@ Assignment assignWeighed(const QVector<Doc>& docs, QVector<Answer> answers)
             for (const Group& g : std::as_const(v.assignment.groups))
                 if (g.answers.contains(first))
                     p.docs = g.docs;
-            if (answers.at(r).word != 0 && !p.docs.contains(answers.at(r).word))
+            if (answers.at(r).word != 0 && !p.docs.contains(answers.at(r).word)) {
                 v.fits = false;
+                otherMisfit = otherMisfit || !readSince(answers.at(r));
+            }
             v.assignment.groups << p;
         }
+        v.overruled = !v.fits && !otherMisfit;
         variants << v;
     }
+    // The places that fit every word, and with them those that set aside words customs' answers read
+    // after them go against less than against every place that fits: the answer is asked again where
+    // they differ, and is never left on the word's document by the order of the reading alone.
+    int fitting = std::numeric_limits<int>::max();
+    for (const Variant& v : std::as_const(variants))
+        if (v.fits)
+            fitting = std::min(fitting, v.against);
+    const auto weighed = [fitting](const Variant& v) { return v.fits || (v.overruled && v.against < fitting); };
     if (std::any_of(variants.begin(), variants.end(), [](const Variant& v) { return v.fits; }))
-        variants.erase(std::remove_if(variants.begin(), variants.end(), [](const Variant& v) { return !v.fits; }),
+        variants.erase(std::remove_if(variants.begin(), variants.end(), [&](const Variant& v) { return !weighed(v); }),
                        variants.end());
     const auto canonicalAt =
         std::find_if(variants.begin(), variants.end(), [](const Variant& v) { return v.allAgain; });

@@ -28,7 +28,11 @@
 // answers leave no room for are set aside). A word whose place the answers read after it was given
 // leave none (a later answer left no document of its own, or the word's document answered twice,
 // accepted and then rejected, where the answers read before it left it answered once) is set aside:
-// customs' later answers say otherwise. A document no answer is of is never reached, or its
+// customs' later answers say otherwise. An acceptance the user placed that may be an earlier one
+// delivered again, with a rejection read after the word, is weighed as that earlier one too where
+// every place that fits the word puts an answer read after it before it or in its second, or leaves
+// its document accepted and then rejected, more than that place does: where the two differ, the
+// acceptance is asked again and nothing is told meanwhile. A document no answer is of is never reached, or its
 // answer is still to come, as the answers in customs' order say; no word calls it so.
 // Where every place gives each answer the same document, the status is what they give alike; where
 // they differ only in the order of one document's acceptance and rejection whose stamps leave either

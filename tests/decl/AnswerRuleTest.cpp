@@ -621,3 +621,52 @@ TEST(AnswerRule, TheTrueWordSettlesPastTheDocumentsTakenBack)
             EXPECT_LE(w.orders, 4096) << "the places weighed stay bounded";
         }
 }
+
+// Stamps of the day alone: customs' acceptance of the first document, the same acceptance read again
+// once the second went, which the user says is the second's, and customs' rejection of the second
+// (14:00:00) read after the word. The word fits only where the second was accepted and then rejected,
+// or where the rejection read after the acceptance was made before it or in its second: the reading
+// order is all that speaks against it, and it speaks as much against the first's acceptance
+// delivered again. The acceptance is held between the two and asked again, nothing told meanwhile;
+// the true words settle it, and a word given once the rejection was read stands.
+TEST(AnswerRule, AWordCustomsLaterAnswerOverrulesIsAskedAgain)
+{
+    const QVector<Doc> docs{{1, false}, {2, false}};
+    // The word on the acceptance read again (given when `wordRead` answers were read), and the
+    // rejection's (given once every answer was read; 0: none).
+    const auto answersWith = [](int word, int wordRead, int rejection) {
+        QVector<Answer> answers{stamped("SDCA", "2026-12-12", 1), stamped("SDCA", "2026-12-12", 2, word),
+                                stamped("SDCR", "2026-12-12T14:00:00", 2, rejection)};
+        answers[1].again = 0;
+        answers[1].wordRead = wordRead;
+        answers[2].wordRead = rejection != 0 ? 3 : 0;
+        return answers;
+    };
+    {
+        SCOPED_TRACE("the second's, said before the rejection was read");
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answersWith(2, 2, 0));
+        ASSERT_NE(groupOf(a, 1), nullptr);
+        EXPECT_EQ(groupOf(a, 1)->docs, (QVector<int>{1, 2}));
+        EXPECT_TRUE(a.statusUnknown);
+        EXPECT_EQ(a.figuresDoc, 0);
+    }
+    {
+        SCOPED_TRACE("the first's and the rejection the second's, said once it was read: accepted with the "
+                     "first's figures");
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answersWith(1, 3, 2));
+        ASSERT_NE(groupOf(a, 1), nullptr);
+        EXPECT_EQ(groupOf(a, 1)->docs, QVector<int>{1});
+        EXPECT_EQ(a.heldGroup, -1);
+        EXPECT_FALSE(a.statusUnknown);
+        EXPECT_EQ(a.figuresDoc, 1);
+        ASSERT_GE(a.statusGroup, 0);
+        EXPECT_EQ(a.groups.at(a.statusGroup).doc(), 1);
+    }
+    {
+        SCOPED_TRACE("the second's, said once the rejection was read: the knowing word stands");
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answersWith(2, 3, 2));
+        ASSERT_NE(groupOf(a, 1), nullptr);
+        EXPECT_EQ(groupOf(a, 1)->docs, QVector<int>{2});
+        EXPECT_EQ(a.heldGroup, -1);
+    }
+}

@@ -256,6 +256,61 @@ TEST_P(AnswersOfOneDayEachAWord, EndAsCustomsAnswered)
 
 INSTANTIATE_TEST_SUITE_P(SevenAndTen, AnswersOfOneDayEachAWord, testing::Values(7, 10));
 
+// Stamps of the day alone: customs' acceptance of document 1 read (A with its figures, its PDF and
+// copy); document 2 corrected to 6,111 and sent; the acceptance of document 1 delivered again in the
+// same file is held, and the user says "later" (document 2's): accepted with 6,111, a second PDF and
+// copy. Customs' rejection of document 2 (14:00:00), read next, shows the acceptance was document
+// 1's delivered again: the word is told with the rejection that overrules it, every answer left to
+// ask is answered truly, and the declaration ends accepted with document 1's figures, which the
+// newest copy carries; nothing is asked again.
+TEST_F(TrueWords, TheFilesFollowTheAcceptanceDeliveredAgainWhenAWordIsOverruled)
+{
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
+    answer(true, 1, kDay);
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(11, 30, 15), true));
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    answer(true, 1, kDay);  // delivered again: the same file
+    sendReceive();
+    const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+    ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_EQ(held.againOf, 1);
+    ASSERT_TRUE(wordFor(2));  // "later": wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_EQ(pdfs(), 2) << told().toStdString();
+
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(14, 30, 0)));
+    answer(false, 2, QStringLiteral("2026-12-12T14:00:00"));
+    sendReceive();
+    // Each answer held answered truly: the acceptance is asked of again (document 1's, delivered again).
+    bool acceptanceAskedAgain = false;
+    ASSERT_NO_FATAL_FAILURE(everyHeldAnswered([&](const SentDocuments::Answer& held) {
+        const bool acceptance = held.doc.answer == QLatin1String("SDCA");
+        acceptanceAskedAgain = acceptanceAskedAgain || acceptance;
+        return acceptance ? 1 : 2;
+    }));
+    EXPECT_TRUE(acceptanceAskedAgain) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), weightOf(1)) << "the figures customs accepted";
+    const QStringList copies = QDir(xmlFolder).entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(copies.isEmpty());
+    EXPECT_EQ(weightsIn(xmlFolder + QLatin1Char('/') + copies.last()).value(kEditedLine - 1), weightOf(1))
+        << "the newest copy carries them";
+    EXPECT_EQ(pdfs(), xmlCopies());
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+    EXPECT_FALSE(placeHeldAnswer({mb::Yes})) << "nothing is asked again";
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+
+    // The next press changes nothing.
+    const qsizetype files = pdfs();
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), weightOf(1));
+    EXPECT_EQ(pdfs(), files);
+}
+
 // The "again or later" question answered "again" (customs' acceptance of document 1 delivered again):
 // document 2 awaits its own answer, and the question said what followed.
 TEST_F(TrueWords, AgainSaysWhatFollows)
