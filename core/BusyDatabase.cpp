@@ -27,12 +27,7 @@ QString BusyText(const QString& station, const QString& left)
 
 namespace {
 std::atomic<int> told{0};
-thread_local BusyLeaves* innermost = nullptr;
 }  // namespace
-
-BusyLeaves::BusyLeaves(std::function<QString()> left) : mLeft(std::move(left)), mOuter(innermost) { innermost = this; }
-
-BusyLeaves::~BusyLeaves() { innermost = mOuter; }
 
 int BusyTold() { return told.load(); }
 
@@ -41,7 +36,7 @@ void TellBusy()
     ++told;
     const platform::ConnectionPtr own = state().mConnOwn;
     const QString station = own ? WritingStation(*own) : QStringLiteral(u"เครื่องอื่น");
-    const QString left = innermost && innermost->mLeft ? innermost->mLeft() : QString();
+    const QString left = BusyLeaves::Now();
     platform::MsgBox(BusyText(station, left), platform::mb::OKOnly | platform::mb::Exclamation);
 }
 

@@ -3,6 +3,7 @@
 // report: which workstation writes and what to do. A statement waits for the other writer a
 // bounded time first (platform/BusyWait.h); the report of a failed step (modAutoErrHandler) tells a
 // busy failure this way.
+#include "core/InnermostText.h"
 #include "platform/Db.h"
 
 #include <QString>
@@ -18,20 +19,10 @@ QString WritingStation(platform::Connection& own);
 // `left`, when given, says what the stopped work left as it is, before what to do.
 QString BusyText(const QString& station, const QString& left = QString());
 // While one lives (on this thread), the text TellBusy shows also says what the work it stops left
-// as it is: `left` gives that text at the moment the user is told ("" for nothing to say). The
+// as it is: its text is given at the moment the user is told ("" for nothing to say). The
 // innermost one counts.
-class BusyLeaves {
-public:
-    explicit BusyLeaves(std::function<QString()> left);
-    ~BusyLeaves();
-    BusyLeaves(const BusyLeaves&) = delete;
-    BusyLeaves& operator=(const BusyLeaves&) = delete;
-
-private:
-    friend void TellBusy();
-    std::function<QString()> mLeft;
-    BusyLeaves* mOuter;
-};
+struct BusyLeavesKind;
+using BusyLeaves = InnermostText<BusyLeavesKind>;
 // Tells the user that the database is busy, naming the writer of the program's own database.
 void TellBusy();
 // How many times the program has told so far: a long piece of work made of steps (a Send/Receive)

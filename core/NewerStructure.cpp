@@ -179,20 +179,9 @@ void ThrowIfNewerStructureNow()
         throw platform::Error(platform::err::NewerStructure, NewerStructureRefusal());
 }
 
-namespace {
-thread_local RefusalStops* innermostStops = nullptr;
-}  // namespace
-
-RefusalStops::RefusalStops(std::function<QString()> done) : mDone(std::move(done)), mOuter(innermostStops)
-{
-    innermostStops = this;
-}
-
-RefusalStops::~RefusalStops() { innermostStops = mOuter; }
-
 QString RefusedText(const QString& refusal)
 {
-    const QString done = innermostStops && innermostStops->mDone ? innermostStops->mDone() : QString();
+    const QString done = RefusalStops::Now();
     if (done.isEmpty())
         return refusal;
     const ProgramState& s = state();

@@ -9,6 +9,8 @@
 // window asks RefuseNewerStructure() before it starts such a road, and tells the user in Thai
 // instead. The versions are the ones core::state() keeps (mStructureProgram set where the work
 // databases are opened; mStructureDatabase as last read, also by a refused write).
+#include "core/InnermostText.h"
+
 #include <QString>
 #include <functional>
 
@@ -49,20 +51,10 @@ void ThrowIfNewerStructureNow();
 // true when NewerStructure(); false without a word otherwise.
 bool RefuseNewerStructure();
 // While one lives (on this thread), a refused write is told with what the work it stopped had done
-// before (RefusedText): `done` gives that at the moment the user is told, "" when the work had
+// before (RefusedText): its text is given at the moment the user is told, "" when the work had
 // changed nothing yet. The innermost one counts.
-class RefusalStops {
-public:
-    explicit RefusalStops(std::function<QString()> done);
-    ~RefusalStops();
-    RefusalStops(const RefusalStops&) = delete;
-    RefusalStops& operator=(const RefusalStops&) = delete;
-
-private:
-    friend QString RefusedText(const QString& refusal);
-    std::function<QString()> mDone;
-    RefusalStops* mOuter;
-};
+struct RefusalStopsKind;
+using RefusalStops = InnermostText<RefusalStopsKind>;
 // What the user is told of a write refused with `refusal` (err::NewerStructure): that text, or, where
 // the work it stopped (RefusalStops) had already changed something, that it stopped there, what it
 // had done, why and what to do, never that nothing changed.

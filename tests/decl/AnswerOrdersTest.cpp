@@ -1028,17 +1028,49 @@ int copyDoc(const QString& path)
     return m.hasMatch() ? docOfWeight(m.captured(1).toDouble()) : -1;
 }
 
-// The text of a PDF as pdftotext reads it back (empty: none).
-QString pdfText(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return {};
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+// The text of PDFs as pdftotext reads them back: a shell started once runs it for each path given
+// on a line of its own and ends its text with a line that says how it ended, so that this (large)
+// process starts one process for all the PDFs of a test instead of one for each.
+class PdfReader {
+public:
+    ~PdfReader()
+    {
+        if (mShell.state() == QProcess::NotRunning)
+            return;
+        mShell.closeWriteChannel();
+        if (!mShell.waitForFinished(30000))
+            mShell.kill();
+    }
+    // The text of the PDF (empty: none, or not read).
+    QString text(const QString& path)
+    {
+        if (!QFileInfo(path).isFile())
+            return {};
+        if (mShell.state() == QProcess::NotRunning) {
+            mShell.start(QStringLiteral("sh"),
+                         {QStringLiteral("-c"), QStringLiteral("while IFS= read -r f; do pdftotext -enc UTF-8 \"$f\" - "
+                                                               "2>/dev/null; echo; echo \"%1$?\"; done")
+                                                    .arg(QLatin1String(kEnd))});
+            if (!mShell.waitForStarted(-1))
+                return {};
+        }
+        mShell.write(QFile::encodeName(path) + '\n');
+        QByteArray out;
+        qsizetype end = -1;
+        while ((end = out.lastIndexOf(QByteArray("\n") + kEnd)) < 0 || !out.endsWith('\n'))
+            if (!mShell.waitForReadyRead(-1))
+                return {};
+            else
+                out += mShell.readAllStandardOutput();
+        // The text, and the blank line the shell added after it.
+        return out.mid(end + 1 + qsizetype(qstrlen(kEnd))).trimmed() == "0" ? QString::fromUtf8(out.left(end))
+                                                                            : QString();
+    }
+
+private:
+    static constexpr const char* kEnd = "@@ pdftotext ended: ";
+    QProcess mShell;
+};
 
 // What a press made of the customer's copy and the PDF, each written by the program's own writers
 // and read back: the document whose figures each carries; what was not written or does not read
@@ -1048,6 +1080,7 @@ struct MadeFiles : ResponseReport {
     QStringList wrong;
     QString exportRef;
     SendReceive::Context context;
+    PdfReader* reader = nullptr;
     bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
     {
         // The program's own writer, as the send run's report calls it.
@@ -1069,7 +1102,7 @@ struct MadeFiles : ResponseReport {
     {
         // The PDF is of the export declaration (it names its Ref. No.) as it stands now: the net
         // weight of its first item tells which document's figures it carries.
-        const QString text = pdfText(path);
+        const QString text = reader->text(path);
         const QRegularExpressionMatch weight =
             QRegularExpression(QStringLiteral("^([0-9.]+) KGM$"), QRegularExpression::MultilineOption).match(text);
         if (!weight.hasMatch() || !text.contains(exportRef)) {
@@ -1128,6 +1161,7 @@ protected:
         ResponseDb::TearDown();
     }
     long long mSettledFromRest = 0;
+    PdfReader mPdfs;
 
     // The k-th delivery of a schedule: the documents handed over up to its bound (each with its
     // figures), its response file put in the inbound folder and a press that reads it. False (told
@@ -1312,6 +1346,7 @@ protected:
         const QString& ref = names.ref;
         ++n.wordSchedules;
         MadeFiles files;
+        files.reader = &mPdfs;
         files.exportRef = names.exportRef;
         int handed = 0;
         long long questions = 0;
@@ -1436,6 +1471,7 @@ protected:
         ++n.schedules;
         const QString &ref = names.ref, &decNo = names.decNo, &exportRef = names.exportRef;
         MadeFiles files;
+        files.reader = &mPdfs;
         files.exportRef = exportRef;
         int handed = 0;
         qsizetype rowsBefore = 0;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSet>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cstdio>
@@ -60,6 +61,9 @@ protected:
     // statement inside a unit of work, its commit included, where the other one takes what the
     // database still gives: the whole of it before the unit's first write, else a read of its own
     // that keeps the unit's commit from going through (the database is in rollback-journal mode).
+    // Inside, the moments of a unit are of two kinds: up to its first write (the other takes the
+    // whole database, and that write meets it) and after it (the other reads, and the commit meets
+    // it); one moment of each kind of each unit is held, the first the other can take.
     void beforeStatement(platform::Connection& c, const QString& sql)
     {
         if (&c != &own() || !testing_support::OnMainThread())
@@ -67,7 +71,14 @@ protected:
         noteUnit(c, sql);
         if (c.InTransaction() != inside || other->holding())
             return;
+        const int kind = unitNo * 2 + (unitWroteBefore ? 1 : 0);
+        if (firstRun && inside)
+            kinds.insert(kind);
         if (moment++ == holdAt) {
+            if (inside && heldKinds.contains(kind)) {
+                ++holdAt;  // a moment of its kind was held: the next one
+                return;
+            }
             heldInUnit = c.InTransaction();
             heldUnitWrote = unitWrote;
             const bool held = inside
@@ -77,6 +88,7 @@ protected:
                 ++holdAt;  // this workstation reads at this moment: the next one
                 return;
             }
+            heldKinds.insert(kind);
             if (window) {
                 sendEnabledAtHold = window->SSCommand2->isEnabled();
                 barAtHold = !window->prgRun->isHidden();
@@ -109,9 +121,14 @@ protected:
             unitWrote = false;
             heldInUnit = false;
             unitEnded = false;
+            unitOpen = false;
         }
+        unitWroteBefore = unitWrote;
         if (!c.InTransaction())
             return;
+        if (!unitOpen)
+            ++unitNo;
+        unitOpen = true;
         if (write.match(sql).hasMatch()) {
             unitWrote = true;
             if (heldInUnit)
@@ -186,6 +203,12 @@ protected:
     bool unitEnded = false;      // the last statement was a unit's COMMIT
     bool heldInUnit = false;     // the held moment is in the unit now open
     bool heldUnitWrote = false;  // the unit of the held moment wrote
+    bool unitOpen = false;        // a unit is open (its statements seen)
+    int unitNo = 0;               // the units of the run so far
+    bool unitWroteBefore = false; // the unit now open wrote before the statement
+    bool firstRun = false;        // the first run, held nowhere
+    QSet<int> kinds;              // the kinds of the moments of that run (inside units)
+    QSet<int> heldKinds;          // the kinds held
     std::unique_ptr<frmSend> window;
     bool sendEnabledAtHold = true;  // the Send/Receive button when the other workstation took the database
     bool barAtHold = false;         // the working bar then
@@ -199,7 +222,12 @@ void BusyDatabaseTest::everyMoment()
         leftBefore();
     window = open();
     moment = 0;
+    unitNo = 0;
+    kinds.clear();
+    heldKinds.clear();
+    firstRun = true;
     window->SSCommand2_Click();
+    firstRun = false;
     ASSERT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='A'")), kDeclarations);
     const int moments = moment;
     EXPECT_GT(moments, 10);
@@ -214,6 +242,7 @@ void BusyDatabaseTest::everyMoment()
         window->SetData();
         prompter->clear();
         moment = 0;
+        unitNo = 0;
         holdAt = at;
         heldUnitWrote = false;
         window->SSCommand2_Click();
@@ -280,15 +309,20 @@ void BusyDatabaseTest::everyMoment()
         EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), 0);
         EXPECT_EQ(rawErrors(), QStringList());
     }
-    std::printf("%d moments of a run, %d held, %d told\n", moments, held, told);
-    EXPECT_GT(held, moments / 2);
+    std::printf("%d moments of a run (%d kinds inside units), %d held, %d told\n", moments, int(kinds.size()), held,
+                told);
     if (inside) {
+        // A moment of most kinds held.
+        EXPECT_EQ(held, heldKinds.size());
+        EXPECT_GT(held, kinds.size() / 2);
         // Most moments are in units that write (each one told, or its run whole after it).
         std::printf("%d in units that wrote, %d of them went on to the end\n", wrote, wroteAndWent);
         EXPECT_GT(wrote, held / 2);
         EXPECT_GT(told, 0);
-    } else
+    } else {
+        EXPECT_GT(held, moments / 2);
         EXPECT_GT(told, held / 2);
+    }
 }
 
 TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheNextRunSendsAll) { everyMoment(); }

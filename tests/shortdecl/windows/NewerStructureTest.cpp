@@ -60,6 +60,10 @@ const QString kQueued = QStringLiteral("ABCD000000042");
 const QString kSent = QStringLiteral("ABCD000000043");
 const QString kFiled = QStringLiteral("ABCD000000044");
 const QString kWaitingFile = QStringLiteral("ABCD000000042_SDCL.xml");
+// Sent twice while they waited, customs' rejection may be of either document: held among them, and
+// the user's word given on the other one.
+const QString kHeld = QStringLiteral("ABCD000000045");
+const QString kWorded = QStringLiteral("ABCD000000046");
 
 // One structure step above the program's, whatever the program's is.
 double oneStepNewer() { return (UpgradeSteps::kStructureVersionMilli + 1) / 1000.0; }
@@ -105,6 +109,15 @@ public:
     using TestEnv::path;
     using TestEnv::prompter;
 
+    // The declaration's row as the send window's Outbox list shows it.
+    std::optional<OutboxRows::Row> outboxRow(const QString& transno)
+    {
+        for (const OutboxRows::Row& row : OutboxRows::Queued(own()))
+            if (row.transno == transno)
+                return row;
+        return std::nullopt;
+    }
+
 protected:
     void SetUp() override
     {
@@ -136,6 +149,32 @@ protected:
             {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")), client});
         writeFile(QStringLiteral("van/in/") + kSent + QStringLiteral("_SDCA.xml"),
                   testing_support::AcceptanceDocument(kSent, QStringLiteral("A0011234567890")));
+
+        // A rejection held between two documents, and one the user said is of the second (their
+        // rows in the Outbox list, with the choice and its take-back), with nothing left due for them:
+        // the word's own unit and the take-back's are the first to write.
+        for (const QString& transno : {kHeld, kWorded}) {
+            addShort(transno, QStringLiteral("W"));
+            addLine(transno, 1);
+            for (int doc = 1; doc <= 2; ++doc) {
+                own().Execute("update short_det set WEIGHT=? where TRANSNO=?", {7 + doc, transno});
+                SentDocuments::Keep(own(), transno, QStringLiteral("%1_%2.xml").arg(transno).arg(doc),
+                                    QDateTime(QDate(2026, 12, 12), QTime(9, 0).addSecs(1800 * doc)));
+            }
+            platform::Transaction t(own());
+            SentDocuments::AddEvidence(own(), transno,
+                                       {QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00"),
+                                        QDate(2026, 12, 12), QStringLiteral("11:00:00"), QStringLiteral("rejected")},
+                                       1);
+            SentDocuments::Store(own(), transno, SentDocuments::Settle(own(), transno));
+            t.Commit();
+        }
+        const std::optional<OutboxRows::Row> worded = outboxRow(kWorded);
+        ASSERT_TRUE(worded && worded->held) << "no answer held";
+        ASSERT_TRUE(OutboxRows::PlaceHeldAnswer(own(), *worded, worded->held->awaiting.last().seq, QStringLiteral("ADMIN"))
+                        .placed);
+        ASSERT_TRUE(outboxRow(kWorded) && outboxRow(kWorded)->word) << "no word to take back";
+        ASSERT_TRUE(outboxRow(kHeld) && outboxRow(kHeld)->held) << "no answer held";
 
         // An export part a stop left due: a word's take-back writes it first, where it may write.
         ResponseDue::Add(
@@ -203,6 +242,7 @@ protected:
 
     QStringList before;
     bool upgradedWhileRunning = false;
+
 
     // Runs a road and expects it refused with the Thai text (`refusal`, or the one of the database as
     // it is now when empty): told, or thrown for its caller to tell; a silent road is left undone
@@ -321,8 +361,13 @@ const Road kRoads[] = {
          ResponseReader::WriteDues(kFiled, report);
      },
      false, [] { return ResponseReading::DueRefusal(kFiled); }},
+    // The user's word on the held row, as its button in the send window gives it.
     {"the word on a held answer",
-     [](NewerStructureTest& t) { ho::PlaceHeldAnswer(t.own(), kSent, heldAcceptance(), 1, QStringLiteral("ADMIN")); }},
+     [](NewerStructureTest& t) {
+         const std::optional<OutboxRows::Row> row = t.outboxRow(kHeld);
+         ASSERT_TRUE(row && row->held) << "the Outbox does not list the held answer";
+         OutboxRows::PlaceHeldAnswer(t.own(), *row, row->held->awaiting.last().seq, QStringLiteral("ADMIN"));
+     }},
     {"the Outbox's word on a held answer",
      [](NewerStructureTest& t) {
          OutboxRows::Row row;
@@ -330,10 +375,12 @@ const Road kRoads[] = {
          row.held = heldAcceptance();
          OutboxRows::PlaceHeldAnswer(t.own(), row, 1, QStringLiteral("ADMIN"));
      }},
+    // The user's word taken back, as its button in the send window takes it.
     {"the take-back of a word",
      [](NewerStructureTest& t) {
-         QString refusal;
-         ho::TakeBackWord(t.own(), kSent, shownWord(), QStringLiteral("ADMIN"), &refusal);
+         const std::optional<OutboxRows::Row> row = t.outboxRow(kWorded);
+         ASSERT_TRUE(row && row->word) << "the Outbox does not list the word";
+         OutboxRows::TakeBackWord(t.own(), *row, QStringLiteral("ADMIN"));
      }},
     {"the Outbox's take-back of a word",
      [](NewerStructureTest& t) {
@@ -629,20 +676,6 @@ TEST_P(UpgradedDuringASendRunTest, TheRunStopsAtItsFirstWriteAndTellsTheRefusalO
     upgradeAtAWrite(kRoads[GetParam()], true);
 }
 
-// The roads that write on these data when the structure is this program's: every one.
-std::vector<int> roadsThatWrite()
-{
-    static const QStringList notYet{
-        QStringLiteral("the word on a held answer"),
-        QStringLiteral("the take-back of a word"),
-    };
-    std::vector<int> roads;
-    for (int i = 0; i < int(std::size(kRoads)); ++i)
-        if (!notYet.contains(QLatin1String(kRoads[i].name)))
-            roads.push_back(i);
-    return roads;
-}
-
 std::string roadName(const testing::TestParamInfo<int>& info)
 {
     std::string name;
@@ -652,19 +685,58 @@ std::string roadName(const testing::TestParamInfo<int>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, UpgradedWhileRunningTest, testing::ValuesIn(roadsThatWrite()), roadName);
+// Every road writes on these data when the structure is this program's.
+INSTANTIATE_TEST_SUITE_P(EveryRoad, UpgradedWhileRunningTest, testing::Range(0, int(std::size(kRoads))), roadName);
 
-std::vector<int> roadsOfASendRun()
+std::vector<int> roadsNamed(std::initializer_list<const char*> names)
 {
     std::vector<int> roads;
     for (int i = 0; i < int(std::size(kRoads)); ++i)
-        for (const char* name : {"the send run", "the reading of answers", "the Send/Receive window"})
+        for (const char* name : names)
             if (std::strcmp(kRoads[i].name, name) == 0)
                 roads.push_back(i);
     return roads;
 }
 
-INSTANTIATE_TEST_SUITE_P(SendRunRoads, UpgradedDuringASendRunTest, testing::ValuesIn(roadsOfASendRun()), roadName);
+INSTANTIATE_TEST_SUITE_P(SendRunRoads, UpgradedDuringASendRunTest,
+                         testing::ValuesIn(roadsNamed({"the send run", "the reading of answers",
+                                                       "the Send/Receive window"})),
+                         roadName);
+
+// The user's word on a held answer and its take-back, refused when another workstation's update
+// landed just before their unit, are done once this workstation's program was updated too and
+// started again: the word places the answer, the take-back holds it again.
+class RefusedWhileRunningThenStartedAgainTest : public UpgradedWhileRunningTest {};
+
+TEST_P(RefusedWhileRunningThenStartedAgainTest, TheRoadDoesItsWork)
+{
+    const Road& road = kRoads[GetParam()];
+    const bool word = std::strcmp(road.name, "the word on a held answer") == 0;
+    const QString transno = word ? kHeld : kWorded;
+    upgradeAtAWrite(road, false);
+    // Started again on the database at this program's structure.
+    other.reset();
+    testing_support::CloseTestDatabases();
+    testing_support::OpenTestDatabases(folder());
+    ASSERT_FALSE(core::NewerStructure());
+    prompter->clear();
+    road.run(*this);
+    EXPECT_TRUE(prompter->texts().isEmpty()) << prompter->texts().join('\n').toStdString();
+    const std::optional<OutboxRows::Row> row = outboxRow(transno);
+    if (word) {
+        EXPECT_TRUE(!row || !row->held) << "the answer is still held";
+        EXPECT_EQ(SentDocuments::HeldAnswer(own(), transno).kind, SentDocuments::Answer::Kind::None);
+    } else {
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->held) << "the answer is not held again";
+        EXPECT_FALSE(row->word) << "the word was not taken back";
+    }
+    EXPECT_NE(snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(WordRoads, RefusedWhileRunningThenStartedAgainTest,
+                         testing::ValuesIn(roadsNamed({"the word on a held answer", "the take-back of a word"})),
+                         roadName);
 
 // The start tells what the workstation still does; reading and printing work and change nothing.
 TEST_F(NewerStructureTest, TheStartTellsAndReadingAndPrintingStillWork)
@@ -676,10 +748,15 @@ TEST_F(NewerStructureTest, TheStartTellsAndReadingAndPrintingStillWork)
     EXPECT_TRUE(start.contains(core::NewerStructureReadOnly())) << start.toStdString();
     prompter->clear();
 
-    // The Outbox lists.
+    // The Outbox lists: the queued declaration, the held answer with its choice, the word with its
+    // take-back.
     const QVector<OutboxRows::Row> queued = OutboxRows::Queued(own());
-    ASSERT_EQ(queued.size(), 1);
-    EXPECT_EQ(queued.first().transno, kQueued);
+    ASSERT_EQ(queued.size(), 3);
+    EXPECT_EQ(queued.at(0).transno, kQueued);
+    EXPECT_EQ(queued.at(1).transno, kHeld);
+    EXPECT_TRUE(queued.at(1).held);
+    EXPECT_EQ(queued.at(2).transno, kWorded);
+    EXPECT_TRUE(queued.at(2).word);
     // A stored declaration in the editor.
     frmShort& e = open();
     e.mTransno = kSent;
