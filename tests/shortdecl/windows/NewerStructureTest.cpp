@@ -173,7 +173,7 @@ protected:
         ASSERT_TRUE(worded && worded->held) << "no answer held";
         ASSERT_TRUE(OutboxRows::PlaceHeldAnswer(own(), *worded, worded->held->awaiting.last().seq, QStringLiteral("ADMIN"))
                         .placed);
-        ASSERT_TRUE(outboxRow(kWorded) && outboxRow(kWorded)->word) << "no word to take back";
+        ASSERT_TRUE(outboxRow(kWorded) && !outboxRow(kWorded)->words.isEmpty()) << "no word to take back";
         ASSERT_TRUE(outboxRow(kHeld) && outboxRow(kHeld)->held) << "no answer held";
 
         // An export part a stop left due: a word's take-back writes it first, where it may write.
@@ -379,8 +379,8 @@ const Road kRoads[] = {
     {"the take-back of a word",
      [](NewerStructureTest& t) {
          const std::optional<OutboxRows::Row> row = t.outboxRow(kWorded);
-         ASSERT_TRUE(row && row->word) << "the Outbox does not list the word";
-         OutboxRows::TakeBackWord(t.own(), *row, QStringLiteral("ADMIN"));
+         ASSERT_TRUE(row && !row->words.isEmpty()) << "the Outbox does not list the word";
+         OutboxRows::TakeBackWord(t.own(), *row, row->words.first(), QStringLiteral("ADMIN"));
      }},
     {"the Outbox's take-back of a word",
      [](NewerStructureTest& t) {
@@ -729,7 +729,7 @@ TEST_P(RefusedWhileRunningThenStartedAgainTest, TheRoadDoesItsWork)
     } else {
         ASSERT_TRUE(row);
         EXPECT_TRUE(row->held) << "the answer is not held again";
-        EXPECT_FALSE(row->word) << "the word was not taken back";
+        EXPECT_TRUE(row->words.isEmpty()) << "the word was not taken back";
     }
     EXPECT_NE(snapshot(), before);
 }
@@ -756,7 +756,7 @@ TEST_F(NewerStructureTest, TheStartTellsAndReadingAndPrintingStillWork)
     EXPECT_EQ(queued.at(1).transno, kHeld);
     EXPECT_TRUE(queued.at(1).held);
     EXPECT_EQ(queued.at(2).transno, kWorded);
-    EXPECT_TRUE(queued.at(2).word);
+    EXPECT_FALSE(queued.at(2).words.isEmpty());
     // A stored declaration in the editor.
     frmShort& e = open();
     e.mTransno = kSent;
