@@ -209,7 +209,8 @@ void RecordFile(platform::Connection& own, const QString& transno, const QString
     if (path.isEmpty() || path.size() > kLongestPath)
         return;
     if (own.Query(QStringLiteral("select SEQ from SENT_FILE where TRANSNO=? and FILEPATH=?"), {transno, path}).IsEOF())
-        own.Execute(QStringLiteral("insert into SENT_FILE (TRANSNO,FILEPATH,SEQ) values (?,?,?)"), {transno, path, seq});
+        own.Execute(QStringLiteral("insert into SENT_FILE (TRANSNO,FILEPATH,SEQ) values (?,?,?)"),
+                    {transno, path, seq});
     else
         own.Execute(QStringLiteral("update SENT_FILE set SEQ=? where TRANSNO=? and FILEPATH=?"), {seq, transno, path});
 }

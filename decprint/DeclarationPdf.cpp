@@ -53,7 +53,7 @@ QString PdfPathOf(const QString& refno, const QString& folder, const QString& op
 {
     const QString fileName = PdfFileNameOf(optFilename.trimmed().isEmpty() ? refno : optFilename);
     return folder.trimmed().isEmpty() || fileName.isEmpty() ? QString()
-                                                             : QDir(folder.trimmed()).absoluteFilePath(fileName);
+                                                            : QDir(folder.trimmed()).absoluteFilePath(fileName);
 }
 
 DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& folderIn, const QString& optFilename,

@@ -611,7 +611,8 @@ QStringList TakeBackFollows(platform::Connection& own, const Row& row, const Wor
         lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่ทำตามการเลือกนี้ (ตามตัวเลขของ%1) ถูกลบ")
                      .arg(SentDocuments::Described(docOf(a.writtenBefore)));
     if (!a.restored.isEmpty())
-        lines << QStringLiteral(u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่การเลือกนี้ทำแทนไฟล์เดิมชื่อเดียวกัน กลับเป็นไฟล์เดิมก่อนการเลือก");
+        lines << QStringLiteral(
+            u"ไฟล์ PDF ของใบขนที่ปรับแล้วและสำเนา XML ของลูกค้าที่การเลือกนี้ทำแทนไฟล์เดิมชื่อเดียวกัน กลับเป็นไฟล์เดิมก่อนการเลือก");
     if (a.filesAnew)
         lines << QStringLiteral(
                      u"ทำ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า (ถ้ากำหนดไว้) ตามตัวเลขของ%1 ใหม่ เพราะไม่พบไฟล์เดิม")

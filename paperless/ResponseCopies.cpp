@@ -113,9 +113,9 @@ bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, Respo
         return true;
     }
     // Named by the stamp fixed with the due (a row of an earlier version has none: not known).
-    const QString target = due.stamp.isValid()
-                               ? ShortDocument::JoinPath(due.folder, ShortDocument::DocumentFileName(due.refNo, due.stamp))
-                               : QString();
+    const QString target =
+        due.stamp.isValid() ? ShortDocument::JoinPath(due.folder, ShortDocument::DocumentFileName(due.refNo, due.stamp))
+                            : QString();
     if (!beforeWrite(target) || !host.SaveXMLFile(due.folder, due.refNo, due.stamp))
         return false;
     written = target;
@@ -141,9 +141,8 @@ bool KeepReplaced(const QString& refNo, const QString& target, SendHandOver::Run
     if (!recorded || !QFileInfo::exists(target))
         return true;
     const QString kept = WordTakeBack::KeptPath(target);
-    const bool copied = ResponseFiles::Retry([&] {
-        return QDir().mkpath(QFileInfo(kept).path()) && ResponseFiles::CopyReplacing(target, kept);
-    });
+    const bool copied = ResponseFiles::Retry(
+        [&] { return QDir().mkpath(QFileInfo(kept).path()) && ResponseFiles::CopyReplacing(target, kept); });
     if (!copied) {
         MsgBox(QStringLiteral("มีปัญหา ไม่สามารถเก็บไฟล์ ") + QDir::toNativeSeparators(target) + QStringLiteral(" ไว้ที่ ")
                    + QDir::toNativeSeparators(kept)
@@ -272,8 +271,8 @@ void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold)
             || ResponseFiles::Retry([&] { return ResponseFiles::CopyReplacing(kept, m.path) && QFile::remove(kept); }))
             restored << m;
         else
-            MsgBox(QStringLiteral("มีปัญหา ไม่สามารถนำไฟล์ ") + QDir::toNativeSeparators(kept) + QStringLiteral(" กลับไปแทน ")
-                       + QDir::toNativeSeparators(m.path)
+            MsgBox(QStringLiteral("มีปัญหา ไม่สามารถนำไฟล์ ") + QDir::toNativeSeparators(kept)
+                       + QStringLiteral(" กลับไปแทน ") + QDir::toNativeSeparators(m.path)
                        + QStringLiteral(" ตามก่อนการเลือกผลที่ยกเลิกแล้ว จะทำอีกครั้งเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป "
                                         "กรุณาตรวจสอบสิทธิ์ของโฟลเดอร์"),
                    mb::OKOnly | mb::Critical);

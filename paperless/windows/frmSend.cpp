@@ -388,9 +388,9 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
                                      OutboxRows::HeldTip(row.status), [this, row] { placeHeld(row); }));
             layout->addWidget(button(cell, r, WordTakeBack::Caption(), QStringLiteral("takeBack%1"),
                                      WordTakeBack::Tip(), [this, row] { takeBackWord(row); }));
-            grid->setItem(r, 4,
-                          new QTableWidgetItem(OutboxRows::HeldCaption() + QStringLiteral(" / ")
-                                               + WordTakeBack::Caption()));
+            grid->setItem(
+                r, 4,
+                new QTableWidgetItem(OutboxRows::HeldCaption() + QStringLiteral(" / ") + WordTakeBack::Caption()));
             grid->setCellWidget(r, 4, cell);
             continue;
         }
@@ -585,8 +585,8 @@ void frmSend::takeBackWord(const OutboxRows::Row& row)
                                                   OutboxRows::TakeBackFollows(core::OwnConn(), row, word), more);
             }))
             return;
-        const int answer = platform::MsgBox(
-            question, (more ? mb::YesNoCancel : mb::YesNo) | mb::Question | (more ? mb::DefaultButton3 : mb::DefaultButton2));
+        const int answer = platform::MsgBox(question, (more ? mb::YesNoCancel : mb::YesNo) | mb::Question
+                                                          | (more ? mb::DefaultButton3 : mb::DefaultButton2));
         if (answer == mb::Yes)
             chosen = &word;
         else if (answer != mb::No || !more)

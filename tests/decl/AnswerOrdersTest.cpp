@@ -1127,7 +1127,7 @@ struct ReadingCounts {
     long long wordSchedules = 0;
     Words words;
     long long takenBack = 0;  // wrong words taken back
-    long long declared = 0;  // the declarations made: one a schedule played
+    long long declared = 0;   // the declarations made: one a schedule played
 };
 
 class AnswerReadings : public responses_test::ResponseDb, public testing::WithParamInterface<int> {
@@ -1262,10 +1262,11 @@ protected:
     std::string heldState(const QString& ref, const QString& exportRef)
     {
         std::string state =
-            "status " + responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
-                            .toString()
-                            .trimmed()
-                            .toStdString();
+            "status "
+            + responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+                  .toString()
+                  .trimmed()
+                  .toStdString();
         const SentDocuments::Settlement s = SentDocuments::Settle(own(), ref);
         state += ", told";
         for (const SentDocuments::Evidence& e : s.answers)
@@ -1277,8 +1278,8 @@ protected:
         for (const AnswerRule::Group& g : s.assignment.groups) {
             if (!g.held())
                 continue;
-            state += " " + s.answers.at(g.standing).msgType.toStdString() + "@" + s.answers.at(g.standing).stamp.toStdString()
-                     + ":";
+            state += " " + s.answers.at(g.standing).msgType.toStdString() + "@"
+                     + s.answers.at(g.standing).stamp.toStdString() + ":";
             for (const int doc : g.docs)
                 state += std::to_string(doc);
         }
@@ -1307,8 +1308,8 @@ protected:
             return fail("the wrong word was not taken");
         ResponseReader::WriteDues(ref, files);
         const QVector<OutboxRows::Row> listed = OutboxRows::Queued(own());
-        const auto withWord = std::find_if(listed.cbegin(), listed.cend(),
-                                           [&](const OutboxRows::Row& r) { return r.transno == ref; });
+        const auto withWord =
+            std::find_if(listed.cbegin(), listed.cend(), [&](const OutboxRows::Row& r) { return r.transno == ref; });
         const WordTakeBack::Word* word = nullptr;
         if (withWord != listed.cend())
             for (const WordTakeBack::Word& w : withWord->words)

@@ -31,20 +31,8 @@ QByteArray Accepted(const QByteArray& refNo = "ABCD000000001", const QByteArray&
              "<Message>OK</Message></ShortDeclarationAccept></ShortDeclarationResponse>\n";
 }
 
-class HostileResponses : public ResponseDb {
+class HostileResponses : public ReadingWithBackups {
 protected:
-    void SetUp() override
-    {
-        ResponseDb::SetUp();
-        ResponseFiles::SetRetryWait([] {});
-        exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, BACKUPEXT='bak'"),
-                           {path(QStringLiteral("backup"))});
-    }
-    void TearDown() override
-    {
-        ResponseFiles::SetRetryWait({});
-        ResponseDb::TearDown();
-    }
     void put(const QString& name, const QByteArray& bytes)
     {
         QFile f(ResponseFiles::JoinPath(inbound(), name));
@@ -100,8 +88,7 @@ TEST_F(HostileResponses, OddFilesRecordNothingTheyDoNotSayAndWriteNothingOutside
         {QStringLiteral("path.xml"), Accepted("../../ABCD000000001"), Waits},
         {QStringLiteral("absolute.xml"), Accepted("/tmp/ABCD000000001"), Waits},
         {QStringLiteral("external.xml"),
-         Accepted("&x;", "<!DOCTYPE ShortDeclarationResponse [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>\n"),
-         Waits},
+         Accepted("&x;", "<!DOCTYPE ShortDeclarationResponse [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>\n"), Waits},
         {QString::fromUtf8("ผลตอบรับ\x01\t\x1b.xml"), Accepted(), Recorded},
         {QString(200, QLatin1Char('L')) + QStringLiteral(".xml"), Accepted(), Recorded},
         {QString(80, QChar(0x0E01)) + QStringLiteral(".xml"), Accepted(), Recorded},

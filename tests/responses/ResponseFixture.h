@@ -1,6 +1,7 @@
 #pragma once
 // Databases and folders for the response tests: a declaration with lines and its export
 // declaration, a customer, and a VAN row whose inbound folder is "in" of the test folder.
+#include "paperless/ResponseFiles.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
@@ -96,6 +97,23 @@ protected:
     int responses(const QString& ref)
     {
         return ownValue(QStringLiteral("select count(*) from response where REFNO=?"), {ref}).toInt();
+    }
+};
+
+// Reading with no wait between retries and backups of what is read kept in the test's folder.
+class ReadingWithBackups : public ResponseDb {
+protected:
+    void SetUp() override
+    {
+        ResponseDb::SetUp();
+        ResponseFiles::SetRetryWait([] {});
+        exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, BACKUPEXT='bak'"),
+                           {path(QStringLiteral("backup"))});
+    }
+    void TearDown() override
+    {
+        ResponseFiles::SetRetryWait({});
+        ResponseDb::TearDown();
     }
 };
 

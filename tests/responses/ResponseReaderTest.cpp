@@ -39,20 +39,8 @@ struct RecordingHost : ResponseReport {
     }
 };
 
-class ResponseReading : public ResponseDb {
+class ResponseReading : public ReadingWithBackups {
 protected:
-    void SetUp() override
-    {
-        ResponseDb::SetUp();
-        ResponseFiles::SetRetryWait([] {});
-        exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, BACKUPEXT='bak'"),
-                           {path(QStringLiteral("backup"))});
-    }
-    void TearDown() override
-    {
-        ResponseFiles::SetRetryWait({});
-        ResponseDb::TearDown();
-    }
     void place(const char* fixture, const QString& name = QString())
     {
         const QString target = ResponseFiles::JoinPath(inbound(), name.isEmpty() ? QLatin1String(fixture) : name);

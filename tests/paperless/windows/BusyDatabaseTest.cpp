@@ -198,17 +198,17 @@ protected:
     std::unique_ptr<testing_support::BusyHolder> other;  // the other workstation
     int moment = 0;
     int holdAt = -1;
-    bool inside = false;         // the moments are the statements inside a unit
-    bool unitWrote = false;      // the unit now open wrote
-    bool unitEnded = false;      // the last statement was a unit's COMMIT
-    bool heldInUnit = false;     // the held moment is in the unit now open
-    bool heldUnitWrote = false;  // the unit of the held moment wrote
-    bool unitOpen = false;        // a unit is open (its statements seen)
-    int unitNo = 0;               // the units of the run so far
-    bool unitWroteBefore = false; // the unit now open wrote before the statement
-    bool firstRun = false;        // the first run, held nowhere
-    QSet<int> kinds;              // the kinds of the moments of that run (inside units)
-    QSet<int> heldKinds;          // the kinds held
+    bool inside = false;           // the moments are the statements inside a unit
+    bool unitWrote = false;        // the unit now open wrote
+    bool unitEnded = false;        // the last statement was a unit's COMMIT
+    bool heldInUnit = false;       // the held moment is in the unit now open
+    bool heldUnitWrote = false;    // the unit of the held moment wrote
+    bool unitOpen = false;         // a unit is open (its statements seen)
+    int unitNo = 0;                // the units of the run so far
+    bool unitWroteBefore = false;  // the unit now open wrote before the statement
+    bool firstRun = false;         // the first run, held nowhere
+    QSet<int> kinds;               // the kinds of the moments of that run (inside units)
+    QSet<int> heldKinds;           // the kinds held
     std::unique_ptr<frmSend> window;
     bool sendEnabledAtHold = true;  // the Send/Receive button when the other workstation took the database
     bool barAtHold = false;         // the working bar then

@@ -171,8 +171,9 @@ protected:
         }
         const std::optional<OutboxRows::Row> worded = outboxRow(kWorded);
         ASSERT_TRUE(worded && worded->held) << "no answer held";
-        ASSERT_TRUE(OutboxRows::PlaceHeldAnswer(own(), *worded, worded->held->awaiting.last().seq, QStringLiteral("ADMIN"))
-                        .placed);
+        ASSERT_TRUE(
+            OutboxRows::PlaceHeldAnswer(own(), *worded, worded->held->awaiting.last().seq, QStringLiteral("ADMIN"))
+                .placed);
         ASSERT_TRUE(outboxRow(kWorded) && !outboxRow(kWorded)->words.isEmpty()) << "no word to take back";
         ASSERT_TRUE(outboxRow(kHeld) && outboxRow(kHeld)->held) << "no answer held";
 
@@ -242,7 +243,6 @@ protected:
 
     QStringList before;
     bool upgradedWhileRunning = false;
-
 
     // Runs a road and expects it refused with the Thai text (`refusal`, or the one of the database as
     // it is now when empty): told, or thrown for its caller to tell; a silent road is left undone
@@ -698,10 +698,9 @@ std::vector<int> roadsNamed(std::initializer_list<const char*> names)
     return roads;
 }
 
-INSTANTIATE_TEST_SUITE_P(SendRunRoads, UpgradedDuringASendRunTest,
-                         testing::ValuesIn(roadsNamed({"the send run", "the reading of answers",
-                                                       "the Send/Receive window"})),
-                         roadName);
+INSTANTIATE_TEST_SUITE_P(
+    SendRunRoads, UpgradedDuringASendRunTest,
+    testing::ValuesIn(roadsNamed({"the send run", "the reading of answers", "the Send/Receive window"})), roadName);
 
 // The user's word on a held answer and its take-back, refused when another workstation's update
 // landed just before their unit, are done once this workstation's program was updated too and

@@ -231,6 +231,13 @@ protected:
             return 1;
         return copiedWeights() == QList<double>{kEditedWeight} ? 2 : 0;
     }
+    // At a kill: the customer's copy is one of the two whole, and a kept copy is the first one whole.
+    void expectWholeAtTheKill(int at, bool keptThere)
+    {
+        EXPECT_NE(at, 0) << "the customer's copy is half written";
+        if (keptThere)
+            EXPECT_TRUE(content(keptPath()) == first) << "the kept copy is half written";
+    }
     QString name;
     QByteArray first;
 };
@@ -239,7 +246,12 @@ TEST_F(KeptFileKillTest, AKilledKeepLeavesTheCopyWholeAndTheFirstOneKept)
 {
     ASSERT_NO_FATAL_FAILURE(wrongWord());
     const int span = testing_support::KillDelaySpanMs(
-        "WordsFiles", [&] { writeTheWordsFiles(); return dues() == 0; }, 1.0, 10);
+        "WordsFiles",
+        [&] {
+            writeTheWordsFiles();
+            return dues() == 0;
+        },
+        1.0, 10);
     ASSERT_NO_FATAL_FAILURE(expectTheWordsCopy());
     ASSERT_TRUE(takeBackOnTheRow());
     ASSERT_NO_FATAL_FAILURE(expectTheFirstCopyBack());
@@ -247,32 +259,31 @@ TEST_F(KeptFileKillTest, AKilledKeepLeavesTheCopyWholeAndTheFirstOneKept)
     testing_support::KillMoments seen;
     testing_support::KillPhase keeping{"inside the keep (the first copy kept, the word's not yet written)", 0, 2};
     testing_support::KillPhase written{"after the word's copy was written, before it was recorded", 0, 1};
-    testing_support::RunKillRoundsUntilPhasesSeen("WordsFiles", folder(), 30, span, seen, {&keeping, &written}, [&](int) {
-        const bool inside = testing_support::WriteMarker::InsideWrite(takeBackMarkerFolder(folder()));
-        const int at = whichCopy();
-        const bool keptThere = QFileInfo::exists(keptPath());
-        SCOPED_TRACE(QStringLiteral("at the kill: copy %1, kept %2, dues %3, inside %4, names %5")
-                         .arg(at)
-                         .arg(keptThere)
-                         .arg(dues())
-                         .arg(inside)
-                         .arg(namesThere().join(u' '))
-                         .toStdString());
-        EXPECT_NE(at, 0) << "the customer's copy is half written";
-        if (keptThere)
-            EXPECT_TRUE(content(keptPath()) == first) << "the kept copy is half written";
-        EXPECT_FALSE(at == 2 && !keptThere) << "the first copy was replaced before it was kept";
-        const bool keep = inside && at == 1 && keptThere;
-        keeping.kills += keep ? 1 : 0;
-        written.kills += inside && at == 2 && dues() > 0 ? 1 : 0;
-        seen.inside += inside ? 1 : 0;
-        seen.finished += !inside && dues() == 0 ? 1 : 0;
-        sendReceive();
-        expectTheWordsCopy();
-        ASSERT_TRUE(takeBackOnTheRow());
-        expectTheFirstCopyBack();
-        wrongWord();
-    });
+    testing_support::RunKillRoundsUntilPhasesSeen(
+        "WordsFiles", folder(), 30, span, seen, {&keeping, &written}, [&](int) {
+            const bool inside = testing_support::WriteMarker::InsideWrite(takeBackMarkerFolder(folder()));
+            const int at = whichCopy();
+            const bool keptThere = QFileInfo::exists(keptPath());
+            SCOPED_TRACE(QStringLiteral("at the kill: copy %1, kept %2, dues %3, inside %4, names %5")
+                             .arg(at)
+                             .arg(keptThere)
+                             .arg(dues())
+                             .arg(inside)
+                             .arg(namesThere().join(u' '))
+                             .toStdString());
+            expectWholeAtTheKill(at, keptThere);
+            EXPECT_FALSE(at == 2 && !keptThere) << "the first copy was replaced before it was kept";
+            const bool keep = inside && at == 1 && keptThere;
+            keeping.kills += keep ? 1 : 0;
+            written.kills += inside && at == 2 && dues() > 0 ? 1 : 0;
+            seen.inside += inside ? 1 : 0;
+            seen.finished += !inside && dues() == 0 ? 1 : 0;
+            sendReceive();
+            expectTheWordsCopy();
+            ASSERT_TRUE(takeBackOnTheRow());
+            expectTheFirstCopyBack();
+            wrongWord();
+        });
     std::printf("kept file kill test, the keep: %d kills inside (%d inside the keep, %d after the copy was written), "
                 "%d after\n",
                 seen.inside, keeping.kills, written.kills, seen.finished);
@@ -284,7 +295,8 @@ TEST_F(KeptFileKillTest, AKilledPutBackLeavesTheCopyWholeAndNeverLosesTheFirst)
     ASSERT_NO_FATAL_FAILURE(wrongWord());
     writeTheWordsFiles();
     ASSERT_NO_FATAL_FAILURE(expectTheWordsCopy());
-    const int span = testing_support::KillDelaySpanMs("WordTakeBack", [&] { return takeBackOnTheRow(); }, 1.0, 10);
+    const int span = testing_support::KillDelaySpanMs(
+        "WordTakeBack", [&] { return takeBackOnTheRow(); }, 1.0, 10);
     ASSERT_NO_FATAL_FAILURE(expectTheFirstCopyBack());
     ASSERT_NO_FATAL_FAILURE(wrongWord());
     writeTheWordsFiles();
@@ -309,9 +321,7 @@ TEST_F(KeptFileKillTest, AKilledPutBackLeavesTheCopyWholeAndNeverLosesTheFirst)
                          .arg(inside)
                          .arg(namesThere().join(u' '))
                          .toStdString());
-        EXPECT_NE(at, 0) << "the customer's copy is half written";
-        if (keptThere)
-            EXPECT_TRUE(content(keptPath()) == first) << "the kept copy is half written";
+        expectWholeAtTheKill(at, keptThere);
         EXPECT_TRUE(at == 1 || keptThere) << "the first copy is lost";
         puttingBack.kills += inside && marked > 0 ? 1 : 0;
         seen.inside += inside ? 1 : 0;

@@ -342,10 +342,12 @@ TEST_F(TakeBackTheWord, TwoWordsTakenBackInEitherOrderEachUndoesItsOwnAlone)
     const auto state = [&] {
         QStringList s{status(), QString::number(writtenBackWeight())};
         for (platform::Recordset rs = own().Query(
-                 QStringLiteral("select MSGTYPE,TOLD,USERWORD from SENT_ANSWER where TRANSNO=? order by ANSWERNO"), {kX});
+                 QStringLiteral("select MSGTYPE,TOLD,USERWORD from SENT_ANSWER where TRANSNO=? order by ANSWERNO"),
+                 {kX});
              !rs.IsEOF(); rs.MoveNext())
             s << QStringLiteral("%1 told %2 word %3")
-                     .arg(rs.Field(0).toString(), QString::number(rs.Field(1).toInt()), QString::number(rs.Field(2).toInt()));
+                     .arg(rs.Field(0).toString(), QString::number(rs.Field(1).toInt()),
+                          QString::number(rs.Field(2).toInt()));
         const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
         s << QStringLiteral("held ") + (held.kind == SentDocuments::Answer::Kind::Held ? held.doc.answer : QString());
         for (const QString& folder : {demo + QStringLiteral("/pdf"), demo + QStringLiteral("/pdf/kept"), xmlFolder,
@@ -511,8 +513,8 @@ TEST_F(TakeBackTheWord, ARejectionAWordSettledInTheOutboxIsUntoldWithIt)
     ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
     const auto toldFlags = [&] {
         QString flags;
-        for (platform::Recordset rs = own().Query(
-                 QStringLiteral("select TOLD from SENT_ANSWER where TRANSNO=? order by ANSWERNO"), {kX});
+        for (platform::Recordset rs =
+                 own().Query(QStringLiteral("select TOLD from SENT_ANSWER where TRANSNO=? order by ANSWERNO"), {kX});
              !rs.IsEOF(); rs.MoveNext())
             flags += rs.Field(0).toInt() == 1 ? QLatin1Char('1') : QLatin1Char('0');
         return flags;
