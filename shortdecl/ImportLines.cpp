@@ -215,12 +215,12 @@ public:
     }
 
     // Writes the lines taken so far together (a transaction of their own, or a part of the
-    // import's). Throws platform::Error (nothing of them written).
+    // import's); returns how many. Throws platform::Error (nothing of them written).
     // The cells of the lines written that could not be read as numbers are added to `unread`.
-    void Write(QVector<UnreadCell>& unread)
+    int Write(QVector<UnreadCell>& unread)
     {
         if (mWrites.isEmpty())
-            return;
+            return 0;
         const QStringList& names = LineColumnNames();
         QStringList sets;
         for (int c = 1; c < names.size(); ++c)
@@ -265,13 +265,16 @@ public:
                 UnreadFigures::Note(mOwn, mTransno, decline, p.unread, p.filled);
         }
         tx.Commit();
+        const int written = int(mWrites.size());
         mWrites.clear();
         for (UnreadCell& cell : mUnread) {
             cell.transno = mTransno;
             cell.decno = mDecno;
         }
         unread += std::exchange(mUnread, {});
+        return written;
     }
+    QString Decno() const { return mDecno; }
 
 private:
     struct Pending {
@@ -299,9 +302,43 @@ struct Progress {
     QString before;              // Ref. No. of the record shown when the writing pass began ("New" unsaved)
     QString lastSaved;           // the last record the import saved, "" for none
     int records = 0;             // records saved by the import
-    int lines = 0;               // lines written
+    int lines = 0;               // lines taken
     QVector<UnreadCell> unread;  // figure cells of the lines written that are no numbers
+    // What the import stored so far, declaration by declaration, for a stop part way to tell.
+    struct Stored {
+        QString transno;
+        QString decno;
+        bool saved = false;  // the import saved the record
+        int lines = 0;       // lines written
+    };
+    QVector<Stored> stored;
+
+    Stored& storedOf(const QString& transno, const QString& decno)
+    {
+        for (Stored& s : stored)
+            if (s.transno == transno)
+                return s;
+        stored.append({transno, decno});
+        return stored.last();
+    }
+    void written(DeclarationLines& declaration)
+    {
+        const QString transno = declaration.Transno();
+        if (const int n = declaration.Write(unread); n > 0)
+            storedOf(transno, declaration.Decno()).lines += n;
+    }
 };
+
+// What the import had stored when a later write was refused ("" for nothing), one line a declaration.
+QString storedText(const Progress& progress)
+{
+    QStringList lines;
+    for (const Progress::Stored& s : progress.stored)
+        lines << (s.saved ? QStringLiteral(u"บันทึกใบขนใหม่ %1 และรายการ %2 รายการ")
+                          : QStringLiteral(u"บันทึกรายการ %2 รายการ ของ %1"))
+                     .arg(ImportWorkbook::SummaryLine(s.transno, s.decno), QString::number(s.lines));
+    return lines.join(FormShortSupport::kCrLf);
+}
 
 void addSummaryLine(QString& summary, const QString& line)
 {
@@ -312,8 +349,9 @@ void addSummaryLine(QString& summary, const QString& line)
 
 // Starts the record of a declaration number of a several-declaration file. A number whose record
 // was not saved (its export declaration refused, or the save failed) is named in the summary as
-// not taken.
-void startDeclaration(Editor& ed, platform::Connection& exportDb, const platform::Workbook& book, const Layout& layout,
+// not taken. False when the save was refused because a later program updated the database (the
+// save told it): the import stops there.
+bool startDeclaration(Editor& ed, platform::Connection& exportDb, const platform::Workbook& book, const Layout& layout,
                       int row, const QString& decno, Progress& progress)
 {
     ed.SetChanged(false);
@@ -334,10 +372,14 @@ void startDeclaration(Editor& ed, platform::Connection& exportDb, const platform
     if (saved) {
         progress.lastSaved = ed.Transno();
         ++progress.records;
+        progress.storedOf(ed.Transno(), decno).saved = true;
+    } else if (core::NewerStructure()) {
+        return false;
     }
     addSummaryLine(progress.summary, ImportWorkbook::SummaryLine(ed.Transno(), decno)
                                          + (saved ? QString() : ImportWorkbook::NotTakenMark()));
     ed.ShowTransno(ed.Transno());
+    return true;
 }
 
 // How a run ended: every file gets one message that says so.
@@ -346,7 +388,7 @@ enum class Outcome { Done, Refused, NoData };
 bool keep(std::optional<platform::Transaction>& whole, Progress& progress);
 void tellTotals(const ShortStore::HeldTotalsWarnings& held);
 void tellUnread(const QVector<UnreadCell>& unread);
-void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout, const QVector<int>& order,
+bool writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout, const QVector<int>& order,
                const QString& path, QString& curDecno, Progress& progress);
 
 // The run from the header index on; returns at the first refusal (its message shown). Throws
@@ -409,8 +451,9 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, Progress&
     std::optional<platform::Transaction> whole;
     if (own.HasSavepoints() && !own.InTransaction())
         whole.emplace(own);
+    bool complete = true;
     try {
-        writeRows(ed, book, layout, order, path, curDecno, progress);
+        complete = writeRows(ed, book, layout, order, path, curDecno, progress);
     } catch (const platform::Error&) {
         keep(whole, progress);
         tellTotals(held);
@@ -424,6 +467,9 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, Progress&
     told.Show();
     if (!kept)
         throw platform::Error(platform::err::DbGenericError, QStringLiteral("The import could not be stored."));
+    // Stopped by a refused save (told): what was stored before stays.
+    if (!complete)
+        return Outcome::Refused;
     ed.ShowLines();
     return Outcome::Done;
 }
@@ -462,12 +508,13 @@ bool keep(std::optional<platform::Transaction>& whole, Progress& progress)
     progress.records = 0;
     progress.lines = 0;
     progress.unread.clear();
+    progress.stored.clear();
     return false;
 }
 
 // The writing pass: every data row in order, a new record per declaration number of a
-// several-declaration file. Throws platform::Error.
-void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout, const QVector<int>& order,
+// several-declaration file. False when it stopped at a refused save. Throws platform::Error.
+bool writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout, const QVector<int>& order,
                const QString& path, QString& curDecno, Progress& progress)
 {
     platform::Connection& own = FormShortSupport::OwnConn();
@@ -481,16 +528,17 @@ void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout,
             const QString decno = ImportWorkbook::DecnoOf(book, layout, row);
             if (decno != curDecno) {
                 if (lines)
-                    lines->Write(progress.unread);
+                    progress.written(*lines);
                 curDecno = decno;
-                startDeclaration(ed, exportDb, book, layout, row, decno, progress);
+                if (!startDeclaration(ed, exportDb, book, layout, row, decno, progress))
+                    return false;
             }
         }
         if (ed.Transno() == kNew)
             continue;
         if (!lines || lines->Transno() != ed.Transno() || lines->ExportRef() != ed.ExportRef()) {
             if (lines)
-                lines->Write(progress.unread);
+                progress.written(*lines);
             lines.emplace(own, exportDb, ed.Transno(), ed.ExportRef(), ed.DecnoText(),
                           book.SheetNames().value(book.Sheet() - 1));
         }
@@ -498,9 +546,10 @@ void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout,
             ++progress.lines;
     }
     if (lines)
-        lines->Write(progress.unread);
+        progress.written(*lines);
     if (cut > 0)
         addSummaryLine(progress.summary, ImportWorkbook::CutTextsLine(cut));
+    return true;
 }
 
 }  // namespace
@@ -679,12 +728,16 @@ QString GetFile(Editor& ed, const QString& path)
     Outcome outcome = Outcome::Refused;
     QString failure;
     if (readable) {
+        // A write refused part way (a later program updated the database, on a kind where each
+        // record is stored on its own) tells what the import had stored before it.
+        const core::RefusalStops stops([&progress] { return storedText(progress); });
         try {
             outcome = run(ed, book, path, progress);
         } catch (const platform::Error& e) {
-            failure = e.number() == platform::err::Overflow ? TooManyRowsText(path)
-                      : e.number() == kHeldByRun            ? e.description()
-                                                            : ImportWorkbook::ErrorFileText(path);
+            failure = e.number() == platform::err::Overflow         ? TooManyRowsText(path)
+                      : e.number() == kHeldByRun                    ? e.description()
+                      : e.number() == platform::err::NewerStructure ? core::RefusedText(e.description())
+                                                                    : ImportWorkbook::ErrorFileText(path);
         }
     }
     // The editor ends on the last record the import saved, or on the record it showed before; never

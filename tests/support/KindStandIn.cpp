@@ -1,5 +1,6 @@
 #include "support/KindStandIn.h"
 
+#include "core/ProgramState.h"
 #include "platform/Clock.h"
 
 #include <QAtomicInteger>
@@ -13,6 +14,7 @@
 #include <QSqlResult>
 
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace testing_support {
 namespace {
@@ -325,6 +327,23 @@ QString SqliteFormOf(DbKind kind, const QString& sql)
     s = replaced(s, "\\blen\\s*\\(", QStringLiteral("length("));
     s = replaced(s, "\\b(ucase)\\s*\\(", QStringLiteral("upper("));
     return s;
+}
+
+void ReopenAsKind(platform::DbKind kind)
+{
+    core::ProgramState& s = core::state();
+    for (platform::ConnectionPtr* conn : {&s.mConnOwn, &s.mConnExport, &s.mConnRef, &s.mConnGoods}) {
+        if (!*conn)
+            continue;
+        const QString file =
+            platform::ConnectionStringValue((*conn)->ConnectionString(), QStringLiteral("Data Source"));
+        auto server = std::make_shared<platform::Connection>();
+        server->Open(KindConnectionString(kind, file));
+        if (server->Kind() != kind)
+            throw std::logic_error("the stand-in opened another kind");
+        *conn = server;
+    }
+    s.mDBFormat = platform::FormatOfKind(kind);
 }
 
 }  // namespace testing_support

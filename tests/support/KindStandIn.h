@@ -29,4 +29,10 @@ QString KindConnectionString(platform::DbKind kind, const QString& file);
 // of the other kinds. What the embedded kind runs as it is stays as it is.
 QString SqliteFormOf(platform::DbKind kind, const QString& sql);
 
+// The program's connections opened again as a server kind on the same files (a KindStandIn living
+// meanwhile runs each statement there): the own, export, reference and goods databases, which a
+// site opens all of the one kind its settings name, and to which the program sends that kind's
+// statements.
+void ReopenAsKind(platform::DbKind kind);
+
 }  // namespace testing_support

@@ -42,25 +42,7 @@ constexpr double kEditedWeight = 6111;
 // What B does to X while A sends.
 enum class Change { EditSavedAndQueued, DontSendStaleRow, SendStaleRow, MoveOutFreshList };
 
-// The program's connections opened again as a server kind on the same files (a
-// testing_support::KindStandIn living meanwhile runs each statement there): the own, export,
-// reference and goods databases, which a site opens all of the one kind its settings name, and to
-// which the program sends that kind's statements.
-inline void ReopenAsKind(platform::DbKind kind)
-{
-    core::ProgramState& s = core::state();
-    for (platform::ConnectionPtr* conn : {&s.mConnOwn, &s.mConnExport, &s.mConnRef, &s.mConnGoods}) {
-        if (!*conn)
-            continue;
-        const QString file =
-            platform::ConnectionStringValue((*conn)->ConnectionString(), QStringLiteral("Data Source"));
-        auto server = std::make_shared<platform::Connection>();
-        server->Open(testing_support::KindConnectionString(kind, file));
-        ASSERT_EQ(server->Kind(), kind);
-        *conn = server;
-    }
-    s.mDBFormat = platform::FormatOfKind(kind);
-}
+using testing_support::ReopenAsKind;
 
 class TwoWorkstationsOnTheDemo : public testing_support::TestEnv {
 protected:

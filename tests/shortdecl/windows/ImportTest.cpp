@@ -4,13 +4,18 @@
 #include "shortdecl/windows/EditorFixture.h"
 #include "shortdecl/windows/ImportFixture.h"
 #include "core/MyFuncFormat.h"
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
+#include "platform/BusyWait.h"
 #include "platform/Workbook.h"
+#include "platform/WriteCheck.h"
+#include "schema/UpgradeSteps.h"
 #include "shortdecl/ImportLines.h"
 #include "shortdecl/ImportWorkbook.h"
 #include "decl/ShortRecord.h"
 #include "support/KillRun.h"
 #include "support/KillSpan.h"
+#include "support/KindStandIn.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "ui/ModalDialog.h"
@@ -818,6 +823,128 @@ TEST_F(EditorImportTest, SeveralDeclarationFileStartsAndSavesARecordPerNumber)
 }  // namespace
 
 namespace {
+
+// On a database kind without savepoints (MS ACCESS) each record and each declaration's lines are
+// stored on their own. Another workstation updates the structure while the import runs: the write
+// that finds it is refused, the import stops there and tells once what it had stored before, never
+// that nothing changed; what was stored stays, nothing after it is stored.
+struct RefusedPartWay {
+    const char* name;
+    // The update lands just before the import's first write, its first write of lines, or its first
+    // write after the lines of the first declaration (the second declaration's record).
+    enum class At { FirstWrite, FirstLines, AfterTheLines } at;
+    QString told;  // what the one box says of what was stored ("" for the plain refusal)
+    int records;   // records stored
+    int lines;     // lines stored
+};
+
+class ImportRefusedPartWayTest : public EditorImportTest, public testing::WithParamInterface<RefusedPartWay> {
+protected:
+    void SetUp() override
+    {
+        EditorImportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        exportDb().Execute(
+            "insert into hdec (refno, dec_no, Cancel, tran_mode, voy, GROSSWGT, comp_tax, comp_branc, broker_brh) "
+            "select 'R2', 'A0011234567891', Cancel, tran_mode, voy, GROSSWGT, comp_tax, comp_branc, broker_brh "
+            "from hdec where refno='R1'");
+        exportDb().Execute("insert into inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, "
+                           "rele_port, vesname1) select 'R2', cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, "
+                           "rele_port, vesname1 from inv_hdr where refno='R1'");
+        exportDb().Execute(
+            "insert into ddec (refno, item, invqty, qty, tar_cl, tar_st, invqty_u, qty_u, Weight, weight_u, num_pack, "
+            "unit_pack, fob_vf, fob_vb, exch_r) select 'R2', item, invqty, qty, tar_cl, tar_st, invqty_u, qty_u, "
+            "Weight, weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r from ddec where refno='R1'");
+        other.Open(own().ConnectionString());
+        testing_support::ReopenAsKind(platform::DbKind::Access);
+        ASSERT_FALSE(own().HasSavepoints());
+    }
+    void TearDown() override
+    {
+        platform::SetStatementHooks({}, {});
+        if (other.IsOpen()) {
+            platform::UncheckedWrites back(other);
+            other.Execute(QStringLiteral("update consedi set version=?"), {UpgradeSteps::kStructureVersion});
+            other.Close();
+        }
+        EditorImportTest::TearDown();
+    }
+    testing_support::KindStandIn standIn;
+    platform::Connection other;  // the workstation that updates the structure
+};
+
+TEST_P(ImportRefusedPartWayTest, TellsWhatItStoredAndStopsThere)
+{
+    const RefusedPartWay& c = GetParam();
+    frmShort& e = open();
+    prompter->clear();
+    const QString file = path(QStringLiteral("several.xlsx"));
+    writeXlsx(file,
+              {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"), QStringLiteral("NUM_PACK")},
+               {QStringLiteral("A0011234567890"), 1, 4, 1},
+               {QStringLiteral("A0011234567891"), 1, 6, 1}});
+    // The moments are taken between the import's transactions, where the other workstation may
+    // write: as the import reads an export declaration's header (to start its record) or its lines.
+    static const QRegularExpression header(QStringLiteral("\\bfrom hdec where dec_no\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lines(QStringLiteral("^select item,tar_cl,"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    int headers = 0;
+    bool linesRead = false;
+    bool upgraded = false;
+    platform::SetStatementHooks(
+        [&](platform::Connection& conn, const QString& sql) {
+            if (upgraded || &conn == &other)
+                return;
+            const bool atHeader = header.match(sql).hasMatch();
+            const bool atLines = lines.match(sql).hasMatch();
+            headers += atHeader ? 1 : 0;
+            // The second declaration starts once the first one's lines are written.
+            const bool now = c.at == RefusedPartWay::At::FirstWrite   ? atHeader && headers == 1
+                             : c.at == RefusedPartWay::At::FirstLines ? atLines
+                                                                      : atHeader && linesRead;
+            linesRead = linesRead || atLines;
+            if (!now)
+                return;
+            upgraded = true;
+            other.Execute(QStringLiteral("update consedi set version=?"),
+                          {(UpgradeSteps::kStructureVersionMilli + 1) / 1000.0});
+        },
+        {});
+    importFile(e, file);
+    platform::SetStatementHooks({}, {});
+    ASSERT_TRUE(upgraded) << "the import did not reach the moment";
+    EXPECT_TRUE(core::NewerStructure());
+    ASSERT_EQ(prompter->texts().size(), 1) << prompter->texts().join('\n').toStdString();
+    const QString told = prompter->texts().first();
+    if (c.told.isEmpty()) {
+        EXPECT_EQ(told, core::NewerStructureRefusal());
+    } else {
+        EXPECT_TRUE(told.contains(QStringLiteral(u"หยุดทำรายการนี้ก่อนจบ"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral(u"ไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"))) << told.toStdString();
+    }
+    EXPECT_EQ(own().Query("select count(*) from short_hdr").Field(0).toInt(), c.records);
+    EXPECT_EQ(own().Query("select count(*) from short_det").Field(0).toInt(), c.lines);
+    EXPECT_EQ(own().Query("select count(*) from short_hdr where DECNO='A0011234567891'").Field(0).toInt(), 0)
+        << "the second declaration was stored after the refusal";
+    // The editor stands on the record the import stored, or on a new one.
+    EXPECT_EQ(e.mTransno, c.records ? QStringLiteral("ABCD000000042") : QStringLiteral("New"));
+    EXPECT_TRUE(e.isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnAccess, ImportRefusedPartWayTest,
+    testing::Values(
+        RefusedPartWay{"AtTheFirstWrite", RefusedPartWay::At::FirstWrite, QString(), 0, 0},
+        RefusedPartWay{
+            "BeforeTheFirstDeclarationsLines", RefusedPartWay::At::FirstLines,
+            QStringLiteral(u"บันทึกใบขนใหม่ Ref.no. : ABCD000000042 เลขที่ใบขน : A0011234567890 และรายการ 0 รายการ"), 1, 0},
+        RefusedPartWay{
+            "BeforeTheSecondDeclaration", RefusedPartWay::At::AfterTheLines,
+            QStringLiteral(u"บันทึกใบขนใหม่ Ref.no. : ABCD000000042 เลขที่ใบขน : A0011234567890 และรายการ 1 รายการ"), 1, 1}),
+    [](const testing::TestParamInfo<RefusedPartWay>& info) { return std::string(info.param.name); });
 
 TEST_F(ImportTest, TextsLongerThanTheirColumnAreCutAndCountedInTheSummary)
 {
