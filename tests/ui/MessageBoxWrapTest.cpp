@@ -2,6 +2,7 @@
 // and the screen instead of being cut at the right.
 #include "support/TestEnv.h"
 #include "support/windows/LabelLines.h"
+#include "support/windows/ProgramFontEnv.h"
 #include "support/windows/WindowShots.h"
 #include "platform/ProgramFolder.h"
 #include "ui/QtPrompter.h"
@@ -140,8 +141,7 @@ TEST_F(MessageBoxWrapTest, AListOfManyLinesScrollsInsideTheScreen)
 // stays on the screen and reads the whole text in order.
 TEST_F(MessageBoxWrapTest, AStampIsNeverBrokenInside)
 {
-    const QFont toolkitFont = QApplication::font();
-    QApplication::setFont(ui::ProgramFont());
+    const testing_support::InProgramFont font;
     const QString stamps[] = {
         QStringLiteral("12/12/2026 11:30:15"), QStringLiteral("12/12/2026"),     QStringLiteral("11:30:15"),
         QStringLiteral("9,999,999.99"),        QStringLiteral("A0011234567890"), QStringLiteral("2026-12-12 08:05"),
@@ -186,15 +186,13 @@ TEST_F(MessageBoxWrapTest, AStampIsNeverBrokenInside)
         }
     }
     EXPECT_GT(checked, 100);
-    QApplication::setFont(toolkitFont);
 }
 
 // A label of a window that shows such texts keeps its stamps whole the same way at whatever width
 // its window gives it, reads its whole text, and asks the height its lines take.
 TEST_F(MessageBoxWrapTest, AStampLabelKeepsItsStampsWholeAtEveryWidth)
 {
-    const QFont toolkitFont = QApplication::font();
-    QApplication::setFont(ui::ProgramFont());
+    const testing_support::InProgramFont font;
     const QString stamp = QStringLiteral("12/12/2026 11:30:15");
     const QString text =
         QStringLiteral(u"ผลตอบรับของกรมศุลฯ ลงเวลา %1 ของ Ref. No. A0011234567890 อาจเป็นผลของข้อมูลที่ส่งไปเมื่อ %1 "
@@ -221,7 +219,6 @@ TEST_F(MessageBoxWrapTest, AStampLabelKeepsItsStampsWholeAtEveryWidth)
         ++checked;
     }
     EXPECT_GT(checked, 50);
-    QApplication::setFont(toolkitFont);
 }
 
 // A title bar shows " (on <machine>)" after the title only where a window manager adds it: an X11

@@ -3,6 +3,7 @@
 // program's font, the window stays within a 1024x768 screen less its task bar, and everything in it
 // is read whole: the question, every row (scrolling to it), what each choice does (scrolling where it
 // is long), and the OK and Cancel buttons.
+#include "support/windows/ProgramFontEnv.h"
 #include "support/TestEnv.h"
 #include "support/windows/WindowShots.h"
 #include "decl/HandOver.h"
@@ -154,15 +155,14 @@ protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        mFont = QApplication::font();
-        QApplication::setFont(ui::ProgramFont());
+        mFont.emplace();
     }
     void TearDown() override
     {
-        QApplication::setFont(mFont);
+        mFont.reset();
         TestEnv::TearDown();
     }
-    QFont mFont;
+    std::optional<testing_support::InProgramFont> mFont;
 };
 
 TEST_F(HeldAnswerWindowTest, ManyDocumentsReadWholeWithinTheScreen)

@@ -6,6 +6,7 @@
 #include "paperless/SendHandOver.h"
 #include "paperless/windows/frmSend.h"
 #include "shell/windows/MDIForm1.h"
+#include "support/windows/ProgramFontEnv.h"
 #include "support/SilentLock.h"
 #include "ui/WindowFit.h"
 
@@ -35,8 +36,7 @@ protected:
     void SetUp() override
     {
         PaperlessEnv::SetUp();
-        mFont = QApplication::font();
-        QApplication::setFont(ui::ProgramFont());
+        mFont.emplace();
         own().Execute(QStringLiteral("update vorna set PROFILE='ABCD', OUT_PATH=? where rec_no=1"),
                       {makeDir(QStringLiteral("van/out"))});
         testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
@@ -68,7 +68,7 @@ protected:
     void TearDown() override
     {
         mMain.reset();
-        QApplication::setFont(mFont);
+        mFont.reset();
         PaperlessEnv::TearDown();
     }
 
@@ -106,7 +106,7 @@ protected:
     }
 
     std::unique_ptr<MDIForm1> mMain;
-    QFont mFont;
+    std::optional<testing_support::InProgramFont> mFont;
 };
 
 TEST_F(OutboxFitTest, TheStateTextsReadWholeAt1024x768And1280x800)

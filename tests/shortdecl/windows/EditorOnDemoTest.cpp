@@ -11,6 +11,7 @@
 #include "shortdecl/windows/frmShort.h"
 #include "shortdecl/windows/ImportFixture.h"
 #include "shortdecl/windows/MessageShots.h"
+#include "support/windows/ProgramFontEnv.h"
 #include "support/TestDatabases.h"
 #include "support/windows/InView.h"
 #include "support/windows/QtWarningsFail.h"
@@ -48,15 +49,14 @@ protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        mFont = QApplication::font();
-        QApplication::setFont(ui::ProgramFont());
+        mFont.emplace();
     }
     void TearDown() override
     {
         delete frmShort::Loaded();
         mMain.reset();
         testing_support::CloseTestDatabases();
-        QApplication::setFont(mFont);
+        mFont.reset();
         TestEnv::TearDown();
     }
 
@@ -113,7 +113,7 @@ protected:
     }
 
     std::unique_ptr<MDIForm1> mMain;
-    QFont mFont;
+    std::optional<testing_support::InProgramFont> mFont;
 };
 
 TEST_F(EditorOnDemoTest, SampleWorkbookAfterItsDeclarationsWerePickedTakesNothingAndTheEditorStaysOnItsRecord)

@@ -110,6 +110,19 @@ protected:
         ASSERT_EQ(kept(), 2);
         ASSERT_EQ(status(), QStringLiteral("W"));
     }
+    // Documents 1, 2 (6,111) and 3 (6,222.5) handed over five minutes apart; customs' rejection
+    // stamped 11:00 and acceptance stamped 11:05 read in one press.
+    void rejectionAndAcceptanceHeldAmongThree()
+    {
+        ASSERT_NO_FATAL_FAILURE(twoDocuments());
+        ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+        ASSERT_EQ(kept(), 3);
+        answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+        answer(true, 2, QStringLiteral("2026-12-12T11:05:00"));
+        sendReceive();
+    }
     int wordsGiven()
     {
         return own()
@@ -281,14 +294,7 @@ TEST_F(TakeBackTheWord, WhatTheUserSentSinceTheWordStaysSent)
 // acceptance then ends it as customs answered.
 TEST_F(TakeBackTheWord, OfTwoWordsTheOneNamedGoesAlone)
 {
-    ASSERT_NO_FATAL_FAILURE(twoDocuments());
-    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
-    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-    sendReceive();
-    ASSERT_EQ(kept(), 3);
-    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
-    answer(true, 2, QStringLiteral("2026-12-12T11:05:00"));
-    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(rejectionAndAcceptanceHeldAmongThree());
     ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
     ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA"));
     ASSERT_TRUE(wordOn(3));  // the acceptance: wrong
@@ -331,14 +337,7 @@ TEST_F(TakeBackTheWord, OfTwoWordsTheOneNamedGoesAlone)
 // while the last stands, and the last taken back after it, leave everything as before both words.
 TEST_F(TakeBackTheWord, TwoWordsTakenBackInEitherOrderEachUndoesItsOwnAlone)
 {
-    ASSERT_NO_FATAL_FAILURE(twoDocuments());
-    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
-    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-    sendReceive();
-    ASSERT_EQ(kept(), 3);
-    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
-    answer(true, 2, QStringLiteral("2026-12-12T11:05:00"));
-    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(rejectionAndAcceptanceHeldAmongThree());
     const auto state = [&] {
         QStringList s{status(), QString::number(writtenBackWeight())};
         for (platform::Recordset rs = own().Query(

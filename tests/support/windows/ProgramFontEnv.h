@@ -1,30 +1,43 @@
 #pragma once
-// A test database environment whose windows are laid out in the program's own font, as the
-// program sets it at start-up; the toolkit's font is put back afterwards.
+// Windows laid out in the program's own font, as the program sets it at start-up; the toolkit's font
+// is put back afterwards.
 #include "support/TestDatabases.h"
 #include "ui/WindowFit.h"
 
 #include <QApplication>
 #include <QFont>
+#include <optional>
 
 namespace testing_support {
 
+// While one lives, the application's font is the program's own.
+class InProgramFont {
+public:
+    InProgramFont() : mToolkit(QApplication::font()) { QApplication::setFont(ui::ProgramFont()); }
+    ~InProgramFont() { QApplication::setFont(mToolkit); }
+    InProgramFont(const InProgramFont&) = delete;
+    InProgramFont& operator=(const InProgramFont&) = delete;
+
+private:
+    QFont mToolkit;
+};
+
+// A test database environment whose windows are laid out in the program's own font.
 class ProgramFontEnv : public DbEnv {
 protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        mFont = QApplication::font();
-        QApplication::setFont(ui::ProgramFont());
+        mFont.emplace();
     }
     void TearDown() override
     {
-        QApplication::setFont(mFont);
+        mFont.reset();
         DbEnv::TearDown();
     }
 
 private:
-    QFont mFont;
+    std::optional<InProgramFont> mFont;
 };
 
 }  // namespace testing_support
