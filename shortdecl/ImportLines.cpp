@@ -727,6 +727,7 @@ QString GetFile(Editor& ed, const QString& path)
     // nothing was taken.
     Outcome outcome = Outcome::Refused;
     QString failure;
+    bool refused = false;  // by a later program's structure: told as a refusal, not as a fault
     if (readable) {
         // A write refused part way (a later program updated the database, on a kind where each
         // record is stored on its own) tells what the import had stored before it.
@@ -734,6 +735,7 @@ QString GetFile(Editor& ed, const QString& path)
         try {
             outcome = run(ed, book, path, progress);
         } catch (const platform::Error& e) {
+            refused = e.number() == platform::err::NewerStructure;
             failure = e.number() == platform::err::Overflow         ? TooManyRowsText(path)
                       : e.number() == kHeldByRun                    ? e.description()
                       : e.number() == platform::err::NewerStructure ? core::RefusedText(e.description())
@@ -751,7 +753,7 @@ QString GetFile(Editor& ed, const QString& path)
     ed.HideProgress();
     ed.SetBusy(false);
     if (!failure.isEmpty())
-        platform::MsgBox(failure, mb::OKOnly | mb::Critical);
+        platform::MsgBox(failure, mb::OKOnly | (refused ? mb::Exclamation : mb::Critical));
     else if (outcome == Outcome::NoData)
         platform::MsgBox(NoDataText(path), mb::OKOnly | mb::Exclamation);
     else if (outcome == Outcome::Done && progress.records == 0 && progress.lines == 0)

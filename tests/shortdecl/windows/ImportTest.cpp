@@ -918,6 +918,7 @@ TEST_P(ImportRefusedPartWayTest, TellsWhatItStoredAndStopsThere)
     EXPECT_TRUE(core::NewerStructure());
     ASSERT_EQ(prompter->texts().size(), 1) << prompter->texts().join('\n').toStdString();
     const QString told = prompter->texts().first();
+    EXPECT_EQ(prompter->prompts.first().icon(), mb::Exclamation) << "a refusal, not a fault";
     if (c.told.isEmpty()) {
         EXPECT_EQ(told, core::NewerStructureRefusal());
     } else {
