@@ -33,7 +33,7 @@ DocumentFile::~DocumentFile()
     mTemp.remove();
 }
 
-bool DocumentFile::writeWhole(const QByteArray& bytes)
+bool DocumentFile::writeWhole(const QByteArray& bytes, bool flushed)
 {
 #ifdef Q_OS_UNIX
     mWhole = true;
@@ -58,11 +58,16 @@ bool DocumentFile::writeWhole(const QByteArray& bytes)
         }
         done += n;
     }
+    if (flushed && ::fsync(fd) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return fail(code);
+    }
     if (::close(fd) != 0)
         return fail(errno);
     return true;
 #else
-    return open() && mTemp.write(bytes) == bytes.size();
+    return open() && mTemp.write(bytes) == bytes.size() && (!flushed || mTemp.flush());
 #endif
 }
 
@@ -70,6 +75,15 @@ bool DocumentFile::WriteWhole(const QString& path, const QByteArray& bytes, QStr
 {
     DocumentFile file(path);
     const bool written = file.writeWhole(bytes) && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
+}
+
+bool DocumentFile::WriteWholeFlushed(const QString& path, const QByteArray& bytes, QString* error)
+{
+    DocumentFile file(path);
+    const bool written = file.writeWhole(bytes, true) && file.commit();
     if (!written && error)
         *error = file.errorString();
     return written;

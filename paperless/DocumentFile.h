@@ -22,7 +22,8 @@ public:
     QIODevice* device() { return &mTemp; }
     // Instead of open() and the device: writes the whole partial file at once (with as few calls
     // to the system as it takes).
-    bool writeWhole(const QByteArray& bytes);
+    // With `flushed`, the partial file is flushed to the disk before it is closed.
+    bool writeWhole(const QByteArray& bytes, bool flushed = false);
     // Closes the partial file and renames it to the final name, replacing a file of that name.
     bool commit();
     // Closes the partial file and keeps it beside its final name, for a rename later.
@@ -32,6 +33,10 @@ public:
     // A whole file written the same way and put in place: false when it could not be (nothing
     // of it is left then); the reason in `error`.
     static bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // The same, the file flushed to the disk before it is put in place. A stop before the rename
+    // leaves "<name>.part", which the next write of that name replaces (not a name drawn at random
+    // that nothing would ever come back to).
+    static bool WriteWholeFlushed(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
     // Flushes what was written into a folder's file system to the disk (where the system allows;
     // elsewhere nothing is done). False when the flush failed.

@@ -109,6 +109,11 @@ namespace {
 
 bool WriteFlushed(const QByteArray& bytes, const QString& target)
 {
+#ifdef Q_OS_UNIX
+    // Not QSaveFile: on Linux it gives its unnamed file a name drawn at random before the rename,
+    // and a stop between the two leaves that name in the customer's folder for good.
+    return DocumentFile::WriteWholeFlushed(target, bytes);
+#else
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
@@ -118,6 +123,7 @@ bool WriteFlushed(const QByteArray& bytes, const QString& target)
         return false;
     }
     return out.commit();
+#endif
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ void SetRetryWait(std::function<void()> wait);
 
 // Copies source to target through a temporary file in the target's folder that is renamed over
 // target (an existing target is replaced), flushed to the disk. False when anything fails; target
-// is then unchanged.
+// is then unchanged. On Unix the temporary file is "<target>.part": a stop before the rename
+// leaves it, and the next copy to target replaces it.
 bool CopyReplacing(const QString& source, const QString& target);
 // Writes content to target the same way, but without waiting for the disk where
 // DocumentFile::SyncFolder flushes a folder's files together (Linux; elsewhere the file is flushed

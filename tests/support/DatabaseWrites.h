@@ -4,6 +4,9 @@
 // transaction is open any more (its commit, once stored, or its rollback) ends it. A kill the
 // marker finds inside a write came after the child changed a row and before that change was stored
 // or taken back.
+//
+// With a pause, the child waits that long at each row it changes: a write's moments between its
+// file work and its commit, a few microseconds wide, become wide enough for random kills to land in.
 #include "platform/Db.h"
 #include "support/KillRun.h"
 
@@ -11,14 +14,17 @@
 #include <QSqlDriver>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 namespace testing_support {
 
 class DatabaseWrites {
 public:
     // Marks the writes of `conn` in the marker of `folder` (none for a connection of another kind).
-    DatabaseWrites(platform::Connection& conn, const QString& folder) : mMarker(folder)
+    DatabaseWrites(platform::Connection& conn, const QString& folder, int pauseMs = 0)
+        : mMarker(folder), mPauseMs(pauseMs)
     {
         const QVariant handle = conn.Database().driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -38,6 +44,8 @@ private:
             w->mOpen = true;
             w->mMarker.begin();
         }
+        if (w->mPauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(w->mPauseMs));
     }
     static int ran(unsigned, void* self, void*, void*)
     {
@@ -51,6 +59,7 @@ private:
     WriteMarker mMarker;
     sqlite3* mDb = nullptr;
     bool mOpen = false;
+    int mPauseMs = 0;
 };
 
 }  // namespace testing_support

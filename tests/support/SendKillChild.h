@@ -134,9 +134,10 @@ inline void EndChild(QProcess& child, const QString& clientFolder)
 
 // A child that gives or takes back the user's word on the demo of `folder` (the site's VAN, the
 // amended declaration's copies owed): `work` runs once the test is told it is ready, its writes
-// marked in `markerFolder` and the own database's writes in `folder`.
+// marked in `markerFolder` and the own database's writes in `folder` (each row changed followed by
+// a pause of `pauseMs`, DatabaseWrites).
 [[noreturn]] inline void WordChild(const QString& folder, const QString& markerFolder,
-                                   const std::function<void()>& work)
+                                   const std::function<void()>& work, int pauseMs = 0)
 {
     platform::Clock::set(TestEnv::defaultNow());
     OpenTestDatabases(folder + QStringLiteral("/demo"));
@@ -146,7 +147,7 @@ inline void EndChild(QProcess& child, const QString& clientFolder)
     core::state().bSendDcla = true;
     QDir().mkpath(markerFolder);
     WriteMarker marker(markerFolder);
-    const DatabaseWrites writes(*core::state().mConnOwn, folder);
+    const DatabaseWrites writes(*core::state().mConnOwn, folder, pauseMs);
     ReadyThenWrite(marker, work);
 }
 

@@ -52,9 +52,12 @@ KILL_CHILD(WordTakeBack)
     testing_support::WordChild(folder, takeBackMarkerFolder(folder), [] { takeBackOnTheRow(); });
 }
 
+// The files a word left due, with a pause at each row changed: the moment after the word's copy is
+// written and before that is recorded is otherwise too short for the kills to find.
 KILL_CHILD(WordsFiles)
 {
-    testing_support::WordChild(folder, takeBackMarkerFolder(folder), [] { writeTheWordsFiles(); });
+    testing_support::WordChild(
+        folder, takeBackMarkerFolder(folder), [] { writeTheWordsFiles(); }, 3);
 }
 
 namespace {
@@ -223,20 +226,24 @@ protected:
         EXPECT_EQ(namesThere(), QStringList{name});
         EXPECT_EQ(dues(), 0);
     }
-    // What the customer's copy is at a kill: the first one (1), the word's (2), or neither whole (0).
+    // What the customer's copy under its name is at a kill: the first one (1), the word's (2), or
+    // neither whole (0). A partial file beside it ("<name>.part", a write cut short) is not the copy;
+    // the next run replaces it (namesThere then holds none).
     int whichCopy()
     {
         const QByteArray now = content(copyPath());
         if (now == first)
             return 1;
-        return copiedWeights() == QList<double>{kEditedWeight} ? 2 : 0;
+        const QByteArray end = first.trimmed().right(24);
+        return now.trimmed().endsWith(end) && weightsIn(copyPath()).value(kEditedLine - 1) == kEditedWeight ? 2 : 0;
     }
     // At a kill: the customer's copy is one of the two whole, and a kept copy is the first one whole.
     void expectWholeAtTheKill(int at, bool keptThere)
     {
         EXPECT_NE(at, 0) << "the customer's copy is half written";
-        if (keptThere)
+        if (keptThere) {
             EXPECT_TRUE(content(keptPath()) == first) << "the kept copy is half written";
+        }
     }
     QString name;
     QByteArray first;
