@@ -1,5 +1,7 @@
 #include "platform/UserSettings.h"
 
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 
 namespace platform {
@@ -25,10 +27,26 @@ QHash<QString, QString> GetSettings(const QString& appName, const QString& secti
     return values;
 }
 
+void FreeOwnerlessLock(const QString& lockPath)
+{
+    if (!QFileInfo::exists(lockPath))
+        return;
+    QLockFile lock(lockPath);
+    qint64 pid = 0;
+    QString host, app;
+    if (lock.getLockInfo(&pid, &host, &app))
+        return;  // an owner to ask: dead, its lock is taken at once anyway
+    // Taken once it is two seconds old (waited for, when younger), then let go for the store.
+    lock.setStaleLockTime(2000);
+    if (lock.tryLock(3000))
+        lock.unlock();
+}
+
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
 {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganisation), appName);
     s.setValue(path(section, key), value);
+    FreeOwnerlessLock(s.fileName() + QStringLiteral(".lock"));
     s.sync();
 }
 
@@ -36,6 +54,7 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
 {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganisation), appName);
     s.remove(path(section, key));
+    FreeOwnerlessLock(s.fileName() + QStringLiteral(".lock"));
     s.sync();
 }
 

@@ -16,4 +16,11 @@ QHash<QString, QString> GetSettings(const QString& appName, const QString& secti
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& appName, const QString& section, const QString& key);
 
+// The store's file is written under a lock file beside it ("<file>.lock"). A program stopped after
+// it made that lock and before it wrote its owner in it leaves a lock nobody can ask about, which
+// the next writer would wait on for half a minute. Such a lock is removed once it is two seconds
+// old (the owner is written at once after the lock is made), waited for until then; a lock with its
+// owner written is left alone. SaveSetting and DeleteSetting do this before they write.
+void FreeOwnerlessLock(const QString& lockPath);
+
 }  // namespace platform
