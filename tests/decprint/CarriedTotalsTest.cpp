@@ -178,8 +178,9 @@ TEST_F(CarriedTotalsTest, ACarriedChargesLineReadsBackWholeKeepsEachChargeOnOneP
         // A row that goes on with a charge (it begins with a currency) is on the page of the row
         // before it.
         for (qsizetype i = 1; i < rows.size(); ++i)
-            if (QRegularExpression(QStringLiteral("^[A-Z]{3} ")).match(rows[i].text).hasMatch())
+            if (QRegularExpression(QStringLiteral("^[A-Z]{3} ")).match(rows[i].text).hasMatch()) {
                 EXPECT_EQ(rows[i].page, rows[i - 1].page) << rows[i].text.toStdString();
+            }
         // Read back by both extractors with every amount whole on its line.
         for (const QString& program : {QStringLiteral("pdftotext"), QStringLiteral("mutool")}) {
             SCOPED_TRACE(program.toStdString());
@@ -309,8 +310,9 @@ TEST_P(ChargesNoteTest, TheNoteKeepsClearOfTheSignersCaptionAtEverySize)
     });
     // the continuation pages carry the note; with the twelve items' units page 1 does too
     EXPECT_TRUE(pagesWithNote.contains(2));
-    if (units)
+    if (units) {
         EXPECT_TRUE(pagesWithNote.contains(1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, ChargesNoteTest, testing::Combine(testing::Bool(), testing::Bool()));
