@@ -71,10 +71,10 @@ bool DocumentFile::writeWhole(const QByteArray& bytes, bool flushed)
 #endif
 }
 
-bool DocumentFile::WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
+bool DocumentFile::WriteWhole(const QString& path, const QByteArray& bytes, QString* error, bool flushed)
 {
     DocumentFile file(path);
-    const bool written = file.writeWhole(bytes) && file.commit();
+    const bool written = file.writeWhole(bytes, flushed) && file.commit();
     if (!written && error)
         *error = file.errorString();
     return written;
@@ -82,11 +82,7 @@ bool DocumentFile::WriteWhole(const QString& path, const QByteArray& bytes, QStr
 
 bool DocumentFile::WriteWholeFlushed(const QString& path, const QByteArray& bytes, QString* error)
 {
-    DocumentFile file(path);
-    const bool written = file.writeWhole(bytes, true) && file.commit();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    return WriteWhole(path, bytes, error, true);
 }
 
 bool DocumentFile::open() { return mTemp.open(QIODevice::WriteOnly | QIODevice::Truncate); }

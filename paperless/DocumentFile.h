@@ -32,7 +32,8 @@ public:
 
     // A whole file written the same way and put in place: false when it could not be (nothing
     // of it is left then); the reason in `error`.
-    static bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    static bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                           bool flushed = false);
     // The same, the file flushed to the disk before it is put in place. A stop before the rename
     // leaves "<name>.part", which the next write of that name replaces (not a name drawn at random
     // that nothing would ever come back to).
