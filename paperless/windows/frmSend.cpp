@@ -440,6 +440,7 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
             // (fitColumns): each button whole.
             auto* cell = new QWidget(grid);
             cell->setObjectName(QStringLiteral("actions%1").arg(r));
+            cell->setAutoFillBackground(true);  // the cell's text (the captions) does not show between them
             auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, cell);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(2);

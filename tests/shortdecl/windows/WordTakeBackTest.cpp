@@ -24,6 +24,8 @@
 #include "support/windows/ProgramFontEnv.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMutex>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -401,11 +403,17 @@ TEST_F(TakeBackTheWord, EveryButtonOfTheRowShowsWholeAt1024x768)
             EXPECT_GE(button->height(), button->fontMetrics().height()) << button->text().toStdString();
         }
         EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
-        if (const QString shots = qEnvironmentVariable("WEXIL_WINDOW_SHOTS"); !shots.isEmpty())
-            main->grab().save(QStringLiteral("%1/send-window-row-%2%3.png")
-                                  .arg(shots)
-                                  .arg(c.screen.width())
-                                  .arg(c.queued ? QStringLiteral("-queued") : QString()));
+        if (const QString shots = qEnvironmentVariable("WEXIL_WINDOW_SHOTS"); !shots.isEmpty()) {
+            const QString suffix =
+                QStringLiteral("%1%2").arg(c.screen.width()).arg(c.queued ? QStringLiteral("-queued") : QString());
+            main->grab().save(QStringLiteral("%1/send-window-row-%2.png").arg(shots, suffix));
+            // The editor behind it, brought to the front.
+            for (QMdiSubWindow* frame : main->mdiArea->subWindowList())
+                if (qobject_cast<frmShort*>(frame->widget()))
+                    main->mdiArea->setActiveSubWindow(frame);
+            QApplication::processEvents();
+            main->grab().save(QStringLiteral("%1/editor-behind-send-window-%2.png").arg(shots, suffix));
+        }
         if (c.queued && c.screen.width() == 1280) {
             // "click ไม่ส่ง" beside the word: out of the Outbox, the word still to take back.
             prompter->clear();
