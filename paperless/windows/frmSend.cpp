@@ -593,7 +593,6 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
               [&] { placed = OutboxRows::PlaceHeldAnswer(core::OwnConn(), row, to, core::state().mUserName); }))
         return;
     SetData();
-    forgetGonePdfs();
     if (placed.placed)
         ui::StatusEvents::Notify();
     if (!placed.placed) {
@@ -603,6 +602,7 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
     // The customer's XML copy and the amended declaration's PDF, once the figures are written back.
     if (!placed.exportLeft)
         SendReceive::WriteDues(mRun, row.transno);
+    forgetGonePdfs();
     // The status as the word left it, read again with the lists.
     QString statusNow;
     for (const QVector<OutboxRows::Row>* rows : {&mOutbox, &mNotSent})
@@ -653,7 +653,6 @@ void frmSend::takeBackWord(const OutboxRows::Row& row)
         return;
     const WordTakeBack::Word word = *chosen;
     SetData();
-    forgetGonePdfs();
     if (!taken.taken) {
         platform::MsgBox(taken.refusal, mb::OKOnly | mb::Exclamation);
         return;
@@ -661,6 +660,8 @@ void frmSend::takeBackWord(const OutboxRows::Row& row)
     // The figures written back before the word, with their files where those are due.
     if (!taken.exportLeft)
         SendReceive::WriteDues(mRun, row.transno);
+    // The PDF line names no PDF the take-back removed.
+    forgetGonePdfs();
     platform::MsgBox(OutboxRows::TakenBackText(row.transno, word), mb::OKOnly | mb::Information);
     if (taken.exportLeft)
         platform::MsgBox(OutboxRows::ExportLeftText(row.transno), mb::OKOnly | mb::Exclamation);

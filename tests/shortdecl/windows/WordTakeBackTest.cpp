@@ -265,6 +265,31 @@ TEST_F(TakeBackTheWord, TheOnlyAcceptanceTakenBackLeavesTheDeclaredFigures)
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
 }
 
+// The word given on the send window's row writes the amended declaration's PDF, which the window's
+// PDF line names; the take-back on the same window removes it, and the line no longer names it.
+TEST_F(TakeBackTheWord, ThePdfLineNamesNoPdfTheTakeBackRemoved)
+{
+    ASSERT_NO_FATAL_FAILURE(onlyAcceptanceHeld());
+    std::unique_ptr<frmSend> window = openSendWindow();
+    QPushButton* held = heldButton(*window);
+    ASSERT_NE(held, nullptr);
+    prompter->clear();
+    prompter->answer(mb::Yes);  // the second document: wrong
+    held->click();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString pdf = pdfs().first();
+    ASSERT_TRUE(window->lblPdf->text().contains(pdf)) << window->lblPdf->text().toStdString();
+
+    ASSERT_TRUE(takeBack(window.get()));
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_TRUE(pdfs().isEmpty()) << pdfs().join(u' ').toStdString();
+    EXPECT_FALSE(window->lblPdf->text().contains(pdf)) << window->lblPdf->text().toStdString();
+    EXPECT_FALSE(window->lblPdf->toolTip().contains(pdf)) << window->lblPdf->toolTip().toStdString();
+    for (const QString& row : window->PdfSummary())
+        EXPECT_FALSE(row.contains(pdf)) << row.toStdString();
+}
+
 // ---------------------------------------------------------------------------- one word of several, what the user did
 // since
 
