@@ -24,6 +24,8 @@
 #include "support/windows/ProgramFontEnv.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMutex>
@@ -432,6 +434,10 @@ TEST_F(TakeBackTheWord, EveryButtonOfTheRowShowsWholeAt1024x768)
             const QString suffix =
                 QStringLiteral("%1%2").arg(c.screen.width()).arg(c.queued ? QStringLiteral("-queued") : QString());
             main->grab().save(QStringLiteral("%1/send-window-row-%2.png").arg(shots, suffix));
+            // On a display with a window manager: the whole screen, the main window in its frame.
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QStringLiteral("%1/send-window-row-%2-screen.png").arg(shots, suffix));
             // The editor behind it, brought to the front.
             for (QMdiSubWindow* frame : main->mdiArea->subWindowList())
                 if (qobject_cast<frmShort*>(frame->widget()))
