@@ -61,4 +61,11 @@ QString ListSql()
     return QStringLiteral("select * from response where refno=? order by senddate desc,sendtime desc");
 }
 
+QString ListWithStampsSql()
+{
+    return QStringLiteral(
+        "select r.*,a.STAMP as ANSWERSTAMP from response r left join SENT_ANSWER a on "
+        "(a.TRANSNO=r.REFNO and a.ITEM=r.ITEM) where r.REFNO=? order by r.SENDDATE desc,r.SENDTIME desc");
+}
+
 }  // namespace ResponseTable

@@ -35,5 +35,8 @@ void Add(platform::Connection& conn, const QString& refno, int item, const Colum
 
 // A declaration's rows, newest first (the Ref. No. is the bound parameter).
 QString ListSql();
+// The same, each with customs' stamp as the answer gave it (ANSWERSTAMP; Null for a row no answer
+// of the declaration's documents names), for a database whose structure keeps the stamps.
+QString ListWithStampsSql();
 
 }  // namespace ResponseTable

@@ -254,9 +254,20 @@ void run(const WindowHooks& hooks, double programVersion)
         platform::MsgBox(*newer, mb::OKOnly | mb::Exclamation);
         return;
     }
-    const QString question = QStringLiteral("Update database structure version ") + FormatVersion(current)
-                             + QStringLiteral(" to ") + FormatVersion(programVersion) + QStringLiteral("?");
-    if (platform::MsgBox(question, mb::YesNo | mb::Information) != mb::Yes) {
+    QString question = QStringLiteral("Update database structure version ") + FormatVersion(current)
+                       + QStringLiteral(" to ") + FormatVersion(programVersion) + QStringLiteral("?");
+    // A send run working now is told of first, and No is the answer offered.
+    std::optional<QString> sending;
+    try {
+        if (RunningSendText)
+            sending = RunningSendText();
+    } catch (const platform::Error&) {
+        // no send lock to read (a structure from before it): no run to tell of
+    }
+    if (sending)
+        question = *sending + QStringLiteral("\n\n") + question;
+    if (platform::MsgBox(question, mb::YesNo | (sending ? mb::Exclamation | mb::DefaultButton2 : mb::Information))
+        != mb::Yes) {
         if (platform::MsgBox(kAskScript, mb::YesNo) != mb::Yes)
             return;
         st.bUpdScript = true;

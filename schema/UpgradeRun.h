@@ -44,6 +44,12 @@ QString UpgradeLockWorkstation();
 // the file, the key or its value is missing. Nothing checks it; the row is found by its name.
 QString UpgradeLockPassword();
 
+// Set by the program: what tells the user, before the run asks, that a send run holds the send lock
+// and still gives its signs of life (perhaps another workstation's, as the lock's own judgement of
+// it reads); nothing when none does. A send run the update stops part way would leave its work for
+// the next one.
+inline std::function<std::optional<QString>()> RunningSendText;
+
 // The run of the menu item "Update database structure" (mnuUpdDB). Asks before it changes
 // anything, takes the lock row, runs the steps or writes the script files, and reports. It
 // reports every error itself and throws nothing but platform::ProgramExit (when a report's Cancel

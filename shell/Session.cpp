@@ -60,6 +60,15 @@ void OpenWorkDatabases(const QString& iniPath)
     core::WatchStructure();
 }
 
+bool RefuseNewerStructure(platform::Connection& conn)
+{
+    auto& s = core::state();
+    s.mStructureProgram = UpgradeSteps::kStructureVersion;
+    if (const double stored = storedStructure(conn); stored > 0)
+        s.mStructureDatabase = stored;
+    return core::RefuseNewerStructure();
+}
+
 void OpenSession(const SessionStart& start)
 {
     const QString folder = QDir::cleanPath(start.folder);

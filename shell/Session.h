@@ -7,6 +7,10 @@
 // send run read it from core::state().
 #include <QString>
 
+namespace platform {
+class Connection;
+}
+
 namespace shell {
 
 // The login's part. Reads [DATABASE] and [WEXIL] (LoadDatabaseSettings) from iniPath.
@@ -24,6 +28,12 @@ void OpenOwnDatabase(const QString& connStr);
 // mStructureProgram: a database a later program updated is only read and printed). Throws
 // platform::Error when a value does not fit or a database does not open.
 void OpenWorkDatabases(const QString& iniPath);
+
+// The login window's check before it writes through `conn` (a connection to the own database), the
+// work databases not opened yet: reads the structure the database stores and keeps it in
+// core::state() beside this program's (as OpenWorkDatabases does); where it is newer, tells the user
+// so (core::RefuseNewerStructure) and returns true: nothing may be written.
+bool RefuseNewerStructure(platform::Connection& conn);
 
 struct SessionStart {
     QString folder;        // the program folder, where "mirkav.ini" and (for SQLite) the databases stand

@@ -1,5 +1,6 @@
 #include "decprint/windows/frmSetFormPaper.h"
 
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decprint/windows/DialogButton.h"
@@ -214,6 +215,9 @@ void frmSetFormPaper::OKButton_Click()
         done(QDialog::Rejected);
         return;
     }
+    // Nothing is written on a structure a later program updated the database to.
+    if (core::RefuseNewerStructure())
+        return;
     setBusy(true);
     platform::Connection* conn = nullptr;
     const auto storeName = [&] {
@@ -250,6 +254,8 @@ void frmSetFormPaper::Command1_Click()
         return;
     const QString name = TDBCombo1->currentText().trimmed();
     if (name.isEmpty())
+        return;
+    if (core::RefuseNewerStructure())
         return;
     if (platform::MsgBox(QStringLiteral(u"ต้องการลบข้อมูลการตั้งค่าหน้ากระดาษเครื่องพิมพ์ ?"),
                          platform::mb::YesNo | platform::mb::DefaultButton2)

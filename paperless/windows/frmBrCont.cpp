@@ -1,9 +1,11 @@
 #include "paperless/windows/frmBrCont.h"
 #include "paperless/windows/BrowserOpeners.h"
 
+#include "core/MyFunc.h"
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decl/HandOver.h"
 #include "decl/ShortStatus.h"
 #include "paperless/ResponseTable.h"
 #include "platform/Prompter.h"
@@ -99,19 +101,22 @@ frmBrCont::frmBrCont(QWidget* parent) : QWidget(parent)
                                 {QStringLiteral("USER NAME"), QStringLiteral("USERNAME"), Display::Plain, 2461}},
                                this);
     TData2 = new RecordsetListModel(
-        {{QStringLiteral("วันที่ส่ง"), QStringLiteral("SENDDATE"), Display::Date, 1455},
-         {QStringLiteral("เวลาที่ส่ง"), QStringLiteral("SENDTIME"), Display::Plain, 1349},
+        {{QStringLiteral(u"วันที่กรมศุลฯ ลงผล"), QStringLiteral("SENDDATE"), Display::Date, 1455},
+         {QStringLiteral(u"เวลาที่กรมศุลฯ ลงผล"), QStringLiteral("SENDTIME"), Display::Plain, 1349},
          {QStringLiteral("ข้อความ"), QStringLiteral("MESSAGE"), Display::Plain, 14155},
          {QStringLiteral("Goods Control List No."), QStringLiteral("GOODSNO"), Display::Plain, 2805},
          {QStringLiteral("CONTAINER NO."), QStringLiteral("CONTNO"), Display::Plain, 3228},
          {QStringLiteral("DECLARATION NO."), QStringLiteral("DECNO"), Display::Plain, 3016},
          {QStringLiteral("ERROR CODE"), QStringLiteral("ERRORCODE"), Display::Plain, 2355},
-         {QStringLiteral("AUDIT TIME"), QStringLiteral("AUDITTIME"), Display::Plain, 2646}},
+         {QStringLiteral("AUDIT TIME"), QStringLiteral("AUDITTIME"), Display::Plain, 2646},
+         // Customs' stamp as the answer gave it: its time shown as given (a minute as a minute).
+         {QStringLiteral("ANSWERSTAMP"), QStringLiteral("ANSWERSTAMP"), Display::Plain, 0}},
         this);
     // The declarations show a step at a time as the user scrolls down the list.
     TData1->setFetchStep(kListStep);
     TDBGrid1 = Grid(this, "TDBGrid1", TData1);
     TDBGrid2 = Grid(this, "TDBGrid2", TData2);
+    TDBGrid2->setColumnHidden(int(TData2->Columns().size()) - 1, true);
     auto* caption2 = new QLabel(QStringLiteral("ข้อความตอบรับจากกรมศุลฯ"), this);
 
     auto* buttons = new QHBoxLayout;
@@ -202,7 +207,27 @@ void frmBrCont::SetTData2()
         TData2->SetRows(platform::Recordset());
         return;
     }
-    TData2->SetRows(core::OwnConn().Query(ResponseTable::ListSql(), {TData1->Field(row, QStringLiteral("transno"))}));
+    const QVariant transno = TData1->Field(row, QStringLiteral("transno"));
+    platform::Connection& own = core::OwnConn();
+    try {
+        TData2->SetRows(own.Query(ResponseTable::ListWithStampsSql(), {transno}));
+    } catch (const platform::Error& e) {
+        if (e.busy())
+            throw;
+        // A structure that keeps no stamps of the answers: the rows as stored.
+        TData2->SetRows(own.Query(ResponseTable::ListSql(), {transno}));
+        return;
+    }
+    // The time of customs' stamp as it was given: a stamp that names its minute alone is shown as
+    // that minute, not as its first second.
+    for (int r = 0; r < TData2->rowCount(); ++r) {
+        const QVariant stamp = TData2->Field(r, QStringLiteral("ANSWERSTAMP"));
+        if (platform::IsNull(stamp))
+            continue;
+        const QString time = shortdecl::HandOver::StampShown(MyFunc::dfStr(stamp)).section(QLatin1Char(' '), 1);
+        if (!time.isEmpty())
+            TData2->SetField(r, QStringLiteral("SENDTIME"), time);
+    }
 }
 
 void frmBrCont::TDBGrid1_HeadClick(int column)

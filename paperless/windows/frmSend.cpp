@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -54,6 +55,38 @@ constexpr int kLineSetData = 10005;
 constexpr int kButtonColumnWidth = 100;
 // The height of a list's row whose state takes one line.
 constexpr int kRowHeight = 24;
+
+// One of the things the user may do with a list's row: a button in its last cell.
+struct RowAction {
+    QString caption;
+    QString name;  // the button's object name, numbered by the row
+    QString tip;
+    std::function<void()> onClick;
+};
+
+// The buttons of a row's cell that offers several actions (nullptr for any other cell).
+QBoxLayout* actionsOf(QWidget* cell)
+{
+    return cell && !qobject_cast<QPushButton*>(cell) ? qobject_cast<QBoxLayout*>(cell->layout()) : nullptr;
+}
+
+// The width the buttons of `actions` take side by side, and that of the widest.
+int sideBySide(const QBoxLayout& actions)
+{
+    int width = 0;
+    for (int i = 0; i < actions.count(); ++i)
+        if (const QWidget* w = actions.itemAt(i)->widget())
+            width += w->sizeHint().width() + (i > 0 ? actions.spacing() : 0);
+    return width;
+}
+int widest(const QBoxLayout& actions)
+{
+    int width = 0;
+    for (int i = 0; i < actions.count(); ++i)
+        if (const QWidget* w = actions.itemAt(i)->widget())
+            width = qMax(width, w->sizeHint().width());
+    return width;
+}
 
 // What the user is told when the lists could not be read again after a run: the run went as it
 // told, only the lists shown are older.
@@ -377,33 +410,47 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
         packs->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->setItem(r, 3, packs);
         const bool takeBack = !row.words.isEmpty() && !row.taken && !row.sending;
-        if (row.held && takeBack) {
-            // An answer held, and words given since the last answer was read: the user may say which
-            // document the held one is of, or take back a word given.
+        // What the user may do with the row, each a button of its own: say which document a held
+        // answer is of, take back a word given since the last answer was read, move it between the
+        // lists (out of the Outbox while it is queued, also beside a word or a held answer).
+        QVector<RowAction> actions;
+        if (row.held)
+            actions.push_back({OutboxRows::HeldCaption(), QStringLiteral("held%1"), OutboxRows::HeldTip(row.status),
+                               [this, row] { placeHeld(row); }});
+        if (takeBack)
+            actions.push_back({WordTakeBack::Caption(), QStringLiteral("takeBack%1"), WordTakeBack::Tip(),
+                               [this, row] { takeBackWord(row); }});
+        const bool movable =
+            !row.taken && !row.sending && (!queued || row.status == shortdecl::ToLetter(shortdecl::Status::Outbox));
+        if (movable)
+            actions.push_back({buttonText, QStringLiteral("button%1"), QString(), [this, grid, r, queued] {
+                                   grid->setCurrentCell(r, 0);
+                                   if (queued)
+                                       TDBGrid1_ButtonClick(4);
+                                   else
+                                       TDBGrid2_ButtonClick(4);
+                               }});
+        if (actions.size() == 1) {
+            const RowAction& only = actions.first();
+            buttonCell(r, only.caption, only.name, only.tip, only.onClick);
+            continue;
+        }
+        if (actions.size() > 1) {
+            // Side by side where the list is wide enough, one above another where it is not
+            // (fitColumns): each button whole.
             auto* cell = new QWidget(grid);
-            auto* layout = new QHBoxLayout(cell);
+            cell->setObjectName(QStringLiteral("actions%1").arg(r));
+            cell->setAutoFillBackground(true);  // the cell's text (the captions) does not show between them
+            auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, cell);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(2);
-            layout->addWidget(button(cell, r, OutboxRows::HeldCaption(), QStringLiteral("held%1"),
-                                     OutboxRows::HeldTip(row.status), [this, row] { placeHeld(row); }));
-            layout->addWidget(button(cell, r, WordTakeBack::Caption(), QStringLiteral("takeBack%1"),
-                                     WordTakeBack::Tip(), [this, row] { takeBackWord(row); }));
-            grid->setItem(
-                r, 4,
-                new QTableWidgetItem(OutboxRows::HeldCaption() + QStringLiteral(" / ") + WordTakeBack::Caption()));
+            QStringList captions;
+            for (const RowAction& action : std::as_const(actions)) {
+                layout->addWidget(button(cell, r, action.caption, action.name, action.tip, action.onClick));
+                captions << action.caption;
+            }
+            grid->setItem(r, 4, new QTableWidgetItem(captions.join(QStringLiteral(" / "))));
             grid->setCellWidget(r, 4, cell);
-            continue;
-        }
-        if (row.held) {
-            // Waiting for customs with an answer whose document cannot be told: the user may say which.
-            buttonCell(r, OutboxRows::HeldCaption(), QStringLiteral("held%1"), OutboxRows::HeldTip(row.status),
-                       [this, row] { placeHeld(row); });
-            continue;
-        }
-        if (takeBack) {
-            // The user's words, no answer read since: the user may take back each.
-            buttonCell(r, WordTakeBack::Caption(), QStringLiteral("takeBack%1"), WordTakeBack::Tip(),
-                       [this, row] { takeBackWord(row); });
             continue;
         }
         if (row.taken && row.releasable && !row.releaseRefused.isEmpty()) {
@@ -433,13 +480,6 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
             grid->setItem(r, 4, sending);
             continue;
         }
-        buttonCell(r, buttonText, QStringLiteral("button%1"), QString(), [this, grid, r, queued] {
-            grid->setCurrentCell(r, 0);
-            if (queued)
-                TDBGrid1_ButtonClick(4);
-            else
-                TDBGrid2_ButtonClick(4);
-        });
     }
     if (current >= 0 && current < grid->rowCount())
         grid->setCurrentCell(current, 0);
@@ -473,7 +513,11 @@ void frmSend::fitColumns(QTableWidget* grid)
     int whole = kButtonColumnWidth;
     int least = kButtonColumnWidth;
     for (int r = 0; r < grid->rowCount(); ++r) {
-        if (const QWidget* button = grid->cellWidget(r, 4)) {
+        if (const QBoxLayout* actions = actionsOf(grid->cellWidget(r, 4))) {
+            // Several buttons: side by side where the list is wide enough, else one above another.
+            whole = qMax(whole, sideBySide(*actions));
+            least = qMax(least, widest(*actions));
+        } else if (const QWidget* button = grid->cellWidget(r, 4)) {
             whole = qMax(whole, button->sizeHint().width());
             least = qMax(least, button->sizeHint().width());
         } else if (const QTableWidgetItem* item = grid->item(r, 4)) {
@@ -487,8 +531,16 @@ void frmSend::fitColumns(QTableWidget* grid)
         width = qBound(least, grid->viewport()->width() - used, whole);
     grid->setColumnWidth(4, width);
     const QAbstractItemView& view = *grid;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        grid->setRowHeight(r, width < whole ? qMax(kRowHeight, view.sizeHintForRow(r)) : kRowHeight);
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        int height = width < whole ? qMax(kRowHeight, view.sizeHintForRow(r)) : kRowHeight;
+        if (QWidget* cell = grid->cellWidget(r, 4); QBoxLayout* actions = actionsOf(cell)) {
+            const bool fits = width >= sideBySide(*actions);
+            actions->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+            if (!fits)
+                height = qMax(height, actions->sizeHint().height());
+        }
+        grid->setRowHeight(r, height);
+    }
 }
 
 void frmSend::releaseTaken(const OutboxRows::Row& row)
@@ -550,6 +602,7 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
     // The customer's XML copy and the amended declaration's PDF, once the figures are written back.
     if (!placed.exportLeft)
         SendReceive::WriteDues(mRun, row.transno);
+    forgetGonePdfs();
     // The status as the word left it, read again with the lists.
     QString statusNow;
     for (const QVector<OutboxRows::Row>* rows : {&mOutbox, &mNotSent})
@@ -607,6 +660,8 @@ void frmSend::takeBackWord(const OutboxRows::Row& row)
     // The figures written back before the word, with their files where those are due.
     if (!taken.exportLeft)
         SendReceive::WriteDues(mRun, row.transno);
+    // The PDF line names no PDF the take-back removed.
+    forgetGonePdfs();
     platform::MsgBox(OutboxRows::TakenBackText(row.transno, word), mb::OKOnly | mb::Information);
     if (taken.exportLeft)
         platform::MsgBox(OutboxRows::ExportLeftText(row.transno), mb::OKOnly | mb::Exclamation);
@@ -885,6 +940,30 @@ void frmSend::cmdPdfWarnings_Click()
 }
 
 PdfWarningsWindow* frmSend::PdfWarningsShown() const { return mPdfWarnings.data(); }
+
+void frmSend::forgetGonePdfs()
+{
+    QStringList gone;
+    for (const QString& pdf : std::as_const(mSavedPdfs))
+        if (!QFileInfo::exists(QDir::fromNativeSeparators(pdf)))
+            gone << pdf;
+    if (gone.isEmpty())
+        return;
+    for (const QString& pdf : std::as_const(gone)) {
+        mSavedPdfs.removeAll(pdf);
+        mPdfFiles.removeAll(pdf);
+        // The summary lists each PDF followed by its warnings, up to the next file it names.
+        for (qsizetype i = mRunPdfs.indexOf(pdf); i >= 0; i = mRunPdfs.indexOf(pdf)) {
+            mRunPdfs.removeAt(i);
+            while (i < mRunPdfs.size() && !mPdfFiles.contains(mRunPdfs.at(i)) && !gone.contains(mRunPdfs.at(i))) {
+                mRunPdfs.removeAt(i);
+                --mPdfWarningCount;
+            }
+        }
+    }
+    mPdfWarningCount = qMax(0, mPdfWarningCount);
+    showPdfs();
+}
 
 void frmSend::showPdfs()
 {

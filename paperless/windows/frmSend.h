@@ -149,6 +149,9 @@ private:
     QPointer<QWidget> mFocusBeforeRun;  // the control that had the focus when the controls were disabled
     // The PDF line and its tooltip from what the running send run reported.
     void showPdfs();
+    // Leaves out of the PDF line (and the warnings window) the PDFs the run wrote that are no longer
+    // there (a word taken back since removed them), with their warnings.
+    void forgetGonePdfs();
 
     QStringList mRunPdfs;     // the summary of the running send run's PDFs: each file and what it reported
     QStringList mPdfFiles;    // the summary without the warnings: each PDF written, each not written and why

@@ -1,5 +1,7 @@
 #include "shell/windows/WindowWiring.h"
 
+#include "core/ProgramState.h"
+#include "decl/HandOver.h"
 #include "masterdata/windows/CodeListNotices.h"
 #include "paperless/windows/BrowserOpeners.h"
 #include "paperless/windows/frmPaperlessSetup.h"
@@ -44,6 +46,15 @@ void WireWindows()
     // The send window needs the structure of this program: an older one (the upgrade declined) is
     // told in Thai with what to do.
     frmSend::OlderStructureText = [] { return UpgradeRun::OlderStructureText(QStringLiteral(u"ส่ง/รับข้อมูล XML")); };
+    UpgradeRun::RunningSendText = []() -> std::optional<QString> {
+        const std::optional<shortdecl::HandOver::LockRow> lock = shortdecl::HandOver::ReadLock(core::OwnConn());
+        if (!lock || lock->age.stale())
+            return std::nullopt;
+        return QStringLiteral(u"ขณะนี้เครื่อง %1 กำลังส่ง/รับ ข้อมูลอยู่ ถ้า Update database ระหว่างนี้ การส่ง/รับ ข้อมูลของเครื่องนั้น"
+                              u"อาจหยุดก่อนจบ (โปรแกรมที่ใช้โครงสร้างรุ่นก่อนไม่บันทึกลงฐานข้อมูลที่ Update แล้ว) "
+                              u"ควรตอบ No แล้วรอให้เครื่อง %1 ส่ง/รับ ข้อมูลเสร็จก่อน จึง Update database")
+            .arg(lock->workstation.trimmed());
+    };
 
     auto& notices = masterdata::CodeListNotices::instance();
     QObject::connect(&notices, &masterdata::CodeListNotices::companiesSaved, [] {

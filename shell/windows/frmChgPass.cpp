@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Prompter.h"
+#include "shell/Session.h"
 #include "shell/UserMaintenance.h"
 
 #include <QGridLayout>
@@ -158,6 +159,13 @@ void frmChgPass::cmdSubmit_Click()
         txtNew->clear();
         return;
     case NewPasswordCheck::Ok: break;
+    }
+    // Nothing is written on a structure a later program updated the database to.
+    if (shell::RefuseNewerStructure(own())) {
+        txtNew->clear();
+        txtConfirm->clear();
+        done(QDialog::Rejected);
+        return;
     }
     int changed = 0;
     const bool stored =

@@ -4,6 +4,7 @@
 #include "core/modAutoErrHandler.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
+#include "shell/Session.h"
 #include "shell/UserMaintenance.h"
 #include "shell/windows/frmSetup.h"
 
@@ -47,10 +48,19 @@ void frmChooseColor::Form_Activate()
 
     platform::Connection conn;
     int changed = 0;
+    bool newer = false;
     const bool stored = Step(kProc, 10005, [&] {
         conn.Open(connStr);
-        changed = UserMaintenance::SetUserColour(conn, mUserName, colour);
+        // Nothing is written on a structure a later program updated the database to.
+        newer = shell::RefuseNewerStructure(conn);
+        if (!newer)
+            changed = UserMaintenance::SetUserColour(conn, mUserName, colour);
     });
+    if (newer) {
+        conn.Close();
+        done(QDialog::Rejected);
+        return;
+    }
     if (stored) {
         if (changed > 0)
             platform::MsgBox(QStringLiteral(u"สีใหม่ ถูกบันทึกเรียบร้อยแล้ว"), platform::mb::Information);

@@ -142,6 +142,9 @@ void frmShort::SSCommand5_Click()
     PMOption1_Click();
     Label4->clear();
     Label5->clear();
+    // The accepted figures of the declaration shown before are no new declaration's.
+    lblAccepted->hide();
+    lblAccepted->clear();
     mTransno = QStringLiteral("New");
     mLastDecno.clear();
     mExpRefno.clear();

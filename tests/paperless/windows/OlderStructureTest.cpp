@@ -5,11 +5,14 @@
 #include "core/ProgramState.h"
 #include "platform/ProgramFolder.h"
 #include "paperless/windows/frmSend.h"
+#include "schema/UpgradeRun.h"
 #include "schema/UpgradeSteps.h"
 #include "shell/windows/WindowWiring.h"
+#include "support/SilentLock.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -120,6 +123,56 @@ TEST_F(OlderStructureTest, AnUpdatedStructureOpensTheWindowWithoutAWord)
     frmSend* window = frmSend::Open(&area);
     EXPECT_TRUE(prompter->texts().isEmpty()) << prompter->texts().join('\n').toStdString();
     EXPECT_EQ(window->OutboxArray().size(), 1);
+}
+
+// The update asked while a send run holds the send lock: a run that gives its signs of life is told
+// of, by its workstation's name, in the question itself, and No is the answer offered; a run whose
+// lock this workstation has seen silent for its time, or none, leaves the question as it is.
+TEST_F(OlderStructureTest, TheUpdateTellsOfASendRunThatWorksBeforeItAsks)
+{
+    const QString station = QStringLiteral("DESKTOP-7QK2M3L");
+    const double below = UpgradeSteps::kStructureVersion - 0.001;
+    const QString question =
+        QStringLiteral("Update database structure version %1 to %2?")
+            .arg(UpgradeRun::FormatVersion(below), UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion));
+    const struct {
+        const char* name;
+        bool locked;
+        bool silent;
+        bool told;
+    } cases[] = {
+        {"a run that works", true, false, true},
+        {"a run gone silent", true, true, false},
+        {"no run", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        own().Execute(QStringLiteral("update consedi set version=?"), {below});
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        if (c.locked) {
+            const QDateTime now = QDateTime::currentDateTime();
+            own().Execute(
+                QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
+                               "values ('SEND',?,1,?,?,?,2)"),
+                {station, now, now, QStringLiteral("THEIRS%1").arg(int(&c - cases))});
+        }
+        if (c.silent)
+            testing_support::WatchLockGoSilent(own());
+        prompter->clear();
+        prompter->answer(platform::mb::No);  // to the update
+        prompter->answer(platform::mb::No);  // to the script
+        UpgradeRun::mnuUpdDB_Click();
+        ASSERT_EQ(prompter->prompts.size(), 2) << prompter->texts().join('\n').toStdString();
+        const QString asked = prompter->prompts[0].text;
+        EXPECT_TRUE(asked.endsWith(question)) << asked.toStdString();
+        EXPECT_EQ(asked.contains(QStringLiteral(u"ขณะนี้เครื่อง %1 กำลังส่ง/รับ ข้อมูลอยู่").arg(station)), c.told)
+            << asked.toStdString();
+        EXPECT_EQ(prompter->prompts[0].style, platform::mb::YesNo
+                                                  | (c.told ? platform::mb::Exclamation | platform::mb::DefaultButton2
+                                                            : platform::mb::Information));
+        EXPECT_EQ(own().Query(QStringLiteral("select version from consedi")).Field(0).toDouble(), below)
+            << "nothing was updated";
+    }
 }
 
 }  // namespace

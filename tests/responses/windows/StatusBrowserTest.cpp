@@ -140,6 +140,63 @@ TEST_F(StatusBrowserWindow, ResponsesFollowTheCurrentDeclarationNewestFirst)
     EXPECT_EQ(window.TData2->rowCount(), 0);
 }
 
+// Customs' answers under the heading of customs' stamp, each time as customs gave it: a stamp that
+// names its minute alone shows that minute, one with its second shows the second, and a row no answer
+// names shows its time as stored.
+TEST_F(StatusBrowserWindow, CustomsStampShowsAsGiven)
+{
+    const struct {
+        int item;
+        const char* stored;
+        const char* stamp;  // nullptr: no answer names the row
+        const char* shown;
+    } cases[] = {
+        {1, "23:31:00", "2026-12-12T23:31", "23:31"},
+        {2, "23:30:15", "2026-12-12T23:30:15", "23:30:15"},
+        {3, "23:29:00", nullptr, "23:29:00"},
+    };
+    for (const auto& c : cases) {
+        Insert(own(), "response",
+               {{"REFNO", kRef1},
+                {"ITEM", c.item},
+                {"MSGTYPE", "SDCA"},
+                {"MESSAGE", QString::number(c.item)},
+                {"SENDDATE", QDate(2026, 12, 12)},
+                {"SENDTIME", c.stored}});
+        if (c.stamp)
+            Insert(own(), "SENT_ANSWER",
+                   {{"TRANSNO", kRef1},
+                    {"ANSWERNO", c.item},
+                    {"MSGTYPE", "SDCA"},
+                    {"STAMP", c.stamp},
+                    {"ITEM", c.item},
+                    {"BOUND", 0},
+                    {"USERWORD", 0},
+                    {"TOLD", 1}});
+    }
+    window.Option2->setChecked(true);
+    select(kRef1);
+    EXPECT_EQ(window.TData2->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral(u"วันที่กรมศุลฯ ลงผล"));
+    EXPECT_EQ(window.TData2->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral(u"เวลาที่กรมศุลฯ ลงผล"));
+    ASSERT_EQ(window.TData2->rowCount(), int(std::size(cases)));
+    for (int r = 0; r < window.TData2->rowCount(); ++r) {
+        const QString message = window.TData2->data(window.TData2->index(r, 2), Qt::DisplayRole).toString();
+        for (const auto& c : cases) {
+            if (message == QString::number(c.item)) {
+                EXPECT_EQ(window.TData2->data(window.TData2->index(r, 1), Qt::DisplayRole).toString(),
+                          QLatin1String(c.shown))
+                    << "row " << c.item;
+            }
+        }
+    }
+    for (int column = 0; column < window.TData2->columnCount(); ++column)
+        EXPECT_EQ(window.TDBGrid2->isColumnHidden(column),
+                  window.TData2->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                      == QStringLiteral("ANSWERSTAMP"));
+}
+
 // A declaration sent again shows no receive date while its last document waits for its answer:
 // the date its row holds is that of the answer to the document before. One whose last document was
 // answered, and one sent before documents were kept, show their row's date; the order by the

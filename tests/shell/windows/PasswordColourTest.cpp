@@ -1,5 +1,7 @@
 // The password change and the colour choice of the login window.
+#include "core/NewerStructure.h"
 #include "core/ProgramState.h"
+#include "schema/UpgradeSteps.h"
 #include "shell/UserMaintenance.h"
 #include "shell/windows/frmChgPass.h"
 #include "shell/windows/frmChooseColor.h"
@@ -8,6 +10,7 @@
 #include "support/ModalStandIn.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <QTest>
 
 namespace {
@@ -218,6 +221,56 @@ TEST_F(PasswordColourTest, WithoutAConnectionStringTheSettingsDialogIsOffered)
     EXPECT_EQ(setupShown, 2);
     EXPECT_EQ(prompter->texts(), (QStringList{QString(), kNoServer, kNoServer, kColourSaved}));
     EXPECT_EQ(column(QStringLiteral("UserColor"), QStringLiteral("ANN")).toLongLong(), 16711680);
+}
+
+// ---- a database a later program updated ------------------------------------------------------
+
+// In the login window, before the work databases are opened (no structure known yet, no write
+// checked): on a database one structure step newer, the password change and the colour choice tell
+// the refusal in Thai and write nothing.
+TEST_F(PasswordColourTest, OnANewerStructureNeitherThePasswordNorTheColourIsWritten)
+{
+    const double newer = UpgradeSteps::kStructureVersion + 0.001;
+    own().Execute(QStringLiteral("update consedi set version=?"), {newer});
+    const QString refusal =
+        QStringLiteral(u"โครงสร้างฐานข้อมูลเป็นรุ่น %1 ซึ่งใหม่กว่ารุ่น %2")
+            .arg(core::StructureVersionText(newer), core::StructureVersionText(UpgradeSteps::kStructureVersion));
+    const struct {
+        const char* name;
+        std::function<void()> road;
+        const char* column;
+        QVariant before;
+    } cases[] = {
+        {"the password",
+         [] {
+             frmChgPass w(QStringLiteral("ANN"));
+             w.txtNew->setText(QStringLiteral("NEWPASS"));
+             w.txtConfirm->setText(QStringLiteral("NEWPASS"));
+             w.cmdSubmit_Click();
+         },
+         "Password", QStringLiteral("OLD")},
+        {"the colour",
+         [this] {
+             prompter->answerColour(QColor(255, 0, 0));
+             frmChooseColor::ShowModal(QStringLiteral("ANN"));
+         },
+         "UserColor", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As the login window finds it: the session's structure not read yet.
+        core::state().mStructureProgram = 0;
+        core::state().mStructureDatabase = 0;
+        prompter->clear();
+        c.road();
+        const QStringList told = prompter->texts();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.last().contains(refusal)) << told.join('\n').toStdString();
+        EXPECT_TRUE(told.last().contains(QStringLiteral(u"ไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ"))) << told.join('\n').toStdString();
+        EXPECT_FALSE(told.join('\n').contains(QStringLiteral(u"ถูกบันทึกเรียบร้อยแล้ว"))) << told.join('\n').toStdString();
+        EXPECT_EQ(prompter->prompts.last().icon(), Exclamation);
+        EXPECT_EQ(column(QLatin1String(c.column), QStringLiteral("ANN")).toString(), c.before.toString());
+    }
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST_F(EditorFollowsStoredStatus, AfterDontSendTheDeclarationIsEditableWithoutAS
 
 // Two documents sent (the stored weight, then 6,111); customs' acceptance held between them and
 // the user's word places it. On the first document, FINISHED on figures other than those stored: the
-// editor says so and shows the figure accepted. On the second, the stored figures: it says nothing.
+// editor says so and shows the figure accepted, until New. On the second, the stored figures: it
+// says nothing.
 class AcceptedFigures : public EditorFollowsStoredStatus, public testing::WithParamInterface<bool> {};
 
 TEST_P(AcceptedFigures, TheEditorSaysWhenCustomsAcceptedOtherFiguresThanThoseShown)
@@ -111,6 +112,11 @@ TEST_P(AcceptedFigures, TheEditorSaysWhenCustomsAcceptedOtherFiguresThanThoseSho
         << text.toStdString();
     EXPECT_FALSE(text.contains(SentDocuments::FigureShown(QString::number(kEditedWeight, 'g', 15), 5)))
         << text.toStdString();
+    // New (also where an import starts): a new declaration has no figures accepted.
+    e.SSCommand5_Click();
+    EXPECT_EQ(e.mTransno, QStringLiteral("New"));
+    EXPECT_TRUE(e.lblAccepted->isHidden()) << e.lblAccepted->text().toStdString();
+    EXPECT_TRUE(e.lblAccepted->text().isEmpty()) << e.lblAccepted->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Placed, AcceptedFigures, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {

@@ -17,12 +17,22 @@
 #include "paperless/OutboxRows.h"
 #include "platform/BusyWait.h"
 #include "platform/Clock.h"
+#include "shell/windows/MDIForm1.h"
 #include "support/KindRules.h"
 #include "support/KindStandIn.h"
 #include "support/ResponseDocuments.h"
+#include "support/windows/ProgramFontEnv.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMutex>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTableWidget>
 
 namespace {
 
@@ -257,6 +267,31 @@ TEST_F(TakeBackTheWord, TheOnlyAcceptanceTakenBackLeavesTheDeclaredFigures)
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
 }
 
+// The word given on the send window's row writes the amended declaration's PDF, which the window's
+// PDF line names; the take-back on the same window removes it, and the line no longer names it.
+TEST_F(TakeBackTheWord, ThePdfLineNamesNoPdfTheTakeBackRemoved)
+{
+    ASSERT_NO_FATAL_FAILURE(onlyAcceptanceHeld());
+    std::unique_ptr<frmSend> window = openSendWindow();
+    QPushButton* held = heldButton(*window);
+    ASSERT_NE(held, nullptr);
+    prompter->clear();
+    prompter->answer(mb::Yes);  // the second document: wrong
+    held->click();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString pdf = pdfs().first();
+    ASSERT_TRUE(window->lblPdf->text().contains(pdf)) << window->lblPdf->text().toStdString();
+
+    ASSERT_TRUE(takeBack(window.get()));
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_TRUE(pdfs().isEmpty()) << pdfs().join(u' ').toStdString();
+    EXPECT_FALSE(window->lblPdf->text().contains(pdf)) << window->lblPdf->text().toStdString();
+    EXPECT_FALSE(window->lblPdf->toolTip().contains(pdf)) << window->lblPdf->toolTip().toStdString();
+    for (const QString& row : window->PdfSummary())
+        EXPECT_FALSE(row.contains(pdf)) << row.toStdString();
+}
+
 // ---------------------------------------------------------------------------- one word of several, what the user did
 // since
 
@@ -328,6 +363,96 @@ TEST_F(TakeBackTheWord, OfTwoWordsTheOneNamedGoesAlone)
     EXPECT_EQ(writtenBackWeight(), kEditedWeight);
     EXPECT_EQ(pdfs().size(), 1);
     EXPECT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+}
+
+// The same three documents, a wrong word on the acceptance: the row offers the rejection's choice and
+// the take-back, and, once the declaration is queued again, "click ไม่ส่ง" too. In the main window
+// maximized on a screen of 1024x768 and of 1280x800, each button the row offers shows whole inside the
+// list, which does not scroll sideways; "click ไม่ส่ง" takes the declaration out of the Outbox.
+TEST_F(TakeBackTheWord, EveryButtonOfTheRowShowsWholeAt1024x768)
+{
+    ASSERT_NO_FATAL_FAILURE(rejectionAndAcceptanceHeldAmongThree());
+    ASSERT_TRUE(wordOn(3));  // the acceptance: wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    testing_support::InProgramFont font;
+    std::unique_ptr<MDIForm1> main;
+    const auto closeAll = qScopeGuard([&] {
+        delete frmSend::Loaded();
+        main.reset();
+    });
+    const struct {
+        QSize screen;
+        bool queued;  // the declaration queued again since the word
+    } cases[] = {
+        {{1024, 768}, false},
+        {{1280, 800}, false},
+        {{1024, 768}, true},
+        {{1280, 800}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2%3")
+                         .arg(c.screen.width())
+                         .arg(c.screen.height())
+                         .arg(c.queued ? QStringLiteral(", queued") : QString())
+                         .toStdString());
+        if (c.queued && status() != QStringLiteral("O")) {
+            ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
+        }
+        delete frmSend::Loaded();
+        main = std::make_unique<MDIForm1>();
+        main->resize(c.screen.width(), c.screen.height() - 70);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        main->Toolbar1_ButtonClick(QStringLiteral("B2"));
+        frmSend* window = frmSend::Loaded();
+        ASSERT_NE(window, nullptr);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QTableWidget& grid = *window->TDBGrid1;
+        const int r = rowOf(window->OutboxArray());
+        ASSERT_GE(r, 0);
+        QStringList names = {QStringLiteral("held%1"), QStringLiteral("takeBack%1")};
+        if (c.queued)
+            names << QStringLiteral("button%1");
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            QPushButton* button = cellButton(grid, r, name);
+            ASSERT_NE(button, nullptr) << "offered";
+            EXPECT_TRUE(button->isVisible());
+            const QRect at(button->mapTo(grid.viewport(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(grid.viewport()->rect().contains(at))
+                << button->text().toStdString() << " at " << at.left() << ".." << at.right() << " of "
+                << grid.viewport()->width();
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
+                << button->text().toStdString();
+            EXPECT_GE(button->height(), button->fontMetrics().height()) << button->text().toStdString();
+        }
+        EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
+        if (const QString shots = qEnvironmentVariable("WEXIL_WINDOW_SHOTS"); !shots.isEmpty()) {
+            const QString suffix =
+                QStringLiteral("%1%2").arg(c.screen.width()).arg(c.queued ? QStringLiteral("-queued") : QString());
+            main->grab().save(QStringLiteral("%1/send-window-row-%2.png").arg(shots, suffix));
+            // On a display with a window manager: the whole screen, the main window in its frame.
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QStringLiteral("%1/send-window-row-%2-screen.png").arg(shots, suffix));
+            // The editor behind it, brought to the front.
+            for (QMdiSubWindow* frame : main->mdiArea->subWindowList())
+                if (qobject_cast<frmShort*>(frame->widget()))
+                    main->mdiArea->setActiveSubWindow(frame);
+            QApplication::processEvents();
+            main->grab().save(QStringLiteral("%1/editor-behind-send-window-%2.png").arg(shots, suffix));
+        }
+        if (c.queued && c.screen.width() == 1280) {
+            // "click ไม่ส่ง" beside the word: out of the Outbox, the word still to take back.
+            prompter->clear();
+            cellButton(grid, r, QStringLiteral("button%1"))->click();
+            EXPECT_EQ(status(), shortdecl::ToLetter(shortdecl::Status::NotSent)) << told().toStdString();
+            EXPECT_EQ(wordsGiven(), 1);
+        }
+    }
 }
 
 // Two words, a wrong one on customs' acceptance, then the true one on the rejection, taken back one by
