@@ -271,7 +271,9 @@ TEST(AnswerRule, EvidenceTheHandOverAndTheWord)
         const auto a = Assign({{1, false}, {2, false}}, {placed, answer("R12", 2)});
         EXPECT_EQ(a.groups.at(0).doc(), 2);
         EXPECT_EQ(a.groups.at(1).doc(), 2);
+        EXPECT_EQ(a.heldGroup, -1);
         EXPECT_FALSE(a.wordSetAside);
+        EXPECT_EQ(a.figuresDoc, 2);
     }
     {
         SCOPED_TRACE("the word among three documents");
