@@ -271,7 +271,9 @@ TEST(AnswerRule, EvidenceTheHandOverAndTheWord)
         const auto a = Assign({{1, false}, {2, false}}, {placed, answer("R12", 2)});
         EXPECT_EQ(a.groups.at(0).doc(), 2);
         EXPECT_EQ(a.groups.at(1).doc(), 2);
+        EXPECT_EQ(a.heldGroup, -1);
         EXPECT_FALSE(a.wordSetAside);
+        EXPECT_EQ(a.figuresDoc, 2);
     }
     {
         SCOPED_TRACE("the word among three documents");
@@ -520,10 +522,7 @@ TEST(AnswerRule, TrueWordsOnEveryHeldAnswerSettleTheDeclaration)
                     if (!g.held())
                         continue;
                     const int own = c.read.at(size_t(g.standing)).doc;
-                    // (Asked again where answers read since set its word aside.)
-                    ASSERT_FALSE(answers.at(g.standing).word == own
-                                 && answers.at(g.standing).wordRead == int(answers.size()))
-                        << "an answer held with its true word";
+                    ASSERT_NE(answers.at(g.standing).word, own) << "an answer held with its true word";
                     ASSERT_TRUE(g.docs.contains(own)) << "an answer offered without its own document";
                     for (const int x2 : g.answers) {
                         answers[x2].word = c.read.at(size_t(x2)).doc;

@@ -37,6 +37,10 @@ TEST(UserSettingsLockTest, AnOwnerlessLockIsFreedOnceItIsTwoSecondsOld)
     }
 }
 
+// A live owner in this process holds the lock file open under the system's own lock, which the lock's
+// removal of a stale file also takes: that alone keeps the owner's file whatever FreeOwnerlessLock
+// does (without its owner check it only waits its three seconds and gives up). So this test sees
+// the owner kept, not the check itself; the next one does.
 TEST(UserSettingsLockTest, ALockWithALiveOwnerIsLeftHowOldSoEverItIs)
 {
     QTemporaryDir dir;
@@ -53,6 +57,52 @@ TEST(UserSettingsLockTest, ALockWithALiveOwnerIsLeftHowOldSoEverItIs)
     EXPECT_TRUE(owner.isLocked());
     QLockFile next(path);
     EXPECT_FALSE(next.tryLock(0)) << "a live owner's lock was taken";
+}
+
+// A lock file with its owner written and no system lock held on it: what a workstation sharing the
+// settings folder leaves (the system's lock does not reach across computers), or a live program of
+// this computer on a file system without such locks. Ten seconds old, it is past the two seconds
+// after which FreeOwnerlessLock takes a lock nobody can ask about; it is left as it is, so that
+// only the lock's own rules (its owner asked) decide.
+TEST(UserSettingsLockTest, ALockWithItsOwnerWrittenIsNeverTakenByTheOwnerlessRule)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("store.conf.lock"));
+    // What a live owner writes: this program, as a lock of its own writes it.
+    QByteArray ours;
+    {
+        QLockFile own(path);
+        ASSERT_TRUE(own.tryLock(0));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ours = f.readAll();
+        own.unlock();
+    }
+    const QList<QByteArray> lines = ours.split('\n');
+    ASSERT_GE(lines.size(), 3) << ours.toStdString();
+    QList<QByteArray> elsewhere = lines;
+    elsewhere[2] = "another-workstation";
+    struct Case {
+        const char* owner;
+        QByteArray content;
+    };
+    for (const Case& c :
+         {Case{"a live program of this computer", ours}, Case{"a program of another computer", elsewhere.join('\n')}}) {
+        SCOPED_TRACE(c.owner);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(c.content), c.content.size());
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-10), QFileDevice::FileModificationTime));
+        }
+        platform::FreeOwnerlessLock(path);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << "the owner's lock was removed";
+        EXPECT_EQ(f.readAll(), c.content) << "the owner's lock was taken";
+        f.close();
+        QFile::remove(path);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // compared. The rows kept in a document's figures stay as they were.
 #include "UpgradeTestEnv.h"
 
+#include "decl/WordTakeBack.h"
 #include "support/LandedStructure.h"
 
 #include <QDir>
@@ -291,14 +292,17 @@ TEST_F(UpgradeTest, TheAnswersAStandingWordToldAreKeptAsItsOwn)
     UpgradeRun::mnuUpdDB_Click(hooks);
     ASSERT_EQ(UpgradeRun::FormatVersion(storedVersion().toDouble()),
               UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion));
-    QStringList toldWord;
-    for (platform::Recordset rs =
-             own().Query(QStringLiteral("select TRANSNO,ANSWERNO,TOLDWORD from SENT_ANSWER order by TRANSNO,ANSWERNO"));
-         !rs.IsEOF(); rs.MoveNext())
-        toldWord << QStringLiteral("%1/%2:%3")
-                        .arg(rs.Field(0).toString().right(1), rs.Field(1).toString(),
-                             platform::IsNull(rs.Field(2)) ? QStringLiteral("-") : rs.Field(2).toString());
-    EXPECT_EQ(toldWord.join(u' ').toStdString(), "1/1:- 1/2:2 2/1:1 2/2:-");
+    // KEPT00000001: the word can be taken back; its take-back untells answer 2 and not answer 1.
+    const QString first = QStringLiteral("KEPT00000001");
+    const QVector<WordTakeBack::Word> words = WordTakeBack::Words(own(), first);
+    ASSERT_EQ(words.size(), 1);
+    EXPECT_EQ(WordTakeBack::ToldByWords(own(), first, words.first().read), QVector<int>{2});
+    // KEPT00000002: the word can no longer be taken back (answer 2 read since), and no word given
+    // from now on untells answer 1 when it is taken back: it stays told as a reading's.
+    const QString second = QStringLiteral("KEPT00000002");
+    EXPECT_TRUE(WordTakeBack::Words(own(), second).isEmpty());
+    EXPECT_EQ(WordTakeBack::WordsRead(own(), second), 0);
+    EXPECT_TRUE(WordTakeBack::ToldByWords(own(), second, 2).isEmpty());
 }
 
 // Every structure kept under tests/fixtures/upgrade/landed is one of the cases above.

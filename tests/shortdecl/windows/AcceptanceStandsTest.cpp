@@ -987,6 +987,9 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
     }
     const QString all = boxes.join(QStringLiteral("\n----\n"));
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    // Nothing queued went, nothing is held.
+    EXPECT_EQ(sentDocuments().size(), 2) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), GetParam().moved ? sentWeight : kEditedWeight) << all.toStdString();
     EXPECT_EQ(pdfs(), files) << told().toStdString();
     EXPECT_EQ(xmlCopies(), files) << told().toStdString();

@@ -24,13 +24,18 @@
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
+#include <string>
+#include <tuple>
 
 using namespace handover_test;
 
 namespace {
 
-// The child waits this long after the export database's commit, before the own database's.
+// The child waits this long after the export database's commit, before the own database's; or, in
+// the rounds that go on until kills landed there, long enough that a few rounds' kills do also on a
+// loaded machine, where the rest of the press takes seconds.
 constexpr int kPauseBetweenCommitsMs = 150;
+constexpr int kLongPauseBetweenCommitsMs = 2000;
 
 QString demoOf(const QString& folder) { return folder + QStringLiteral("/demo"); }
 QString xmlFolderOf(const QString& demo) { return demo + QStringLiteral("/customer-xml"); }
@@ -38,6 +43,8 @@ QString xmlFolderOf(const QString& demo) { return demo + QStringLiteral("/custom
 // the own database's writes is the kill folder's).
 QString pressMarkerOf(const QString& folder) { return folder + QStringLiteral("/press"); }
 QString betweenMarkerOf(const QString& folder) { return folder + QStringLiteral("/between"); }
+// The file that gives the child its pause between the commits (milliseconds; none: kPauseBetweenCommitsMs).
+QString pauseFileOf(const QString& folder) { return folder + QStringLiteral("/pause"); }
 
 // The program's settings for a press on the demo: activity rows, the customer's XML copies and
 // the amended declarations' PDFs.
@@ -64,6 +71,9 @@ KILL_CHILD(AnswerReadingPress)
     // The workstation's clock: as far from the test's day as the folder's file "clock" says.
     QFile clock(folder + QStringLiteral("/clock"));
     const qint64 offset = clock.open(QIODevice::ReadOnly) ? clock.readAll().trimmed().toLongLong() : 0;
+    QFile pauseFile(pauseFileOf(folder));
+    const int pause =
+        pauseFile.open(QIODevice::ReadOnly) ? pauseFile.readAll().trimmed().toInt() : kPauseBetweenCommitsMs;
     platform::Clock::set(testing_support::TestEnv::defaultNow().addSecs(offset));
     testing_support::OpenTestDatabases(demoOf(folder));
     platform::SetPrompter(std::make_shared<testing_support::TakeOverPrompter>());
@@ -76,7 +86,7 @@ KILL_CHILD(AnswerReadingPress)
     ResponseReader::SetStageHook([&](const QString& stage) {
         if (stage == QLatin1String("exported")) {
             between.begin();
-            QThread::msleep(kPauseBetweenCommitsMs);
+            QThread::msleep(static_cast<unsigned long>(pause));
         } else if (stage == QLatin1String("recorded")) {
             between.end();
         }
@@ -85,6 +95,15 @@ KILL_CHILD(AnswerReadingPress)
 }
 
 namespace {
+
+// The phases of the press whose kills a test's rounds go on until they saw: both, or one of them (a
+// road's rounds are two tests, one for each phase, so that neither needs the kills of both: on a
+// loaded machine each ends in half the time).
+enum class Phases { Both, BetweenTheCommits, FilesDue };
+void PrintTo(Phases p, std::ostream* os)
+{
+    *os << (p == Phases::Both ? "both phases" : p == Phases::FilesDue ? "a file due" : "between the commits");
+}
 
 // What a round's child reads and how the press after it ends: the base of the cases.
 class AnswerReadingKill : public AnswersOnTheDemo {
@@ -230,20 +249,31 @@ protected:
         childsAnswers();
     }
 
-    // Kills the child's press at random moments; after each kill, checks what it left, presses on
-    // the other workstation and checks that the answers ended once, also when delivered again.
-    void killRounds(const char* name)
+    // Kills the child's press at random moments (`rounds` rounds, more while a phase of `need` was
+    // not seen); after each kill, checks what it left, presses on the other workstation and checks
+    // that the answers ended once, also when delivered again.
+    void killRounds(const char* name, Phases need = Phases::Both, int rounds = 20)
     {
         QFile clock(folder() + QStringLiteral("/clock"));
         ASSERT_TRUE(clock.open(QIODevice::WriteOnly));
         clock.write(QByteArray::number(childsClock()));
         clock.close();
+        const int pause = need == Phases::BetweenTheCommits ? kLongPauseBetweenCommitsMs : kPauseBetweenCommitsMs;
+        QFile pauseFile(pauseFileOf(folder()));
+        ASSERT_TRUE(pauseFile.open(QIODevice::WriteOnly));
+        pauseFile.write(QByteArray::number(pause));
+        pauseFile.close();
         childsAnswers();
-        // The span of the kills: one press as long as it took here.
+        // The span of the kills: one press as long as it took here, with the child's pause.
         const int span = testing_support::KillDelaySpanMs(
             "AnswerReadingPress",
             [&] {
+                ResponseReader::SetStageHook([pause](const QString& stage) {
+                    if (stage == QLatin1String("exported"))
+                        QThread::msleep(static_cast<unsigned long>(pause));
+                });
                 press();
+                ResponseReader::SetStageHook({});
                 const bool read = answersKept() > 0 && inFiles().isEmpty();
                 reset();
                 return read;
@@ -259,17 +289,23 @@ protected:
         testing_support::KillPhase due{"that left the XML copy or the PDF due", 0, 1};
         // A child whose answer stays held leaves nothing due.
         const bool dueAfterTheChild = statusAfterTheChild() == QLatin1String("A");
+        const bool needBetween = need != Phases::FilesDue;
+        const bool needDue = need != Phases::BetweenTheCommits && dueAfterTheChild;
         testing_support::RunKillRoundsUntilPhasesSeen(
-            "AnswerReadingPress", folder(), 20, span, seen,
-            dueAfterTheChild ? std::initializer_list<testing_support::KillPhase*>{&between, &due}
-                             : std::initializer_list<testing_support::KillPhase*>{&between},
+            "AnswerReadingPress", folder(), rounds, span, seen,
+            needBetween && needDue ? std::initializer_list<testing_support::KillPhase*>{&between, &due}
+            : needDue              ? std::initializer_list<testing_support::KillPhase*>{&due}
+                                   : std::initializer_list<testing_support::KillPhase*>{&between},
             [&](int) {
                 const bool inOwnWrite = testing_support::WriteMarker::InsideWrite(folder());
                 const bool inBetween = testing_support::WriteMarker::InsideWrite(betweenMarkerOf(folder()));
                 const bool pressEnded = testing_support::WriteMarker::WritesEnded(pressMarkerOf(folder())) > 0;
                 between.kills += inBetween ? 1 : 0;
-                due.kills += ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where REFNO=?")) > 0 ? 1 : 0;
-                seen.inside += inOwnWrite || inBetween ? 1 : 0;
+                const bool leftDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where REFNO=?")) > 0;
+                due.kills += leftDue ? 1 : 0;
+                // A file due is left only by a press under way (one that ended leaves none): in the
+                // rounds for that phase, a kill inside the press as well.
+                seen.inside += inOwnWrite || inBetween || (need == Phases::FilesDue && leftDue) ? 1 : 0;
                 seen.finished += pressEnded ? 1 : 0;
                 {
                     // What the kill left: each database whole, a file gone only once recorded.
@@ -320,11 +356,11 @@ struct Road {
     friend void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
 };
 
-class AnswerReadingKillTest : public AnswerReadingKill, public ::testing::WithParamInterface<Road> {
+class AnswerReadingKillTest : public AnswerReadingKill, public ::testing::WithParamInterface<std::tuple<Road, Phases>> {
 protected:
     void prepare() override
     {
-        const Road& road = GetParam();
+        const Road& road = std::get<0>(GetParam());
         if (road.kept) {
             correctTheWeight();
             expectedWeight = sentWeight;
@@ -344,17 +380,24 @@ protected:
     void childsAnswers() override { answer(true, 1, QStringLiteral("2026-12-12T11:00:00")); }
 };
 
+// Each road twice: its rounds go on until kills landed between the two databases' commits, or until
+// one left the XML copy or the PDF due; every round checks all.
 TEST_P(AnswerReadingKillTest, AKilledPressLeavesTheAnswerWholeAndTheNextPressEndsItOnce)
 {
-    killRounds(GetParam().name);
+    killRounds(std::get<0>(GetParam()).name, std::get<1>(GetParam()), 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, AnswerReadingKillTest,
-                         ::testing::Values(Road{"KeptFigures", true, ""}, Road{"UnkeptFigures", false, ""},
-                                           Road{"KeptFiguresMarksRefusedByTheExportDatabase", true, "export"},
-                                           Road{"UnkeptFiguresMarksRefusedByTheExportDatabase", false, "export"},
-                                           Road{"UnkeptFiguresMarksRefusedByTheOwnDatabase", false, "own"}),
-                         [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, AnswerReadingKillTest,
+    ::testing::Combine(::testing::Values(Road{"KeptFigures", true, ""}, Road{"UnkeptFigures", false, ""},
+                                         Road{"KeptFiguresMarksRefusedByTheExportDatabase", true, "export"},
+                                         Road{"UnkeptFiguresMarksRefusedByTheExportDatabase", false, "export"},
+                                         Road{"UnkeptFiguresMarksRefusedByTheOwnDatabase", false, "own"}),
+                       ::testing::Values(Phases::BetweenTheCommits, Phases::FilesDue)),
+    [](const ::testing::TestParamInfo<std::tuple<Road, Phases>>& info) {
+        return std::string(std::get<0>(info.param).name)
+               + (std::get<1>(info.param) == Phases::FilesDue ? "_FilesDue" : "_BetweenTheCommits");
+    });
 
 // Where the export database refuses the marks, the activity rows already there tell a stopped
 // press's export part; answers read one by one, none stopped, each still write their own row: a

@@ -322,6 +322,39 @@ TEST_F(TakeBackTheWord, WhatTheUserSentSinceTheWordStaysSent)
     EXPECT_EQ(status(), QStringLiteral("W"));
 }
 
+// The word that rejected the declaration (customs' rejection, held between two documents, placed on
+// the second), then the declaration queued again by the user: taken back, the rejection is told no
+// more, and the status stays as the user left it (in the Outbox), not the one before the word
+// (waiting); once the answer is placed again, the press sends the document the user queued.
+TEST_F(TakeBackTheWord, WhatTheUserQueuedSinceTheWordStaysQueued)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    ASSERT_TRUE(wordOn(2));  // customs' rejection of document 2
+    ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+    ASSERT_EQ(activity().size(), 1) << "the word told the rejection";
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    ASSERT_EQ(status(), QStringLiteral("O"));
+
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_TRUE(asked.contains(QStringLiteral(u"สถานะไม่เปลี่ยน"))) << asked.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("O")) << "what the user queued stays queued";
+    EXPECT_EQ(own()
+                  .Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and TOLD=1"), {kX})
+                  .Field(0)
+                  .toInt(),
+              0)
+        << "the rejection is told no more";
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
+    ASSERT_TRUE(wordOn(2));
+    EXPECT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+    sendReceive();
+    EXPECT_EQ(kept(), 3) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+}
+
 // Customs' rejection and acceptance of three documents both held: a wrong word on the acceptance,
 // then the true word on the rejection. The row offers the take-back while the rejection is held;
 // taking back the word on the acceptance takes back that word alone: the declaration waits with its
