@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -1113,9 +1114,11 @@ void Store(platform::Connection& own, const QString& transno, const Settlement& 
 
 int WrittenDoc(platform::Connection& own, const QString& transno)
 {
-    const platform::Recordset rs = own.Query(
-        QStringLiteral("select WRITTEN from SENT_ANSWER where TRANSNO=? and WRITTEN>0 order by ANSWERNO desc"),
-        {transno});
+    // The last answer's with figures written back, by its number (the key), not every one sorted.
+    const platform::Recordset rs =
+        own.Query(QStringLiteral("select WRITTEN from SENT_ANSWER where TRANSNO=? and ANSWERNO=(select max(ANSWERNO) "
+                                 "from SENT_ANSWER where TRANSNO=? and WRITTEN>0)"),
+                  {transno, transno});
     return rs.IsEOF() ? 0 : rs.Field(0).toInt();
 }
 
@@ -1239,13 +1242,24 @@ QString Described(const Document& doc)
 {
     if (doc.unkept || !doc.handed.isValid())
         return QStringLiteral(u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้");
-    // dd/MM/yyyy hh:mm:ss, put together by hand: a question names every document of every choice.
+    // dd/MM/yyyy hh:mm:ss, its digits put in place: a question names every document of every choice.
+    static const QString kHead = QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ ");
     const QDate date = doc.handed.date();
     const QTime time = doc.handed.time();
-    const auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
-    return QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ ") + two(date.day()) + QLatin1Char('/') + two(date.month()) + QLatin1Char('/')
-           + QString::number(date.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char(' ') + two(time.hour())
-           + QLatin1Char(':') + two(time.minute()) + QLatin1Char(':') + two(time.second());
+    QString text = kHead + QStringLiteral("00/00/0000 00:00:00");
+    QChar* at = text.data() + kHead.size();
+    const auto put = [&at](int n, int digits) {
+        for (int d = digits - 1; d >= 0; --d, n /= 10)
+            at[d] = QChar(u'0' + n % 10);
+        at += digits + 1;
+    };
+    put(date.day(), 2);
+    put(date.month(), 2);
+    put(date.year(), 4);
+    put(time.hour(), 2);
+    put(time.minute(), 2);
+    put(time.second(), 2);
+    return text;
 }
 
 QString DescribedAwaiting(const Answer& answer)
@@ -1472,6 +1486,10 @@ QString Figure(const QVariant& v)
         return QString();
     bool number = false;
     const double d = v.toDouble(&number);
+    // A whole number of up to fifteen digits as 'g' writes it, without its conversion.
+    if (number && v.typeId() != QMetaType::QString && d == std::trunc(d) && std::abs(d) < 1e15
+        && !(d == 0 && std::signbit(d)))
+        return QString::number(qint64(d));
     if (number && v.typeId() != QMetaType::QString)
         return QString::number(d, 'g', 15);
     const QString text = v.toString().trimmed();

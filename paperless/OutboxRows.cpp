@@ -421,7 +421,7 @@ QStringList WordFollows(platform::Connection& own, const QString& transno, const
                         const SentDocuments::Settlement* before)
 {
     const std::optional<shortdecl::Status> now = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
-    const int writtenBefore = SentDocuments::WrittenDoc(own, transno);
+    const int writtenBefore = before ? before->written : SentDocuments::WrittenDoc(own, transno);
     // The word applied as it would be, read, and taken back: what is told is what follows.
     std::optional<WordApplied> w;
     {
