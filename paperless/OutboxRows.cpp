@@ -420,12 +420,14 @@ QString statusNamed(bool accepted) { return accepted ? QStringLiteral(u"ตอ�
 QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
                         const SentDocuments::Settlement* before)
 {
-    const std::optional<shortdecl::Status> now = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
-    const int writtenBefore = before ? before->written : SentDocuments::WrittenDoc(own, transno);
+    std::optional<shortdecl::Status> now;
+    int writtenBefore = 0;
     // The word applied as it would be, read, and taken back: what is told is what follows.
     std::optional<WordApplied> w;
     {
         platform::Transaction t(own);
+        now = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
+        writtenBefore = before ? before->written : SentDocuments::WrittenDoc(own, transno);
         w = applyWord(own, transno, shown, to, QString(), before);
     }
     QStringList lines;
