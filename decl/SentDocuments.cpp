@@ -1487,8 +1487,7 @@ QString Figure(const QVariant& v)
     bool number = false;
     const double d = v.toDouble(&number);
     // A whole number of up to fifteen digits as 'g' writes it, without its conversion.
-    if (number && v.typeId() != QMetaType::QString && d == std::trunc(d) && std::abs(d) < 1e15
-        && !(d == 0 && std::signbit(d)))
+    if (number && v.typeId() != QMetaType::QString && d == std::trunc(d) && std::abs(d) < 1e15)
         return QString::number(qint64(d));
     if (number && v.typeId() != QMetaType::QString)
         return QString::number(d, 'g', 15);

@@ -980,4 +980,71 @@ TEST_F(SentDocumentsTest, ADocumentIsNamedByWhenItWent)
     }
 }
 
+// The documents' figures side by side: a line's column or a total is told apart where the documents
+// with figures do not all say the same (a document lacking the line says nothing of it), a line a
+// document lacks is named, and the totals they share are one text; a document without figures shows
+// none.
+TEST_F(SentDocumentsTest, TheFiguresApartAreThoseTheDocumentsDoNotShare)
+{
+    const struct {
+        int seq;
+        int netTotal;
+        QVector<int> weights;  // of its lines 1, 2, ...
+    } docs[] = {{1, 800, {400, 500}}, {2, 850, {400, 600}}, {3, 800, {400}}};
+    for (const auto& d : docs) {
+        own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,GROSSWGT,TOTNETW,"
+                                     "TOTNUMPACK,LINES) values (?,?,?,?,900,?,30,?)"),
+                      {kRef, d.seq, QStringLiteral("doc%1.xml").arg(d.seq), kFirstHanded.addSecs(600 * d.seq),
+                       d.netTotal, int(d.weights.size())});
+        for (int l = 0; l < d.weights.size(); ++l)
+            own().Execute(QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,WEIGHT) values (?,?,?,?)"),
+                          {kRef, d.seq, l + 1, d.weights.at(l)});
+    }
+    const QVector<SentDocuments::Apart> apart = SentDocuments::FiguresApart(own(), kRef, {1, -1, 2, 3});
+    const QString shared = QStringLiteral(u"น้ำหนักรวม 900.000, จำนวนหีบห่อรวม 30");
+    const struct {
+        QStringList differing;
+        QString shared;
+    } expected[] = {
+        {{QStringLiteral(u"รายการที่ 2 น้ำหนักสุทธิ 500.000"), QStringLiteral(u"น้ำหนักสุทธิรวม 800.000")}, shared},
+        {{}, QString()},
+        {{QStringLiteral(u"รายการที่ 2 น้ำหนักสุทธิ 600.000"), QStringLiteral(u"น้ำหนักสุทธิรวม 850.000")}, shared},
+        {{QStringLiteral(u"ไม่มีรายการที่ 2"), QStringLiteral(u"น้ำหนักสุทธิรวม 800.000")}, shared},
+    };
+    ASSERT_EQ(apart.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(apart.at(i).differing, expected[i].differing) << apart.at(i).differing.join(u'|').toStdString();
+        EXPECT_EQ(apart.at(i).shared, expected[i].shared) << apart.at(i).shared.toStdString();
+    }
+}
+
+// A figure as compared and shown: a number as its fifteen significant digits write it, whole or not,
+// from a number or a text; any other text trimmed; nothing for Null.
+TEST_F(SentDocumentsTest, AFigureIsItsNumberAsFifteenDigitsWriteIt)
+{
+    const struct {
+        QVariant value;
+        const char* figure;
+    } cases[] = {
+        {QVariant(qint64(400)), "400"},
+        {QVariant(450.0), "450"},
+        {QVariant(-12.0), "-12"},
+        {QVariant(0.0), "0"},
+        {QVariant(-0.0), "0"},
+        {QVariant(999999999999999.0), "999999999999999"},
+        {QVariant(1e15), "1e+15"},
+        {QVariant(12.5), "12.5"},
+        {QVariant(0.1 + 0.2), "0.3"},
+        {QVariant(QStringLiteral(" 400.0 ")), "400"},
+        {QVariant(QStringLiteral(" CT ")), "CT"},
+        {QVariant(), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SentDocuments::Figure(c.value), QString::fromLatin1(c.figure)) << c.value.toString().toStdString();
+        if (c.value.typeId() == QMetaType::Double || c.value.typeId() == QMetaType::LongLong)
+            EXPECT_EQ(SentDocuments::Figure(c.value), QString::number(c.value.toDouble(), 'g', 15));
+    }
+}
+
 }  // namespace
