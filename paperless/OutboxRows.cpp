@@ -489,6 +489,7 @@ QVector<Choice> Choices(platform::Connection& own, const Row& row)
         seqs << (doc.unkept ? -1 : doc.seq);
     const QVector<SentDocuments::Apart> figures = SentDocuments::FiguresApart(own, row.transno, seqs);
     // The declaration read once for every choice: each choice's word is taken back.
+    core::ThrowIfNewerStructure();
     const SentDocuments::Settlement before = SentDocuments::Settle(own, row.transno);
     for (int i = 0; i < row.held->awaiting.size(); ++i) {
         Choice choice;
@@ -513,6 +514,7 @@ QString PlaceQuestion(platform::Connection& own, const Row& row)
     const QString question = shortdecl::HandOver::PlaceQuestion(row.transno, *row.held);
     if (row.held->awaiting.size() != 2)
         return question;
+    core::ThrowIfNewerStructure();
     const SentDocuments::Settlement before = SentDocuments::Settle(own, row.transno);
     const auto follows = [&](const SentDocuments::Document& doc) {
         return WordFollows(own, row.transno, *row.held, doc.seq, &before).join(QStringLiteral(u" / "));
