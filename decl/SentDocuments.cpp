@@ -1485,11 +1485,12 @@ QString Figure(const QVariant& v)
     if (platform::IsNull(v))
         return QString();
     bool number = false;
-    const double d = v.toDouble(&number);
+    // A text is read as a number once, below.
+    const double d = v.typeId() == QMetaType::QString ? 0 : v.toDouble(&number);
     // A whole number of up to fifteen digits as 'g' writes it, without its conversion.
-    if (number && v.typeId() != QMetaType::QString && d == std::trunc(d) && std::abs(d) < 1e15)
+    if (number && d == std::trunc(d) && std::abs(d) < 1e15)
         return QString::number(qint64(d));
-    if (number && v.typeId() != QMetaType::QString)
+    if (number)
         return QString::number(d, 'g', 15);
     const QString text = v.toString().trimmed();
     const double parsed = text.toDouble(&number);
