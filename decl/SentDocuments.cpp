@@ -17,13 +17,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <cmath>
 #include <string>
 #include <type_traits>
 
 namespace SentDocuments {
 namespace {
 
-const QString kLineColumns = QStringLiteral(
+const QString kLineColumnsRead = QStringLiteral(
     "d.DECLINE,d.FOB_VB,d.FOB_VF,d.NUM_PACK,d.UNIT_PACK,d.WEIGHT,d.WEIGHTU,d.QTY,d.QTY_U,d.DECL_QTY,d.DECL_QTYU,"
     "d.GROSSD_WGT,h.DECNO as HDR_DECNO,h.GROSSWGT,h.TOTNETW,h.TOTNUMPACK");
 
@@ -716,15 +717,20 @@ Settlement Settle(platform::Connection& own, const QString& transno)
                                             {transno});
          !rs.IsEOF(); rs.MoveNext())
         s.answers.append(evidenceOf(rs));
-    // Each response row's message read at most once.
-    QHash<int, std::optional<QString>> messages;
-    return settled(std::move(s), [&](int item) {
-        const auto found = messages.constFind(item);
-        if (found != messages.constEnd())
-            return *found;
-        const std::optional<QString> message = messageOf(own, transno, item);
-        messages.insert(item, message);
-        return message;
+    // The declaration's response rows read once, when a message is first compared: the first row of
+    // an item tells its message; an item without a row has none.
+    std::optional<QHash<int, QString>> messages;
+    return settled(std::move(s), [&](int item) -> std::optional<QString> {
+        if (!messages) {
+            messages.emplace();
+            for (platform::Recordset rs = own.Query(
+                     QStringLiteral("select ITEM,MESSAGE from response where REFNO=? order by ITEM"), {transno});
+                 !rs.IsEOF(); rs.MoveNext())
+                if (!platform::IsNull(rs.Field(0)) && !messages->contains(rs.Field(0).toInt()))
+                    messages->insert(rs.Field(0).toInt(), MyFunc::dfStr(rs.Field(1)).trimmed());
+        }
+        const auto found = messages->constFind(item);
+        return found == messages->constEnd() ? std::nullopt : std::optional<QString>(*found);
     });
 }
 
@@ -1108,9 +1114,11 @@ void Store(platform::Connection& own, const QString& transno, const Settlement& 
 
 int WrittenDoc(platform::Connection& own, const QString& transno)
 {
-    const platform::Recordset rs = own.Query(
-        QStringLiteral("select WRITTEN from SENT_ANSWER where TRANSNO=? and WRITTEN>0 order by ANSWERNO desc"),
-        {transno});
+    // The last answer's with figures written back, by its number (the key), not every one sorted.
+    const platform::Recordset rs =
+        own.Query(QStringLiteral("select WRITTEN from SENT_ANSWER where TRANSNO=? and ANSWERNO=(select max(ANSWERNO) "
+                                 "from SENT_ANSWER where TRANSNO=? and WRITTEN>0)"),
+                  {transno, transno});
     return rs.IsEOF() ? 0 : rs.Field(0).toInt();
 }
 
@@ -1234,7 +1242,24 @@ QString Described(const Document& doc)
 {
     if (doc.unkept || !doc.handed.isValid())
         return QStringLiteral(u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้");
-    return QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ %1").arg(doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    // dd/MM/yyyy hh:mm:ss, its digits put in place: a question names every document of every choice.
+    static const QString kHead = QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ ");
+    const QDate date = doc.handed.date();
+    const QTime time = doc.handed.time();
+    QString text = kHead + QStringLiteral("00/00/0000 00:00:00");
+    QChar* at = text.data() + kHead.size();
+    const auto put = [&at](int n, int digits) {
+        for (int d = digits - 1; d >= 0; --d, n /= 10)
+            at[d] = QChar(u'0' + n % 10);
+        at += digits + 1;
+    };
+    put(date.day(), 2);
+    put(date.month(), 2);
+    put(date.year(), 4);
+    put(time.hour(), 2);
+    put(time.minute(), 2);
+    put(time.second(), 2);
+    return text;
 }
 
 QString DescribedAwaiting(const Answer& answer)
@@ -1441,7 +1466,7 @@ QString StampTime(const QString& stamp)
 
 platform::Recordset Lines(platform::Connection& own, const QString& transno, int seq)
 {
-    return own.Query(QStringLiteral("select ") + kLineColumns
+    return own.Query(QStringLiteral("select ") + kLineColumnsRead
                          + QStringLiteral(" from SENT_DOC_DET d, SENT_DOC h where h.TRANSNO=d.TRANSNO and h.SEQ=d.SEQ "
                                           "and h.TRANSNO=? and h.SEQ=? order by d.DECLINE"),
                      {transno, seq});
@@ -1449,7 +1474,7 @@ platform::Recordset Lines(platform::Connection& own, const QString& transno, int
 
 platform::Recordset CurrentLines(platform::Connection& own, const QString& transno)
 {
-    return own.Query(QStringLiteral("select ") + kLineColumns
+    return own.Query(QStringLiteral("select ") + kLineColumnsRead
                          + QStringLiteral(" from short_det d, short_hdr h where h.transno=d.transno and h.transno=? "
                                           "order by d.decline"),
                      {transno});
@@ -1460,8 +1485,12 @@ QString Figure(const QVariant& v)
     if (platform::IsNull(v))
         return QString();
     bool number = false;
-    const double d = v.toDouble(&number);
-    if (number && v.typeId() != QMetaType::QString)
+    // A text is read as a number once, below.
+    const double d = v.typeId() == QMetaType::QString ? 0 : v.toDouble(&number);
+    // A whole number of up to fifteen digits as 'g' writes it, without its conversion.
+    if (number && d == std::trunc(d) && std::abs(d) < 1e15)
+        return QString::number(qint64(d));
+    if (number)
         return QString::number(d, 'g', 15);
     const QString text = v.toString().trimmed();
     const double parsed = text.toDouble(&number);
@@ -1517,26 +1546,75 @@ QVector<Apart> FiguresApart(platform::Connection& own, const QString& transno, c
         QMap<int, QStringList> lines;  // by line number: its columns up to kLineColumns
         QStringList totals;
     };
+    // A document's figures from a row of Lines' columns from `at` on.
+    const auto add = [](Figures& f, const platform::Recordset& rs, int at) {
+        QStringList values;
+        for (int c = 0; c < kColumns; ++c)
+            values << Figure(rs.Field(at + c));
+        f.totals = values.mid(kTotals);
+        f.lines.insert(rs.Field(at).toInt(), values.mid(0, kLineColumns));
+    };
+    // The kept documents' lines read at once (those of the declaration stored now apart).
+    QHash<int, Figures> kept;
+    if (std::any_of(seqs.cbegin(), seqs.cend(), [](int seq) { return seq > 0; }))
+        for (platform::Recordset rs = own.Query(QStringLiteral("select d.SEQ,") + kLineColumnsRead
+                                                    + QStringLiteral(" from SENT_DOC_DET d, SENT_DOC h where "
+                                                                     "h.TRANSNO=d.TRANSNO and h.SEQ=d.SEQ and "
+                                                                     "h.TRANSNO=? order by d.SEQ,d.DECLINE"),
+                                                {transno});
+             !rs.IsEOF(); rs.MoveNext())
+            add(kept[rs.Field(0).toInt()], rs, 1);
     QVector<Figures> docs;
     for (const int seq : seqs) {
         Figures f;
-        if (seq >= 0) {
-            platform::Recordset rs = seq == StoredNow ? CurrentLines(own, transno) : Lines(own, transno, seq);
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                QStringList values;
-                for (int c = 0; c < kColumns; ++c)
-                    values << Figure(rs.Field(c));
-                f.totals = values.mid(kTotals);
-                f.lines.insert(rs.Field(0).toInt(), values.mid(0, kLineColumns));
-            }
+        if (seq == StoredNow) {
+            for (platform::Recordset rs = CurrentLines(own, transno); !rs.IsEOF(); rs.MoveNext())
+                add(f, rs, 0);
+        } else if (seq > 0) {
+            f = kept.value(seq);
         }
         docs << f;
     }
-    // Whether any other document with figures differs from `f` in what `of` picks.
-    const auto differs = [&docs](const Figures& f, const auto& of) {
-        return std::any_of(docs.cbegin(), docs.cend(),
-                           [&](const Figures& other) { return !other.totals.isEmpty() && of(other) != of(f); });
+    // What each document with figures says, compared once: a line's column or a total differs where
+    // the documents with figures do not all say the same of it (a document lacking the line says
+    // nothing of it); and every line any document has.
+    QHash<std::pair<int, int>, QString> said;  // (line, column; -1 - total): the first document's word
+    QSet<std::pair<int, int>> apartAt;
+    QSet<int> allLines;
+    int withFigures = 0;
+    const auto compare = [&](const std::pair<int, int>& at, const QString& value) {
+        const auto first = said.constFind(at);
+        if (first == said.constEnd())
+            said.insert(at, value);
+        else if (*first != value)
+            apartAt.insert(at);
     };
+    for (const Figures& f : std::as_const(docs)) {
+        for (auto line = f.lines.cbegin(); line != f.lines.cend(); ++line)
+            allLines.insert(line.key());
+        if (f.totals.isEmpty())
+            continue;
+        ++withFigures;
+        for (int c = kTotals; c < kColumns; ++c)
+            compare({0, -1 - c}, f.totals.value(c - kTotals));
+    }
+    // A line some document with figures lacks: its columns differ between those that have it and
+    // those that do not (each says nothing of it: an empty value).
+    QHash<int, int> having;  // line: the documents with figures that have it
+    for (const Figures& f : std::as_const(docs))
+        if (!f.totals.isEmpty())
+            for (auto line = f.lines.cbegin(); line != f.lines.cend(); ++line) {
+                ++having[line.key()];
+                for (int c = 1; c < kLineColumns; ++c)
+                    compare({line.key(), c}, line.value().value(c));
+            }
+    for (auto line = having.cbegin(); line != having.cend(); ++line)
+        if (*line < withFigures)
+            for (int c = 1; c < kLineColumns; ++c)
+                if (!said.value({line.key(), c}).isEmpty())
+                    apartAt.insert({line.key(), c});
+    QList<int> everyLine(allLines.cbegin(), allLines.cend());
+    std::sort(everyLine.begin(), everyLine.end());
     QVector<Apart> shown;
     for (const Figures& f : std::as_const(docs)) {
         Apart apart;
@@ -1544,27 +1622,20 @@ QVector<Apart> FiguresApart(platform::Connection& own, const QString& transno, c
             shown << apart;
             continue;
         }
-        QSet<int> lacking;
-        for (const Figures& other : std::as_const(docs))
-            for (auto line = other.lines.cbegin(); line != other.lines.cend(); ++line)
-                if (!f.lines.contains(line.key()))
-                    lacking.insert(line.key());
-        QList<int> numbers(lacking.cbegin(), lacking.cend());
-        std::sort(numbers.begin(), numbers.end());
         for (auto line = f.lines.cbegin(); line != f.lines.cend(); ++line)
             for (int c = 1; c < kLineColumns; ++c)
-                if (differs(f, [&](const Figures& d) { return d.lines.value(line.key()).value(c); }))
+                if (apartAt.contains({line.key(), c}))
                     apart.differing << QStringLiteral(u"รายการที่ %1 %2 %3")
                                            .arg(QString::number(line.key()), QString::fromUtf16(kNames[c]),
                                                 FigureShown(line.value().at(c), c));
-        for (const int number : std::as_const(numbers))
-            apart.differing << QStringLiteral(u"ไม่มีรายการที่ %1").arg(number);
+        for (const int number : std::as_const(everyLine))
+            if (!f.lines.contains(number))
+                apart.differing << QStringLiteral(u"ไม่มีรายการที่ %1").arg(number);
         QStringList shared;
         for (int c = kTotals; c < kColumns; ++c) {
             const QString text =
                 QString::fromUtf16(kNames[c]) + QLatin1Char(' ') + FigureShown(f.totals.value(c - kTotals), c);
-            (differs(f, [&](const Figures& d) { return d.totals.value(c - kTotals); }) ? apart.differing : shared)
-                << text;
+            (apartAt.contains({0, -1 - c}) ? apart.differing : shared) << text;
         }
         apart.shared = shared.join(QStringLiteral(", "));
         shown << apart;

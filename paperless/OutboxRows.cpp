@@ -347,12 +347,14 @@ struct WordApplied {
 // (WordFollows, which takes it back). Nothing when the held answer is no longer the one shown. The
 // declaration is read and weighed once with the word: what the rule gives then is what is applied,
 // and what stands after it (applying it stores what the assignment changes, none of what it weighs).
+// `before`: the declaration as settled before the word, where it is read already (WordFollows).
 std::optional<WordApplied> applyWord(platform::Connection& own, const QString& transno,
-                                     const SentDocuments::Answer& shown, int to, const QString& user)
+                                     const SentDocuments::Answer& shown, int to, const QString& user,
+                                     const SentDocuments::Settlement* before = nullptr)
 {
     core::ThrowIfNewerStructure();
-    std::optional<SentDocuments::Settlement> placed =
-        shortdecl::HandOver::PlaceHeldAnswer(own, transno, SentDocuments::Settle(own, transno), shown, to, user);
+    std::optional<SentDocuments::Settlement> placed = shortdecl::HandOver::PlaceHeldAnswer(
+        own, transno, before ? *before : SentDocuments::Settle(own, transno), shown, to, user);
     if (!placed)
         return std::nullopt;
     WordApplied applied;
@@ -415,15 +417,18 @@ QString statusNamed(bool accepted) { return accepted ? QStringLiteral(u"ตอ�
 
 }  // namespace
 
-QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to)
+QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
+                        const SentDocuments::Settlement* before)
 {
-    const std::optional<shortdecl::Status> now = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
-    const int writtenBefore = SentDocuments::WrittenDoc(own, transno);
+    std::optional<shortdecl::Status> now;
+    int writtenBefore = 0;
     // The word applied as it would be, read, and taken back: what is told is what follows.
     std::optional<WordApplied> w;
     {
         platform::Transaction t(own);
-        w = applyWord(own, transno, shown, to, QString());
+        now = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
+        writtenBefore = before ? before->written : SentDocuments::WrittenDoc(own, transno);
+        w = applyWord(own, transno, shown, to, QString(), before);
     }
     QStringList lines;
     if (!w)
@@ -483,13 +488,16 @@ QVector<Choice> Choices(platform::Connection& own, const Row& row)
     for (const SentDocuments::Document& doc : row.held->awaiting)
         seqs << (doc.unkept ? -1 : doc.seq);
     const QVector<SentDocuments::Apart> figures = SentDocuments::FiguresApart(own, row.transno, seqs);
+    // The declaration read once for every choice: each choice's word is taken back.
+    core::ThrowIfNewerStructure();
+    const SentDocuments::Settlement before = SentDocuments::Settle(own, row.transno);
     for (int i = 0; i < row.held->awaiting.size(); ++i) {
         Choice choice;
         choice.doc = row.held->awaiting.at(i);
         choice.figures = figures.at(i).lines();
         if (choice.figures.isEmpty())
             choice.figures << QStringLiteral(u"ไม่ได้เก็บตัวเลขไว้");
-        choice.follows = WordFollows(own, row.transno, *row.held, choice.doc.seq);
+        choice.follows = WordFollows(own, row.transno, *row.held, choice.doc.seq, &before);
         choices << choice;
     }
     return choices;
@@ -506,8 +514,10 @@ QString PlaceQuestion(platform::Connection& own, const Row& row)
     const QString question = shortdecl::HandOver::PlaceQuestion(row.transno, *row.held);
     if (row.held->awaiting.size() != 2)
         return question;
+    core::ThrowIfNewerStructure();
+    const SentDocuments::Settlement before = SentDocuments::Settle(own, row.transno);
     const auto follows = [&](const SentDocuments::Document& doc) {
-        return WordFollows(own, row.transno, *row.held, doc.seq).join(QStringLiteral(u" / "));
+        return WordFollows(own, row.transno, *row.held, doc.seq, &before).join(QStringLiteral(u" / "));
     };
     return question + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด Yes : ") + follows(row.held->awaiting.last())
            + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด No : ") + follows(row.held->awaiting.first())

@@ -454,25 +454,36 @@ void Recording::onRollback(int database, sqlite3* db)
     const std::lock_guard<std::mutex> lock(gRecordMutex);
     Q_UNUSED(db);
     // A transaction taken back whole (a road that applies its work, reads what it left and takes it
-    // back) leaves nothing SQLite needs to do again: its statements are not the floor's, unless the
-    // road's guarantee is worked out that way (setTakenBackReplayed): then the replay takes it back
-    // after its last statement.
-    if (const auto begun = mBegunAt.constFind(database); begun != mBegunAt.constEnd() && mTakenBackReplayed) {
-        for (qsizetype i = mStatements.size() - 1; i >= *begun; --i)
-            if (mStatements.at(i).database == database) {
-                mStatements[i].takenBackAfter = true;
-                break;
-            }
-        mBegunAt.remove(database);
-        mLastOf.remove(database);
-    } else if (begun != mBegunAt.constEnd()) {
+    // back) leaves nothing SQLite needs to do again: its statements are not the floor's. Where the
+    // road's guarantee is worked out that way (setTakenBackAs) the floor runs in their place the
+    // least such a unit needs, and takes it back after its last statement.
+    if (const auto begun = mBegunAt.constFind(database); begun != mBegunAt.constEnd()) {
         QList<Statement> kept;
         for (qsizetype i = 0; i < mStatements.size(); ++i)
             if (i < *begun || mStatements.at(i).database != database)
                 kept.append(mStatements.at(i));
         mStatements = kept;
+        if (mTakenBackUnit) {
+            QList<Statement> unit = mTakenBackUnit(mTakenBack);
+            for (Statement& s : unit) {
+                s.database = database;
+                s.commitAfter = false;
+                s.takenBackAfter = false;
+            }
+            if (!unit.isEmpty())
+                unit.last().takenBackAfter = true;
+            mStatements.append(unit);
+        }
+        ++mTakenBack;
         mBegunAt.remove(database);
         mLastOf.remove(database);
+        // The other connections' last statements, where the removal moved them.
+        for (auto last = mLastOf.begin(); last != mLastOf.end(); ++last)
+            for (qsizetype i = mStatements.size() - 1; i >= 0; --i)
+                if (mStatements.at(i).database == last.key()) {
+                    *last = i;
+                    break;
+                }
     }
     mRecount.insert(database);
     mUnchanged.remove(database);
@@ -520,6 +531,7 @@ void Recording::onStatement(int database, void* p, sqlite3* db)
             mBegunAt.insert(database, mStatements.size());
         return;
     }
+    ++mRan;
     if (sqlite3_bind_parameter_count(stmt) > 0) {
         char* expanded = sqlite3_expanded_sql(stmt);
         const QByteArray text(expanded ? expanded : "");
@@ -541,6 +553,8 @@ void Recording::capture(const std::function<void()>& operation)
     mOpenedFiles.clear();
     mLastOf.clear();
     mBegunAt.clear();
+    mTakenBack = 0;
+    mRan = 0;
     const QHash<QString, FileState> before = snapshot(mFolders);
     mCommits = 0;
     mIdleCommits = 0;
@@ -764,7 +778,7 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
                 firstFailure = s.sql.left(120) + " -- " + sqlite3_errmsg(db);
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
-            // The operation took its transaction back here (setTakenBackReplayed): so does the floor.
+            // The operation took its transaction back here (setTakenBackAs): so does the floor.
             if (s.takenBackAfter) {
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
                 begun[s.database] = false;

@@ -26,8 +26,8 @@
 //
 // Statements that only open or end a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT,
 // RELEASE) are not replayed: the replay brings its own. Nor are the statements of a transaction
-// the operation took back whole: nothing of them is left for SQLite to do (save on a road whose
-// guarantee needs them: setTakenBackReplayed). A replayed statement that fails (a key
+// the operation took back whole: nothing of them is left for SQLite to do (a road whose guarantee
+// needs such units replays the least each needs instead: setTakenBackAs). A replayed statement that fails (a key
 // the replay inserts again) is counted, printed and makes the benchmark fail: a floor that skipped
 // work is no floor.
 //
@@ -58,7 +58,7 @@ struct Statement {
     QByteArray sql;
     QVariantList values;       // Null, qint64, double, QString (text) or QByteArray (blob)
     bool commitAfter = false;  // the operation's transaction committed after it
-    // The operation took its transaction back whole after it (kept only with setTakenBackReplayed).
+    // The floor takes its transaction back after it (a unit of setTakenBackAs).
     bool takenBackAfter = false;
 };
 
@@ -101,10 +101,17 @@ public:
 
     // The floor of a road whose guarantee works out what its work would leave by doing it and
     // taking it back (the question of the user's word: what each choice does, applied, read and
-    // rolled back): the statements of the transactions it took back whole are replayed too, each
-    // such transaction taken back where the road took it back. Without it they are not the floor's.
-    // Set before capture().
-    void setTakenBackReplayed(bool replayed) { mTakenBackReplayed = replayed; }
+    // rolled back): each transaction it took back whole is replayed as the statements `unit` gives
+    // for it (its index among them, from 0), the least such a unit needs (the word written, each
+    // table it reads read once), and taken back where the road took it back. Without it (the other
+    // benchmarks) a transaction taken back whole is not the floor's. Set before capture().
+    using TakenBackUnit = std::function<QList<Statement>(int index)>;
+    void setTakenBackAs(TakenBackUnit unit) { mTakenBackUnit = std::move(unit); }
+    // The transactions taken back whole while the last capture ran.
+    int takenBack() const { return mTakenBack; }
+    // The statements the operation ran while the last capture ran (but those that only open or end
+    // a transaction), the floor's or not.
+    int ran() const { return mRan; }
 
     // Captures what `operation` does (it runs once, untimed).
     void capture(const std::function<void()>& operation);
@@ -151,11 +158,13 @@ private:
     double replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bool keep);
     int mCommits = 0;
     int mIdleCommits = 0;
-    QHash<int, qint64> mChangesAt;    // database index: its connection's changes counted at a transaction's start
-    QSet<int> mRecount;               // database index: its count to be taken at its next statement
-    QHash<int, qint64> mUnchanged;    // database index: rows since then written as they were
-    QHash<int, qint64> mChanged;      // database index: rows since then written changed
-    bool mTakenBackReplayed = false;  // setTakenBackReplayed
+    QHash<int, qint64> mChangesAt;  // database index: its connection's changes counted at a transaction's start
+    QSet<int> mRecount;             // database index: its count to be taken at its next statement
+    QHash<int, qint64> mUnchanged;  // database index: rows since then written as they were
+    QHash<int, qint64> mChanged;    // database index: rows since then written changed
+    TakenBackUnit mTakenBackUnit;   // setTakenBackAs
+    int mTakenBack = 0;
+    int mRan = 0;
     std::chrono::milliseconds mBatchLongest{0};  // setBatches; 0: no batches
     QByteArray mDocumentStart;
     QByteArrayList mFolderBytes;          // the watched folders, as the system names them

@@ -3,11 +3,13 @@
 // placed on its document by the user's word, and customs' acceptance (its stamp the day alone too)
 // read last and held among the documents. The word is the question (the choice among the documents,
 // with what each one's word does) and the placing on the last document: the declaration accepted,
-// its figures written back. Beside it the floor: the statements the word ran, captured and replayed
-// by SQLite itself (bench/floor), committed where the word committed, and the question's words
-// (each choice's word applied, the declaration read with it and the unit rolled back, as the
-// guarantee that the question and the result cannot differ needs: one for each choice offered)
-// replayed and rolled back where the question rolled them back.
+// its figures written back. Beside it the floor: the statements of the placing and of the question
+// outside its units, captured and replayed by SQLite itself (bench/floor), committed where the word
+// committed; and for each unit the question applied and rolled back (each choice's word applied, the
+// declaration read with it, as the guarantee that the question and the result cannot differ needs:
+// one for each choice offered), the least such a unit needs: the word written, each table the word
+// is worked out from read once (the documents, the answers, customs' messages, the status), rolled
+// back.
 // Usage: wexil_bench_word [--smoke] [--sizes N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
@@ -86,6 +88,28 @@ void fill(platform::Connection& own, platform::Connection& exp, int n)
     ownTx.Commit();
 }
 
+// The least one choice of the question needs: its word written, each table the word is worked out
+// from read once, whole for the declaration (taken back by the floor).
+QList<benchfloor::Statement> choiceFloor(int index, int n)
+{
+    const auto statement = [](const char* sql, QVariantList values) {
+        benchfloor::Statement s;
+        s.sql = sql;
+        s.values = std::move(values);
+        return s;
+    };
+    return {statement("update SENT_ANSWER set USERWORD=? where TRANSNO=? and ANSWERNO=?",
+                      {qint64(index % n + 1), kRef, qint64(n)}),
+            statement("select SEQ,FILENAME,HANDED,ANSWER,ANSWERSTAMP,STATE,LINES from SENT_DOC where TRANSNO=? "
+                      "order by SEQ",
+                      {kRef}),
+            statement("select ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN,WORDREAD from SENT_ANSWER "
+                      "where TRANSNO=? order by ANSWERNO",
+                      {kRef}),
+            statement("select ITEM,MESSAGE from response where REFNO=?", {kRef}),
+            statement("select STATUS from short_hdr where TRANSNO=?", {kRef})};
+}
+
 // A copy of the filled databases in a fresh folder, opened.
 std::unique_ptr<QTemporaryDir> freshRound(const QString& templ)
 {
@@ -153,10 +177,13 @@ void runSize(int n, int runs)
         auto round = freshRound(templ.path());
         rec = std::make_unique<benchfloor::Recording>(
             QList<platform::Connection*>{core::state().mConnOwn.get(), core::state().mConnExport.get()});
-        rec->setTakenBackReplayed(true);
+        rec->setTakenBackAs([n](int index) { return choiceFloor(index, n); });
         rec->capture([&] { once("captured"); });
-        std::fprintf(stderr, "word of %d documents: %lld statements (%d texts), %d commits\n", n,
-                     (long long)rec->statements().size(), rec->distinctTexts(), rec->commits());
+        std::fprintf(stderr,
+                     "word of %d documents: %d statements run, %d choices taken back, floor of %lld statements "
+                     "(%d texts), %d commits\n",
+                     n, rec->ran(), rec->takenBack(), (long long)rec->statements().size(), rec->distinctTexts(),
+                     rec->commits());
         testing_support::CloseTestDatabases();
     }
     QVector<double> project, floor;

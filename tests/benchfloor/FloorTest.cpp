@@ -16,6 +16,7 @@
 namespace {
 
 using benchfloor::Recording;
+using benchfloor::Statement;
 using benchfloor::ValuesFromExpanded;
 
 TEST(FloorTest, ValuesAreReadBackFromTheExpandedText)
@@ -124,27 +125,46 @@ TEST_F(FloorDbTest, AWarmReplayRunsEveryStatementAgain)
 }
 
 // A transaction the operation took back whole is none of the floor's; on a road whose guarantee
-// works its answer out by doing the work and taking it back, it is, taken back as the road took it
-// back: the same key written in two such transactions fails no replay, and nothing of them stays.
-TEST_F(FloorDbTest, ReplaysTheTransactionsTakenBackOnlyWhereTheRoadNeedsThem)
+// works its answer out by doing the work and taking it back, the floor runs in its place the least
+// such a unit needs (given by the road), not what the operation ran there, taken back as the road
+// took it back: the same key written in two such units fails no replay, and nothing of them stays.
+TEST_F(FloorDbTest, ReplaysInPlaceOfEachTransactionTakenBackOnlyTheUnitTheRoadNeeds)
 {
     const auto operation = [&] {
         for (int round = 0; round < 2; ++round) {
             platform::Transaction tx(mConn);
             mConn.Execute(QStringLiteral("insert into t (k, a) values (7, 'tried')"));
-            mConn.Query(QStringLiteral("select count(*) from t"));
+            for (int read = 0; read < 3; ++read)
+                mConn.Query(QStringLiteral("select count(*) from t where k=?"), {read});
         }
         platform::Transaction tx(mConn);
         mConn.Execute(QStringLiteral("insert into t (k, a) values (1, 'kept')"));
         tx.Commit();
     };
+    QList<int> asked;
+    const auto unit = [&asked](int index) {
+        asked << index;
+        Statement write, read;
+        write.sql = "insert into t (k, a) values (?, 'tried')";
+        write.values = {qint64(7)};
+        read.sql = "select count(*) from t";
+        return QList<Statement>{write, read};
+    };
     for (const bool replayed : {false, true}) {
         SCOPED_TRACE(replayed ? "replayed" : "left out");
         mConn.Execute(QStringLiteral("delete from t"));
+        asked.clear();
         Recording rec({&mConn});
-        rec.setTakenBackReplayed(replayed);
+        if (replayed)
+            rec.setTakenBackAs(unit);
         rec.capture(operation);
-        EXPECT_EQ(rec.statements().size(), replayed ? 5 : 1);
+        EXPECT_EQ(rec.ran(), 9);
+        EXPECT_EQ(rec.takenBack(), 2);
+        EXPECT_EQ(asked, replayed ? QList<int>({0, 1}) : QList<int>());
+        ASSERT_EQ(rec.statements().size(), replayed ? 5 : 1);
+        EXPECT_EQ(rec.statements().last().sql, QByteArray("insert into t (k, a) values (1, 'kept')"));
+        if (replayed)
+            EXPECT_TRUE(rec.statements().at(1).takenBackAfter && rec.statements().at(3).takenBackAfter);
         EXPECT_EQ(rec.commits(), 1);
         mConn.Execute(QStringLiteral("delete from t"));
         rec.replayMs();

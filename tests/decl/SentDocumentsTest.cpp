@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
 #include <ctime>
@@ -874,6 +875,176 @@ TEST_F(SentDocumentsTest, TheWordLeavesTheSettlementReadAfterIt)
             ASSERT_TRUE(placed.has_value());
             same(*placed, SentDocuments::Settle(own(), kRef));
         }
+}
+
+// The question of an answer held among many documents (each earlier one rejected, the word placing
+// each rejection, customs' acceptance held) works every choice out from the declaration read once:
+// customs' messages, the documents and their figures are read once for the whole question, and each
+// choice adds a bounded number of statements, none per answer or per document.
+TEST_F(SentDocumentsTest, TheQuestionReadsTheDeclarationOnceAndEachChoiceAFewStatements)
+{
+    const auto fill = [&](const QString& ref, int n) {
+        own().Execute(QStringLiteral("insert into short_hdr (TRANSNO, DECNO, CMCODE, STATUS, GROSSWGT, TOTNETW, "
+                                     "TOTNUMPACK) values (?, 'D1', 'C001', 'E', 900, 800, 30)"),
+                      {ref});
+        for (int l = 1; l <= 2; ++l)
+            own().Execute(QStringLiteral("insert into short_det (TRANSNO, DECLINE, FOB_VB, FOB_VF, NUM_PACK, "
+                                         "UNIT_PACK, WEIGHT, WEIGHTU, QTY, QTY_U, GROSSD_WGT) values (?, ?, 1000, "
+                                         "30, 15, 'CT', 400, 'KGM', 5, 'C62', 450)"),
+                          {ref, l});
+        for (int k = 1; k <= n; ++k) {
+            const bool accepted = k == n;
+            own().Execute(QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,NUM_PACK,"
+                                         "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,?,"
+                                         "DECLINE,QTY,QTY_U,NUM_PACK,UNIT_PACK,WEIGHT+?,WEIGHTU,FOB_VF,FOB_VB,"
+                                         "GROSSD_WGT from short_det where TRANSNO=?"),
+                          {k, k, ref});
+            own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,"
+                                         "TOTNUMPACK,ANSWER,ANSWERSTAMP,LINES) values (?,?,?,?,'D1',900,800,30,?,?,2)"),
+                          {ref, k, QStringLiteral("doc%1.xml").arg(k), kFirstHanded.addSecs(600 * k),
+                           accepted ? QVariant() : QVariant(QStringLiteral("SDCR")),
+                           accepted ? QVariant() : QVariant(QStringLiteral("2026-12-12"))});
+            own().Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,"
+                                         "USERWORD,TOLD) values (?,?,?,'2026-12-12',?,?,?,?)"),
+                          {ref, k, accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR"), k, k,
+                           accepted || k == 1 ? 0 : k, accepted ? 0 : 1});
+            own().Execute(QStringLiteral("insert into response (REFNO,ITEM,MSGTYPE,SENDDATE,SENDTIME,MESSAGE) "
+                                         "values (?,?,?,?,'',?)"),
+                          {ref, k, accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR"), QDate(2026, 12, 12),
+                           accepted ? QStringLiteral("accepted") : QStringLiteral("rejected")});
+        }
+    };
+    struct Asked {
+        int choices = 0;
+        QStringList statements;
+        qsizetype reading(const char* table) const
+        {
+            return statements
+                .filter(QRegularExpression(QStringLiteral("from %1\\b").arg(QLatin1String(table)),
+                                           QRegularExpression::CaseInsensitiveOption))
+                .size();
+        }
+    };
+    const auto ask = [&](const QString& ref, int n) {
+        fill(ref, n);
+        OutboxRows::Row row;
+        row.transno = ref;
+        row.held = SentDocuments::HeldAnswer(own(), ref);
+        Asked asked;
+        platform::SetStatementHooks([&](platform::Connection&, const QString& sql) { asked.statements << sql; }, {});
+        const QVector<OutboxRows::Choice> choices = OutboxRows::Choices(own(), row);
+        platform::SetStatementHooks({}, {});
+        asked.choices = int(choices.size());
+        return asked;
+    };
+    const Asked few = ask(QStringLiteral("ABCD000000011"), 6);
+    const Asked many = ask(QStringLiteral("ABCD000000012"), 12);
+    ASSERT_EQ(few.choices, 6);
+    ASSERT_EQ(many.choices, 12);
+    for (const Asked* a : {&few, &many}) {
+        SCOPED_TRACE(a->choices);
+        EXPECT_LE(a->reading("response"), 1) << a->statements.join(u'\n').toStdString();
+        EXPECT_EQ(a->reading("SENT_DOC_DET d"), 1);
+        EXPECT_EQ(a->reading("SENT_DOC s"), 1);
+    }
+    // Each choice: its word applied, read and taken back (21 statements, the transaction's ends
+    // counted); none per document or answer.
+    EXPECT_LE(many.statements.size() - few.statements.size(), 24 * 6)
+        << few.statements.size() << " then " << many.statements.size();
+}
+
+// A document is named by when it went, to the second, day first; one unkept or without its moment
+// by what it was.
+TEST_F(SentDocumentsTest, ADocumentIsNamedByWhenItWent)
+{
+    const struct {
+        QDateTime handed;
+        bool unkept;
+        const char16_t* named;
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 12), QTime(14, 0)), false, u"ข้อมูลที่ส่งไปเมื่อ 12/12/2026 14:00:00"},
+        {QDateTime(QDate(2027, 1, 5), QTime(8, 7, 9)), false, u"ข้อมูลที่ส่งไปเมื่อ 05/01/2027 08:07:09"},
+        {QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59, 999)), false, u"ข้อมูลที่ส่งไปเมื่อ 31/03/2026 23:59:59"},
+        {QDateTime(), false, u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้"},
+        {QDateTime(QDate(2026, 12, 12), QTime(14, 0)), true, u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้"},
+    };
+    for (const auto& c : cases) {
+        SentDocuments::Document doc;
+        doc.seq = 1;
+        doc.handed = c.handed;
+        doc.unkept = c.unkept;
+        EXPECT_EQ(SentDocuments::Described(doc), QString::fromUtf16(c.named));
+        if (c.handed.isValid() && !c.unkept)
+            EXPECT_EQ(SentDocuments::Described(doc),
+                      QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ ") + c.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    }
+}
+
+// The documents' figures side by side: a line's column or a total is told apart where the documents
+// with figures do not all say the same (a document lacking the line says nothing of it), a line a
+// document lacks is named, and the totals they share are one text; a document without figures shows
+// none.
+TEST_F(SentDocumentsTest, TheFiguresApartAreThoseTheDocumentsDoNotShare)
+{
+    const struct {
+        int seq;
+        int netTotal;
+        QVector<int> weights;  // of its lines 1, 2, ...
+    } docs[] = {{1, 800, {400, 500}}, {2, 850, {400, 600}}, {3, 800, {400}}};
+    for (const auto& d : docs) {
+        own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,GROSSWGT,TOTNETW,"
+                                     "TOTNUMPACK,LINES) values (?,?,?,?,900,?,30,?)"),
+                      {kRef, d.seq, QStringLiteral("doc%1.xml").arg(d.seq), kFirstHanded.addSecs(600 * d.seq),
+                       d.netTotal, int(d.weights.size())});
+        for (int l = 0; l < d.weights.size(); ++l)
+            own().Execute(QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,WEIGHT) values (?,?,?,?)"),
+                          {kRef, d.seq, l + 1, d.weights.at(l)});
+    }
+    const QVector<SentDocuments::Apart> apart = SentDocuments::FiguresApart(own(), kRef, {1, -1, 2, 3});
+    const QString shared = QStringLiteral(u"น้ำหนักรวม 900.000, จำนวนหีบห่อรวม 30");
+    const struct {
+        QStringList differing;
+        QString shared;
+    } expected[] = {
+        {{QStringLiteral(u"รายการที่ 2 น้ำหนักสุทธิ 500.000"), QStringLiteral(u"น้ำหนักสุทธิรวม 800.000")}, shared},
+        {{}, QString()},
+        {{QStringLiteral(u"รายการที่ 2 น้ำหนักสุทธิ 600.000"), QStringLiteral(u"น้ำหนักสุทธิรวม 850.000")}, shared},
+        {{QStringLiteral(u"ไม่มีรายการที่ 2"), QStringLiteral(u"น้ำหนักสุทธิรวม 800.000")}, shared},
+    };
+    ASSERT_EQ(apart.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(apart.at(i).differing, expected[i].differing) << apart.at(i).differing.join(u'|').toStdString();
+        EXPECT_EQ(apart.at(i).shared, expected[i].shared) << apart.at(i).shared.toStdString();
+    }
+}
+
+// A figure as compared and shown: a number as its fifteen significant digits write it, whole or not,
+// from a number or a text; any other text trimmed; nothing for Null.
+TEST_F(SentDocumentsTest, AFigureIsItsNumberAsFifteenDigitsWriteIt)
+{
+    const struct {
+        QVariant value;
+        const char* figure;
+    } cases[] = {
+        {QVariant(qint64(400)), "400"},
+        {QVariant(450.0), "450"},
+        {QVariant(-12.0), "-12"},
+        {QVariant(0.0), "0"},
+        {QVariant(-0.0), "0"},
+        {QVariant(999999999999999.0), "999999999999999"},
+        {QVariant(1e15), "1e+15"},
+        {QVariant(12.5), "12.5"},
+        {QVariant(0.1 + 0.2), "0.3"},
+        {QVariant(QStringLiteral(" 400.0 ")), "400"},
+        {QVariant(QStringLiteral(" CT ")), "CT"},
+        {QVariant(), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SentDocuments::Figure(c.value), QString::fromLatin1(c.figure)) << c.value.toString().toStdString();
+        if (c.value.typeId() == QMetaType::Double || c.value.typeId() == QMetaType::LongLong)
+            EXPECT_EQ(SentDocuments::Figure(c.value), QString::number(c.value.toDouble(), 'g', 15));
+    }
 }
 
 }  // namespace
