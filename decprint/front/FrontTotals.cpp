@@ -351,7 +351,11 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     Align(w, 0);
     Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total QTY.:")); });
     Align(w, 2);
-    Trap(w, P, [&] { drawUnitLines(w, texts.qty, qtyMember(), y); });
+    // as planned: closer and smaller where the charges line needs their room
+    Trap(w, P, [&] {
+        drawUnitLines(w, texts.qty, qtyMember(), y, plan.qty.pitch,
+                      plan.qty.points < w.opt.mFontSize - 1e-9 ? plan.qty.points : 0);
+    });
     // 15. charges: under the totals, or beside the weights' column, clear of the foot's captions
     DrawCharges(w, plan.charges);
     Align(w, 0);
@@ -796,13 +800,14 @@ TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPl
     const qsizetype lines = column.size();
     // The quantities under their caption, clear of the declarant's statement and the signer's
     // caption under them.
-    const ColumnFit qty = FitTotalsLines(w, t.qty, {}, at.qtyTop, statementInkTop(w, at.foot) - kInkClearCm);
-    const double qtyEnd = at.qtyTop + qty.pitch * double(t.qty.size());
-    const double qtyInkFoot = std::max(LinesInkFoot(w, {t.qtyCaption}, at.qtyTop), t.qty.isEmpty() ? 0.0 : qty.inkFoot);
-    const auto planWith = [&](const ColumnFit& c) {
+    const double qtyLimit = statementInkTop(w, at.foot) - kInkClearCm;
+    const double qtyCaptionInkFoot = LinesInkFoot(w, {t.qtyCaption}, at.qtyTop);
+    const auto planWith = [&](const ColumnFit& c, const ColumnFit& q) {
         TotalsPlan plan;
         plan.column = c;
-        plan.qty = qty;
+        plan.qty = q;
+        const double qtyEnd = at.qtyTop + q.pitch * double(t.qty.size());
+        const double qtyInkFoot = std::max(qtyCaptionInkFoot, t.qty.isEmpty() ? 0.0 : q.inkFoot);
         const double columnEnd = at.columnTop + c.pitch * double(lines);
         const double under = std::max(qtyEnd, columnEnd);
         const double underInkFoot = std::max(qtyInkFoot, lines > 0 ? c.inkFoot : 0.0);
@@ -814,14 +819,31 @@ TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPl
         plan.charges = FitCharges(w, t.charges, rooms, at.foot);
         return plan;
     };
-    const TotalsPlan first = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot));
-    if (first.charges.fits || lines < 2)
+    const ColumnFit qty = FitTotalsLines(w, t.qty, {}, at.qtyTop, qtyLimit);
+    const TotalsPlan first = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot), qty);
+    if (first.charges.fits)
         return first;
-    // The weights' column as close as its ink allows, then smaller, to make room for the charges.
-    for (const double points : platform::StepSizes(first.column.points, std::min(first.column.points, kFitFloorPt))) {
-        const TotalsPlan plan = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points));
-        if (plan.charges.fits)
-            return plan;
+    // The weights' column as close as its ink allows, then smaller, to make room for the charges;
+    // then the quantities with it the same way.
+    if (lines > 1) {
+        for (const double points :
+             platform::StepSizes(first.column.points, std::min(first.column.points, kFitFloorPt))) {
+            const TotalsPlan plan =
+                planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points), qty);
+            if (plan.charges.fits)
+                return plan;
+        }
+    }
+    if (t.qty.size() > 1 && qty.fits) {
+        for (const double points : platform::StepSizes(qty.points, std::min(qty.points, kFitFloorPt))) {
+            const ColumnFit q = FitTotalsLines(w, t.qty, {}, at.qtyTop, qtyLimit, points);
+            const ColumnFit c = lines > 1 && points < first.column.points
+                                    ? FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points)
+                                    : first.column;
+            const TotalsPlan plan = planWith(c, q);
+            if (plan.charges.fits)
+                return plan;
+        }
     }
     return first;
 }
