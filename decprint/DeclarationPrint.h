@@ -88,6 +88,7 @@ struct MemoLayout {
     QString mCharges;                  // page 1's charges line when it goes to the last page (its note in its place)
     QVector<int> mChargesCarriedUpTo;  // the last items of the continuation pages whose charges line goes there too
     QVector<int> mColumnCarriedUpTo;   // ... and those whose weights' column goes there
+    QVector<int> mQtyCarriedUpTo;      // ... and those whose quantities go there
     bool bMultiInvoice = false;
     double mItemBottom = 0;
     int mPhasePos = 0;

@@ -64,6 +64,11 @@ struct ColumnFit {
     double inkFoot = 0;
     bool fits = true;  // false: its ink reaches the captions under it even so
 };
+// Any list of totals the same way (the column, the quantities, the FOB per currency): its lines
+// and the texts `measuredWith` on their lines from `firstY`, their ink ending by `limit` (cm, the
+// clearance already taken off).
+ColumnFit FitTotalsLines(const PageContext& w, const QStringList& lines, const QStringList& measuredWith, double firstY,
+                         double limit, double closePoints = 0);
 // With `closePoints` above 0: at that size, as close as their ink allows.
 ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
                           const TotalsFoot& foot, double closePoints = 0);
@@ -104,6 +109,7 @@ struct ChargesFit {
     bool wrap = false;
     double top = 0;
     double widthCm = 8;
+    double spacing = 50;  // percent: its rows as close as their ink allows, half a line at the least
     bool fits = true;
     ChargesPlace place;
 };
@@ -131,6 +137,7 @@ struct TotalsPlace {
 // weights' column as close as its ink allows and then smaller, to make room for them.
 struct TotalsPlan {
     ColumnFit column;
+    ColumnFit qty;  // the quantities, at the page's size where they fit, else closer and smaller
     ChargesFit charges;
 };
 TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPlace& at);

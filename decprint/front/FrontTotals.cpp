@@ -351,7 +351,11 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     Align(w, 0);
     Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total QTY.:")); });
     Align(w, 2);
-    Trap(w, P, [&] { drawUnitLines(w, texts.qty, qtyMember(), y); });
+    // as planned: closer and smaller where the charges line needs their room
+    Trap(w, P, [&] {
+        drawUnitLines(w, texts.qty, qtyMember(), y, plan.qty.pitch,
+                      plan.qty.points < w.opt.mFontSize - 1e-9 ? plan.qty.points : 0);
+    });
     // 15. charges: under the totals, or beside the weights' column, clear of the foot's captions
     DrawCharges(w, plan.charges);
     Align(w, 0);
@@ -478,7 +482,8 @@ ShortListFit FitShortList(const PageContext& w, const QString& text, const Charg
     // place's foot is passed over without laying the list out.
     const double fullAdvanceCm = platform::TwipsToCm(w.vp->measurer().advance(text, full));
     // The ink of the acceptance's date and time over it ends here, as they are drawn: at the page's
-    // size (the whole size when fitting to the width is on) on the baseline of the whole size.
+    // size (the whole size when fitting to the width is on) on the baseline of the whole size, the
+    // glyphs as the shaping places them (the list's first line measured so too).
     double dateInkFoot = kShortListDateY;
     if (!date.isEmpty()) {
         const int whole = int(std::nearbyint(w.opt.mFontSize));  // halves to the even neighbour
@@ -487,7 +492,7 @@ ShortListFit FitShortList(const PageContext& w, const QString& text, const Charg
         drawn.points = w.opt.Check1 || w.page.bForceFit ? whole : w.opt.mFontSize;
         platform::PageFontSpec kept = drawn;
         kept.points = whole;
-        dateInkFoot += platform::TwipsToCm(w.vp->measurer().ascent(kept) + w.vp->measurer().ink(date, drawn).foot);
+        dateInkFoot += platform::TwipsToCm(w.vp->measurer().ascent(kept) + w.vp->measurer().drawnInk(date, drawn).foot);
     }
     for (const double points : platform::StepSizes(w.opt.mFontSize, kFitFloorPt)) {
         Size(w, points);
@@ -495,8 +500,8 @@ ShortListFit FitShortList(const PageContext& w, const QString& text, const Charg
         // smaller on the baseline of the page's size, clear of the date and time above
         fit.dropCm =
             std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
-        fit.dropCm =
-            std::max(fit.dropCm, dateInkFoot + kInkClearCm - kShortListY - inkFromTop(w, text.left(64), points).top);
+        fit.dropCm = std::max(fit.dropCm,
+                              dateInkFoot + kInkClearCm - kShortListY - inkFromTop(w, text.left(64), points, true).top);
         const double top = kShortListY + fit.dropCm;
         const double leastLines =
             std::max(1.0, std::ceil(0.9 * fullAdvanceCm * points / w.opt.mFontSize / kShortListWidthCm - 1e-9));
@@ -595,6 +600,21 @@ platform::TextMeasurer::Ink linesInk(const PageContext& w, const QStringList& li
     return all;
 }
 
+// The line spacing (percent) of the rows of a broken line at the canvas's font: half the line's
+// height, more where a row's ink as drawn (its marks included) would come closer than kInkClearCm
+// to the ink of the row over it.
+double rowsSpacing(const PageContext& w, const QStringList& rows)
+{
+    const platform::TextMeasurer& m = w.vp->measurer();
+    const platform::PageFontSpec font = w.vp->font();
+    const double line = m.lineHeight(font);
+    double pitch = 0.5 * line;
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        pitch = std::max(pitch, m.drawnInk(rows[i - 1], font).foot - m.drawnInk(rows[i], font).top
+                                    + platform::CmToTwips(kInkClearCm));
+    return line > 0 ? std::ceil(100 * pitch / line) : 50;
+}
+
 // The charges at `points` in a box `widthCm` wide: on one line when it fits, else (when `wrap`)
 // broken between its charges, each charge's label with its amounts, and a charge wider than the
 // box between its currencies; empty when it takes more than one line and may not be broken.
@@ -676,22 +696,17 @@ double LinesInkFoot(const PageContext& w, const QStringList& lines, double y)
     return y + linesInk(w, lines, w.vp->fontSize()).foot;
 }
 
-ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
-                          const TotalsFoot& foot, double closePoints)
+ColumnFit FitTotalsLines(const PageContext& w, const QStringList& lines, const QStringList& measuredWith, double firstY,
+                         double limit, double closePoints)
 {
     ColumnFit fit;
     const double full = w.vp->fontSize();
     fit.points = full;
-    // clear of every caption under it and of the signer's name, which its lines stand over
-    double limit = std::min(carriedInkTop(w, foot), statementInkTop(w, foot));
-    if (foot.signerNameY > 0)
-        limit = std::min(limit, signerNameInkTop(w, foot));
-    limit -= kInkClearCm;
     const qsizetype n = lines.size();
     const QVector<double> sizes =
         closePoints > 0 ? QVector<double>{closePoints} : platform::StepSizes(full, std::min(full, kFitFloorPt));
     for (const double points : sizes) {
-        const platform::TextMeasurer::Ink ink = linesInk(w, lines + captions, points);
+        const platform::TextMeasurer::Ink ink = linesInk(w, lines + measuredWith, points);
         fit.points = points;
         // as close as their ink allows
         fit.pitch = std::min(kTotalsPitchCm, ink.height() + kInkClearCm);
@@ -705,6 +720,16 @@ ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const 
     return fit;
 }
 
+ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
+                          const TotalsFoot& foot, double closePoints)
+{
+    // clear of every caption under it and of the signer's name, which its lines stand over
+    double limit = std::min(carriedInkTop(w, foot), statementInkTop(w, foot));
+    if (foot.signerNameY > 0)
+        limit = std::min(limit, signerNameInkTop(w, foot));
+    return FitTotalsLines(w, lines, captions, firstY, limit - kInkClearCm, closePoints);
+}
+
 ChargesFit FitCharges(const PageContext& w, const QStringList& entries, const QVector<ChargesRoom>& rooms,
                       const TotalsFoot& foot)
 {
@@ -716,7 +741,6 @@ ChargesFit FitCharges(const PageContext& w, const QStringList& entries, const QV
     const double statement = statementInkTop(w, foot) - kInkClearCm;
     const double name = foot.signerNameY > 0 ? signerNameInkTop(w, foot) - kInkClearCm : statement;
     const platform::TextMeasurer& m = w.vp->measurer();
-    Spacing(w, 50);
     // One line from the canvas's size down, broken between its charges from 9 points down.
     const QVector<double> sizes = platform::StepSizes(size, std::min(size, kFitFloorPt));
     const auto place = [&](const ChargesRoom& room, double points, bool wrap, ChargesFit& out) {
@@ -726,9 +750,11 @@ ChargesFit FitCharges(const PageContext& w, const QStringList& entries, const QV
         Size(w, points);
         const platform::PageFontSpec font = w.vp->font();
         const QStringList paragraphs = text.split(QStringLiteral("\r\n"));
+        out.spacing = rowsSpacing(w, paragraphs);
+        Spacing(w, out.spacing);
         const double ascent = platform::TwipsToCm(m.ascent(font));
         const double descent = platform::TwipsToCm(m.lineHeight(font)) - ascent;
-        const double inkTop = ascent + platform::TwipsToCm(m.ink(paragraphs.first(), font).top);
+        const double inkTop = ascent + platform::TwipsToCm(m.drawnInk(paragraphs.first(), font).top);
         const double top = std::max(room.top, room.aboveInkFoot + kInkClearCm - inkTop);
         const double height = BoxHeightCm(w, text, kChargesX, top, Cm(room.widthCm), QStringLiteral("0cm"), wrap);
         out.text = text;
@@ -772,12 +798,16 @@ TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPl
 {
     const QStringList column = t.weights + t.invQty;
     const qsizetype lines = column.size();
-    const double qtyEnd = at.qtyTop + kTotalsPitchCm * double(t.qty.size());
-    const double qtyInkFoot = std::max(LinesInkFoot(w, {t.qtyCaption}, at.qtyTop),
-                                       t.qty.isEmpty() ? 0.0 : LinesInkFoot(w, t.qty, qtyEnd - kTotalsPitchCm));
-    const auto planWith = [&](const ColumnFit& c) {
+    // The quantities under their caption, clear of the declarant's statement and the signer's
+    // caption under them.
+    const double qtyLimit = statementInkTop(w, at.foot) - kInkClearCm;
+    const double qtyCaptionInkFoot = LinesInkFoot(w, {t.qtyCaption}, at.qtyTop);
+    const auto planWith = [&](const ColumnFit& c, const ColumnFit& q) {
         TotalsPlan plan;
         plan.column = c;
+        plan.qty = q;
+        const double qtyEnd = at.qtyTop + q.pitch * double(t.qty.size());
+        const double qtyInkFoot = std::max(qtyCaptionInkFoot, t.qty.isEmpty() ? 0.0 : q.inkFoot);
         const double columnEnd = at.columnTop + c.pitch * double(lines);
         const double under = std::max(qtyEnd, columnEnd);
         const double underInkFoot = std::max(qtyInkFoot, lines > 0 ? c.inkFoot : 0.0);
@@ -789,14 +819,31 @@ TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPl
         plan.charges = FitCharges(w, t.charges, rooms, at.foot);
         return plan;
     };
-    const TotalsPlan first = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot));
-    if (first.charges.fits || lines < 2)
+    const ColumnFit qty = FitTotalsLines(w, t.qty, {}, at.qtyTop, qtyLimit);
+    const TotalsPlan first = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot), qty);
+    if (first.charges.fits)
         return first;
-    // The weights' column as close as its ink allows, then smaller, to make room for the charges.
-    for (const double points : platform::StepSizes(first.column.points, std::min(first.column.points, kFitFloorPt))) {
-        const TotalsPlan plan = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points));
-        if (plan.charges.fits)
-            return plan;
+    // The weights' column as close as its ink allows, then smaller, to make room for the charges;
+    // then the quantities with it the same way.
+    if (lines > 1) {
+        for (const double points :
+             platform::StepSizes(first.column.points, std::min(first.column.points, kFitFloorPt))) {
+            const TotalsPlan plan =
+                planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points), qty);
+            if (plan.charges.fits)
+                return plan;
+        }
+    }
+    if (t.qty.size() > 1 && qty.fits) {
+        for (const double points : platform::StepSizes(qty.points, std::min(qty.points, kFitFloorPt))) {
+            const ColumnFit q = FitTotalsLines(w, t.qty, {}, at.qtyTop, qtyLimit, points);
+            const ColumnFit c = lines > 1 && points < first.column.points
+                                    ? FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points)
+                                    : first.column;
+            const TotalsPlan plan = planWith(c, q);
+            if (plan.charges.fits)
+                return plan;
+        }
     }
     return first;
 }
@@ -882,7 +929,7 @@ void DrawCharges(const PageContext& w, const ChargesFit& fit)
     if (fit.text.isEmpty())
         return;
     Trap(w, QStringLiteral("(Form) frmPrintDec1::Sub DispTot2"), [&] {
-        Spacing(w, 50);
+        Spacing(w, fit.spacing);
         Align(w, 0);
         const double size = w.vp->fontSize();
         Size(w, fit.points);

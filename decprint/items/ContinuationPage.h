@@ -15,10 +15,12 @@ int ItemPageCount(int items);
 void DoDocument2(const ItemPageContext& w);
 // What the foot of the continuation page whose last item is `lastItem` carries to the memo rows of
 // the last page, a note in its place: the weights' column when it fits its place at no size (its
-// groups, each its caption and then its lines), then the charges line when it fits no place
-// either. Reads the sums, draws nothing, reports no failure.
+// groups, each its caption and then its lines), the quantities when they do not (the caption and
+// then every unit's line), then the charges line when it fits no place either. Reads the sums,
+// draws nothing, reports no failure.
 struct ContinuationCarry {
     QVector<QStringList> column;
+    QStringList qty;
     bool charges = false;
 };
 ContinuationCarry ContinuationCarried(const PageContext& w, int lastItem);

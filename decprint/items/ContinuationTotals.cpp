@@ -39,10 +39,10 @@ double withDifference(const QVector<GroupSums>* diffs, const QString& group, dou
 }
 
 // The lines of a list of sums per group over items 1 to `lastItem` (with the differences when
-// asked), at most maxLines (0: all); a sum left empty is noted under `caption`.
+// asked), every group; a sum left empty is noted under `caption`.
 QStringList groupTexts(const PageContext& w, int lastItem, const QString& value, const QString& groupCol,
-                       const QString& diffValue, const QString& diffNullCol, const QString& filter, int maxLines,
-                       bool unitAfter, const QString& caption)
+                       const QString& diffValue, const QString& diffNullCol, const QString& filter, bool unitAfter,
+                       const QString& caption)
 {
     QStringList texts;
     Trap(w, kProc, [&] {
@@ -57,8 +57,6 @@ QStringList groupTexts(const PageContext& w, int lastItem, const QString& value,
         if (shortFig)
             diffs = upTo(diffValue, filter + QStringLiteral(" and %1 is not null").arg(diffNullCol));
         for (const GroupSums& s : sums) {
-            if (maxLines > 0 && texts.size() == maxLines)
-                break;
             const QVariant gv = s.group;
             const QVariant sv = s.sums.value(0);
             QString amount;
@@ -88,16 +86,16 @@ TotalsTexts continuationTexts(const PageContext& w, int lastItem)
     TotalsTexts texts;
     texts.weights =
         groupTexts(w, lastItem, QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("weight1-weight"),
-                   QStringLiteral("weight1"), QString(), 0, true, QStringLiteral("Total N.W."));
+                   QStringLiteral("weight1"), QString(), true, QStringLiteral("Total N.W."));
     texts.columnCaptions << QStringLiteral("Total N.W. :");
     if (w.opt.mPrintTotalInvQty) {
         texts.invQty = groupTexts(w, lastItem, QStringLiteral("invqty"), QStringLiteral("invqty_u"),
-                                  QStringLiteral("invqty1-invqty"), QStringLiteral("invqty1"), QString(), 2, true,
+                                  QStringLiteral("invqty1-invqty"), QStringLiteral("invqty1"), QString(), true,
                                   QStringLiteral("Total Inv. QTY."));
         texts.columnCaptions << QStringLiteral("Total Inv. QTY. :");
     }
     texts.qty = groupTexts(w, lastItem, QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("qty1-qty"),
-                           QStringLiteral("qty1"), QString(), 2, true, QStringLiteral("Total QTY."));
+                           QStringLiteral("qty1"), QString(), true, QStringLiteral("Total QTY."));
     texts.qtyCaption = QStringLiteral("Total QTY. :");
     texts.charges = ChargesEntries(w, lastItem, w.log.issues);
     return texts;
@@ -108,10 +106,12 @@ TotalsPlace continuationPlace(bool a4)
     return {weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), ContinuationFoot(a4)};
 }
 
-// The totals as the page prints them when its weights' column or its charges line goes to the
-// memo rows of the last page: the note in its place.
-void withNotes(TotalsTexts& texts, bool columnCarried, bool chargesCarried)
+// The totals as the page prints them when its weights' column, its quantities or its charges line
+// goes to the memo rows of the last page: the note in its place.
+void withNotes(TotalsTexts& texts, bool columnCarried, bool qtyCarried, bool chargesCarried)
 {
+    if (qtyCarried)
+        texts.qty = QStringList{kColumnNote};
     if (columnCarried) {
         texts.weights = QStringList{kColumnNote};
         texts.invQty.clear();
@@ -158,7 +158,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
     double y = y0;
     vp.setTextAlign(2);
     drawGroup(groupTexts(w, run.lastItem, QStringLiteral("round(fob_vf,2)"), QStringLiteral("curr_code"),
-                         QStringLiteral("fob_vf1-fob_vf"), QStringLiteral("fob_vf1"), run.focFilter, 0, false,
+                         QStringLiteral("fob_vf1-fob_vf"), QStringLiteral("fob_vf1"), run.focFilter, false,
                          QStringLiteral("FOB")),
               14.4, 2.9, y);
 
@@ -218,7 +218,8 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         TotalsTexts texts = continuationTexts(w, run.lastItem);
         // on the last page (a page after the last item's with the last item's totals)
         const bool columnCarried = w.memo.mColumnCarriedUpTo.contains(run.lastItem);
-        withNotes(texts, columnCarried, w.memo.mChargesCarriedUpTo.contains(run.lastItem));
+        withNotes(texts, columnCarried, w.memo.mQtyCarriedUpTo.contains(run.lastItem),
+                  w.memo.mChargesCarriedUpTo.contains(run.lastItem));
         TotalsPlan plan;
         Trap(w, kProc, [&] { plan = PlanTotals(w, texts, continuationPlace(a4)); });
         // A caption at the column's size, smaller where it would reach the widest value beside it.
@@ -245,7 +246,8 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         At(w, 4.4, y);
         vp.text(QStringLiteral("Total QTY. :"));
         vp.setTextAlign(2);
-        drawGroup(texts.qty, 6.7, 2.7, y);
+        // at the page's size where they fit so, else at the size planned
+        drawGroup(texts.qty, 6.7, 2.7, y, plan.qty.pitch, plan.qty.points < o.mFontSize - 1e-9 ? plan.qty.points : 0);
         DrawCharges(w, plan.charges);
     }
 
@@ -283,12 +285,18 @@ ContinuationCarry ContinuationCarried(const PageContext& w, int lastItem)
         const bool a4 = w.opt.bPaperA4;
         const TotalsTexts texts = continuation::continuationTexts(w, lastItem);
         TotalsPlan plan = PlanTotals(w, texts, continuation::continuationPlace(a4));
+        TotalsTexts noted = texts;
         if (!plan.column.fits) {
             carry.column << QStringList{texts.columnCaptions.value(0) + QLatin1Char(' ')} + texts.weights;
             if (!texts.invQty.isEmpty())
                 carry.column << QStringList{texts.columnCaptions.value(1) + QLatin1Char(' ')} + texts.invQty;
-            TotalsTexts noted = texts;
-            continuation::withNotes(noted, true, false);
+            continuation::withNotes(noted, true, false, false);
+            w.vp->setFontSize(w.opt.mFontSize);
+            plan = PlanTotals(w, noted, continuation::continuationPlace(a4));
+        }
+        if (!plan.qty.fits) {
+            carry.qty = QStringList{texts.qtyCaption + QLatin1Char(' ')} + texts.qty;
+            continuation::withNotes(noted, false, true, false);
             w.vp->setFontSize(w.opt.mFontSize);
             plan = PlanTotals(w, noted, continuation::continuationPlace(a4));
         }

@@ -372,11 +372,12 @@ void CreatePrnMemo(DeclarationPrint& w)
             vp.endDoc();
         });
     }
-    // What the continuation pages' feet do not hold at any size (the weights' column, the charges
-    // line): each over the items up to the page's last (a page after the last item's repeats its
-    // totals).
+    // What the continuation pages' feet do not hold at any size (the weights' column, the
+    // quantities, the charges line): each over the items up to the page's last (a page after the last item's repeats
+    // its totals).
     w.memo.mChargesCarriedUpTo.clear();
     w.memo.mColumnCarriedUpTo.clear();
+    w.memo.mQtyCarriedUpTo.clear();
     QVector<CarriedTotal> carried;
     QVector<QVector<MemoPiece>> carriedPieces;
     if (!o.bCustomsLayout) {
@@ -394,8 +395,17 @@ void CreatePrnMemo(DeclarationPrint& w)
                 const ContinuationCarry carry = ContinuationCarried(w, last);
                 if (!carry.column.isEmpty()) {
                     w.memo.mColumnCarriedUpTo << last;
-                    carried.push_back({QStringLiteral("Total N.W."), last, false});
+                    // named by the captions of its groups (the net weights, the invoice quantities)
+                    QStringList captions;
+                    for (const QStringList& group : carry.column)
+                        captions << group.value(0).trimmed().remove(QRegularExpression(QStringLiteral("\\s*:$")));
+                    carried.push_back({captions.join(QStringLiteral(", ")), last, false});
                     carriedPieces.push_back(unitPieces(itemsLabel(last), carry.column));
+                }
+                if (!carry.qty.isEmpty()) {
+                    w.memo.mQtyCarriedUpTo << last;
+                    carried.push_back({QStringLiteral("Total QTY."), last, false});
+                    carriedPieces.push_back(unitPieces(itemsLabel(last), {carry.qty}));
                 }
                 if (carry.charges) {
                     w.memo.mChargesCarriedUpTo << last;

@@ -82,9 +82,12 @@ TEST_F(ItemsDemoTest, TheLongDeclarationHasContinuationPagesAndAMemo)
     CreatePrnMemo(w);
     EXPECT_EQ(w.memo.mInvList, QStringLiteral("Inv. no. : LF-2612/101,LF-2612/102,LF-2612/103"));
     EXPECT_TRUE(w.memo.bMultiInvoice);
-    // Quantities in three units give the totals line.
+    // Quantities in three units give the totals line (after the rows a page's foot carries there).
     ASSERT_TRUE(w.memo.bMemoRows);
-    EXPECT_TRUE(w.memo.memoRows.front().txt.startsWith(QStringLiteral("Total QTY. : ")));
+    bool totals = false;
+    for (const auto& row : w.memo.memoRows)
+        totals = totals || row.txt.startsWith(QStringLiteral("Total QTY. : "));
+    EXPECT_TRUE(totals);
     for (int page = 2; page <= w.page.TPage; ++page) {
         w.page.CurPage = page;
         w.page.StartItem = (page - 2) * 5 + 4;

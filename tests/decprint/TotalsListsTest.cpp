@@ -1,0 +1,228 @@
+// Totals at the foot of the declaration's pages whole and clear, on the demo's twelve-item
+// declaration: twelve units of quantity and of invoice quantity (each unit of the items up to a
+// page's last on that page, or carried whole to the memo rows and named in the warnings); the list
+// of short lines under the acceptance's date on the amended page 1 with 1, 12 and 60 lines (their
+// ink as drawn, marks included, 0.3 mm apart); the charges line of 140 items, items 1 to 3 with
+// 9-digit charges, broken in rows 0.3 mm apart.
+#include "core/ProgramState.h"
+#include "decprint/DeclarationPdf.h"
+#include "decprint/front/FrontPage.h"
+#include "platform/Db.h"
+#include "platform/UserSettings.h"
+#include "support/PageCollisions.h"
+#include "support/PageOps.h"
+#include "support/PaperLayouts.h"
+#include "support/TestDatabases.h"
+
+#include <QRegularExpression>
+
+using namespace decprint;
+using namespace testing_support;
+
+namespace {
+
+const QString kRef = QStringLiteral("EX26120012");
+// The least white a reader needs between two inks (cm).
+constexpr double kApartCm = 0.03;
+
+const char* const kUnits[] = {"PCE", "SET", "CTN", "DZN", "C62", "PR", "BOX", "BAG", "BTL", "ROL", "PAL", "DRM"};
+
+class TotalsListsTest : public DemoPrintEnv {
+protected:
+    platform::Connection& x() { return *core::state().mConnExport; }
+    void setting(const char* key, const QString& value)
+    {
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QString::fromLatin1(key), value);
+    }
+    platform::PageDocument save(const QString& name, DeclarationPdfResult& r)
+    {
+        platform::PageDocument doc;
+        r = SaveDeclarationPdf(kRef, path(name), QString(), &doc);
+        EXPECT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+        for (int page = 1; page <= doc.pageCount(); ++page)
+            EXPECT_TRUE(SmokePng(doc, page, QStringLiteral("totals-%1-p%2").arg(name).arg(page)));
+        return doc;
+    }
+    // The items' last on a continuation page: 3 on page 1, then 5 a page.
+    static int lastItemOf(int page, int items) { return std::min(3 + 5 * (page - 1), items); }
+};
+
+// The memo rows of the continuation and memo pages: texts at the memo's left edge under the
+// items' heading, joined per carried total ("รายการที่ 1-N : ..." and the rows that go on with it).
+QStringList CarriedRows(const platform::PageDocument& doc)
+{
+    QStringList rows;
+    for (const PageText& t : PageTexts(doc)) {
+        if (t.page == 1 || t.box || std::abs(t.x - 2.1) > 0.05 || t.y < 4 || t.y > 25.5)
+            continue;
+        if (t.text.startsWith(QStringLiteral(u"รายการที่ 1-")) || rows.isEmpty())
+            rows << t.text;
+        else
+            rows.last() += QLatin1Char(' ') + t.text;
+    }
+    return rows;
+}
+
+bool Named(const DeclarationPdfResult& r, int page, const QString& caption)
+{
+    for (const QString& w : r.warnings)
+        if (w.contains(QStringLiteral(u"หน้า %1").arg(page)) && w.contains(caption))
+            return true;
+    return false;
+}
+
+// Twelve items, each with a quantity and an invoice quantity in a unit of its own: every page's
+// "Total QTY." and "Total Inv. QTY." over its items name every unit of them, at the page's foot or
+// in the carried row of the memo (the warnings then name the total on that page).
+TEST_F(TotalsListsTest, EveryQuantityUnitIsOnItsPageOrCarriedWholeAndNamed)
+{
+    UsePaperLayout(2);
+    setting("FONTSIZE", QStringLiteral("14"));
+    x().Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
+    for (int item = 1; item <= 12; ++item)
+        x().Execute(QStringLiteral("update ddec set qty=550, qty_u=?, invqty=550, invqty_u=? where refno=? and item=?"),
+                    {QString::fromLatin1(kUnits[item - 1]), QString::fromLatin1(kUnits[item - 1]), kRef, item});
+    DeclarationPdfResult r;
+    const platform::PageDocument doc = save(QStringLiteral("units"), r);
+    ASSERT_TRUE(r.ok);
+    const QStringList carried = CarriedRows(doc);
+    int pagesChecked = 0;
+    for (int page = 2; page <= doc.pageCount(); ++page) {
+        if (PageTextsStarting(doc, QStringLiteral("Total QTY."), page).isEmpty())
+            continue;
+        ++pagesChecked;
+        const int last = lastItemOf(page, 12);
+        SCOPED_TRACE(testing::Message() << "page " << page << ", items 1-" << last);
+        QString foot;
+        for (const PageText& t : PageTexts(doc, page))
+            if (t.y > 24.5)
+                foot += t.text + QLatin1Char('\n');
+        QString row;
+        for (const QString& c : carried)
+            if (c.startsWith(QStringLiteral(u"รายการที่ 1-%1 :").arg(last)))
+                row += c;
+        struct Total {
+            QString caption;
+        } totals[] = {{QStringLiteral("Total QTY.")}, {QStringLiteral("Total Inv. QTY.")}};
+        for (const Total& t : totals) {
+            // the part of the carried row after the total's caption, up to the next caption
+            const qsizetype at = row.indexOf(t.caption + QStringLiteral(" :"));
+            QString inRow = at < 0 ? QString() : row.mid(at + t.caption.size());
+            const qsizetype next = inRow.indexOf(QStringLiteral("Total "));
+            if (next >= 0)
+                inRow = inRow.left(next);
+            const bool isCarried = at >= 0;
+            for (int item = 1; item <= last; ++item) {
+                const QString amount = QStringLiteral("550.000 %1").arg(QString::fromLatin1(kUnits[item - 1]));
+                if (isCarried) {
+                    EXPECT_TRUE(inRow.contains(amount)) << t.caption.toStdString() << ": " << amount.toStdString()
+                                                        << " not in the carried row " << row.toStdString();
+                } else {
+                    EXPECT_TRUE(foot.contains(amount + QLatin1Char('\n')))
+                        << t.caption.toStdString() << ": " << amount.toStdString() << " neither on the page nor "
+                        << "carried";
+                }
+            }
+            if (isCarried) {
+                EXPECT_TRUE(Named(r, page, t.caption)) << r.warnings.join(u'\n').toStdString();
+            }
+        }
+        // the lines of the totals, their captions and the note left in their place, at the foot
+        static const QRegularExpression unit(QStringLiteral("^550\\.000 [A-Z0-9]+$"));
+        const auto ours = [](const QString& t) {
+            return unit.match(t.trimmed()).hasMatch() || t == kColumnNote || t.startsWith(QStringLiteral("Total "));
+        };
+        QVector<PageCollision> atFoot;
+        for (const PageCollision& k : PageCollisions(doc, page))
+            if ((ours(k.text) && k.textCm.top() > 24.5) || (ours(k.other) && k.otherCm.top() > 24.5))
+                atFoot << k;
+        EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
+    }
+    EXPECT_GE(pagesChecked, 2);
+}
+
+// The amended page 1 with its lines 1 to 1, 12 or 60 accepted short, on the A4 and the
+// pre-printed sheet: the list (or its note) keeps 0.3 mm from the acceptance's date over it, both
+// measured as drawn (the tone over "ที่" as the shaping stacks it).
+TEST_F(TotalsListsTest, TheShortListKeepsClearOfTheDateAsDrawn)
+{
+    platform::Connection& own = *core::state().mConnOwn;
+    for (const int lines : {1, 12, 60})
+        for (const int paper : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << lines << " lines, paper layout " << paper);
+            UsePaperLayout(paper);
+            const QString transno = QStringLiteral("SHRT000000099");
+            own.Execute(QStringLiteral("delete from short_hdr where transno=?"), {transno});
+            own.Execute(QStringLiteral("delete from short_det where transno=?"), {transno});
+            own.Execute(
+                QStringLiteral("insert into short_hdr (transno,decno,status,rcvdate,rcvtime) values (?,?,'A',?,?)"),
+                {transno, QStringLiteral("A2801691200011"), QDateTime(QDate(2026, 12, 10), QTime(14, 5)),
+                 QStringLiteral("14:05")});
+            for (int i = 1; i <= lines; ++i)
+                own.Execute(QStringLiteral("insert into short_det (transno,decline) values (?,?)"), {transno, i});
+            platform::PageDocument doc;
+            const DeclarationPdfResult r =
+                SaveDeclarationPdf(QStringLiteral("EX26120001"),
+                                   path(QStringLiteral("short-%1-%2").arg(paper).arg(lines)), QString(), &doc);
+            ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+            std::optional<QRectF> date, first;
+            for (const InkedText& t : InkedTexts(doc.pages[0], true)) {
+                if (t.text == QStringLiteral("10/12/26 14:05"))
+                    date = t.cm;
+                if (!first
+                    && (t.text.startsWith(QStringLiteral(u"รายการที่ "))
+                        || t.text.startsWith(QStringLiteral(u"พิมพ์รายการ Short"))))
+                    first = t.cm;
+            }
+            ASSERT_TRUE(date && first);
+            EXPECT_GE(first->top() - date->bottom(), kApartCm - 1e-9)
+                << "date's ink ends at " << date->bottom() << " cm, the list's begins at " << first->top() << " cm";
+        }
+}
+
+// 140 items, items 1 to 3 with 9-digit charges in one currency, on A4: where a page's charges line
+// is broken in rows, its rows' ink as drawn (the marks of "ค่า" and "เพิ่ม") keeps 0.3 mm from the row
+// over it.
+TEST_F(TotalsListsTest, TheChargesLinesRowsKeepApart)
+{
+    UsePaperLayout(2);
+    core::state().mForwardCharge = QStringLiteral(u"ค่าธรรมเนียมส่งต่อ");
+    x().Execute(QStringLiteral("create temp table item_row as select * from ddec where refno=? and item=12"), {kRef});
+    x().Execute(QStringLiteral("create temp table line_row as select * from inv_det where refno=? and decl=12"),
+                {kRef});
+    {
+        platform::Transaction tx(x());
+        for (int item = 13; item <= 140; ++item) {
+            x().Execute(QStringLiteral("update item_row set item=?"), {item});
+            x().Execute(QStringLiteral("insert into ddec select * from item_row"));
+            x().Execute(QStringLiteral("update line_row set decl=?, item=?"), {item, item});
+            x().Execute(QStringLiteral("insert into inv_det select * from line_row"));
+        }
+        tx.Commit();
+    }
+    x().Execute(QStringLiteral("update inv_det set frif=999999999.99, frib=999999999.99, fricurr='USD', "
+                               "insf=999999999.99, insb=999999999.99, inscurr='USD', forf=999999999.99, "
+                               "forb=999999999.99, forcurr='USD', incrb=999999999.99 where refno=? and decl<=3"),
+                {kRef});
+    DeclarationPdfResult r;
+    const platform::PageDocument doc = save(QStringLiteral("charges140"), r);
+    ASSERT_TRUE(r.ok);
+    int broken = 0;
+    for (int page = 1; page <= doc.pageCount(); ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        const QVector<InkedText> inked = InkedTexts(doc.pages[page - 1], true);
+        for (qsizetype i = 0; i < inked.size(); ++i) {
+            if (!inked[i].text.startsWith(QStringLiteral("Total Fri.")))
+                continue;
+            qsizetype k = i + 1;
+            for (; k < inked.size() && inked[k].op == inked[i].op; ++k) {
+                EXPECT_GE(inked[k].cm.top() - inked[k - 1].cm.bottom(), kApartCm - 1e-9)
+                    << "\"" << inked[k].text.toStdString() << "\" under \"" << inked[k - 1].text.toStdString() << "\"";
+            }
+            broken += k - i > 1 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(broken, 1) << "no page broke its charges line in rows";
+}
+
+}  // namespace
