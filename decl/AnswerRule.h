@@ -79,8 +79,8 @@ struct Answer {
     QDate day;         // a stamp that names only its day: that day (not valid otherwise)
     QDateTime minute;  // a stamp that names only its minute: its first second (not valid otherwise)
     // An earlier answer (its index) this one may be, delivered again: of its type, its stamp naming
-    // no second as written and its message, with a document handed over after it was read (-1:
-    // none). Weighed both ways; where the two differ, it is held until the user's word: the
+    // no second as written and its message, kept as it may be another document's (-1: none).
+    // Weighed both ways; where the two differ, it is held until the user's word: the
     // document of the earlier one (delivered again) or another.
     int again = -1;
     // How many of the answers given had been read when the user gave the word (0: every one): an

@@ -326,6 +326,83 @@ QString KeptStamp(platform::Connection& own, const QString& transno, const Recei
     return stamp.trimmed();
 }
 
+namespace {
+
+AnswerRule::Answer ruleAnswerOf(const Evidence& e);
+AnswerRule::Assignment assignmentOf(const QVector<AnswerRule::Doc>& docs, const QVector<AnswerRule::Answer>& answers,
+                                    qsizetype count);
+
+// The documents the answer `answer` (its index) may be of, as an assignment places it.
+QVector<int> placeOf(const AnswerRule::Assignment& assignment, int answer)
+{
+    for (const AnswerRule::Group& g : assignment.groups)
+        if (g.answers.contains(answer))
+            return g.docs;
+    return {};
+}
+
+// The message type of the answer that gives an assignment its status (empty: none).
+QString statusOf(const AnswerRule::Assignment& assignment, const QVector<AnswerRule::Answer>& answers)
+{
+    return assignment.statusGroup < 0 || assignment.statusUnknown
+               ? QString()
+               : answers.at(assignment.groups.at(assignment.statusGroup).standing).msgType;
+}
+
+// The received answer weighed as an answer of its own, read now with the last document handed over
+// (`lastSeq`), beside every answer kept.
+struct OwnWeighing {
+    bool unkept = false;  // no document's figures were kept: no rule places the answers
+    Settlement settlement;
+    // The one document it goes to where it leaves every other answer's place, the status and the
+    // figures as they are (0: it may go to more than one, or moves something).
+    int doc = 0;
+};
+
+OwnWeighing weighedAsItsOwn(platform::Connection& own, const QString& transno, const Received& received, int lastSeq)
+{
+    OwnWeighing w;
+    w.settlement = Settle(own, transno);
+    const Settlement& s = w.settlement;
+    w.unkept = s.docs.isEmpty();
+    if (w.unkept)
+        return w;
+    Evidence x;
+    x.msgType = typeOf(received.msgType);
+    x.stamp = KeptStamp(own, transno, received);
+    x.bound = lastSeq;
+    QVector<AnswerRule::Answer> answers = s.ruleAnswers;
+    answers.append(ruleAnswerOf(x));
+    const AnswerRule::Assignment withIt = assignmentOf(s.ruleDocs, answers, answers.size());
+    const QVector<int> place = placeOf(withIt, int(answers.size()) - 1);
+    if (place.size() != 1)
+        return w;
+    for (int i = 0; i < s.ruleAnswers.size(); ++i)
+        if (placeOf(withIt, i) != placeOf(s.assignment, i))
+            return w;
+    if (withIt.figuresDoc == s.assignment.figuresDoc && withIt.statusUnknown == s.assignment.statusUnknown
+        && statusOf(withIt, answers) == statusOf(s.assignment, s.ruleAnswers))
+        w.doc = place.first();
+    return w;
+}
+
+// True when the received answer can be no other document's than that of the kept answer `keptNo`
+// (its number): weighed as its own, it goes to the one document that one is of, and moves nothing
+// else. Where the kept answer is held, or the received one may go to another document (the kept one
+// placed on a document before the last, by the user's word as one delivered again or not, or one
+// the received one may stand before), it may be another document's answer.
+bool noOtherDocument(const OwnWeighing& w, int keptNo)
+{
+    if (w.unkept)
+        return true;
+    for (int i = 0; i < w.settlement.answers.size(); ++i)
+        if (w.settlement.answers.at(i).no == keptNo)
+            return w.doc != 0 && placeOf(w.settlement.assignment, i) == QVector<int>{w.doc};
+    return false;
+}
+
+}  // namespace
+
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received)
 {
     const QTime time = QTime::fromString(received.time, QStringLiteral("HH:mm:ss"));
@@ -339,7 +416,7 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
     // (Each part is made in turn: its values follow those of the parts before it.)
     QVariantList params;
     const auto keptAs = [&](const QString& as) {
-        QString part = QStringLiteral("select 1,STAMP,ITEM,BOUND from SENT_ANSWER where ");
+        QString part = QStringLiteral("select 1,STAMP,ITEM,BOUND,ANSWERNO from SENT_ANSWER where ");
         part += ofTypeOf(QString(), received, transno, params);
         part += QStringLiteral(" and ");
         part += stampIs(QStringLiteral("STAMP"), as, params);
@@ -350,7 +427,8 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
     if (completed)
         sql += QStringLiteral(" union all ") + keptAs(received.stamp);
     if (!second) {
-        sql += QStringLiteral(" union all select 2,a.STAMP,a.ITEM,a.BOUND from SENT_ANSWER a, response r where ");
+        sql += QStringLiteral(
+            " union all select 2,a.STAMP,a.ITEM,a.BOUND,a.ANSWERNO from SENT_ANSWER a, response r where ");
         sql += ofTypeOf(QStringLiteral("a."), received, transno, params);
         sql += QStringLiteral(" and r.REFNO=a.TRANSNO and r.ITEM=a.ITEM and ");
         if (received.message.trimmed().isEmpty()) {
@@ -360,15 +438,28 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
             params << received.message;
         }
     }
-    // Whether a document was handed over after the one last handed over when a kept answer was read.
+    // The last document handed over.
     std::optional<int> lastSeq;
-    const auto handedSince = [&](const QVariant& bound) {
+    const auto last = [&] {
         if (!lastSeq) {
-            const platform::Recordset last =
+            const platform::Recordset rs =
                 own.Query(QStringLiteral("select max(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
-            lastSeq = last.IsEOF() || platform::IsNull(last.Field(0)) ? 0 : last.Field(0).toInt();
+            lastSeq = rs.IsEOF() || platform::IsNull(rs.Field(0)) ? 0 : rs.Field(0).toInt();
         }
-        return *lastSeq > (platform::IsNull(bound) ? 0 : bound.toInt());
+        return *lastSeq;
+    };
+    // Naming no second (or taken from a name where the kept one's carried none), an answer of the kept
+    // one's message is that one delivered again only while no document was handed over after that one
+    // was read and it can be no other document's (noOtherDocument; weighed as its own once);
+    // otherwise it is kept and weighed both ways (AnswerRule::Answer::again).
+    std::optional<OwnWeighing> weighed;
+    const auto again = [&](const platform::Recordset& rs) {
+        const QVariant bound = rs.Field(3);
+        if (last() > (platform::IsNull(bound) ? 0 : bound.toInt()) || !SameMessage(own, transno, rs.Field(2), received))
+            return false;
+        if (!weighed)
+            weighed = weighedAsItsOwn(own, transno, received, last());
+        return noOtherDocument(*weighed, rs.Field(4).toInt());
     };
     for (platform::Recordset rs = own.Query(sql, params); !rs.IsEOF(); rs.MoveNext()) {
         const QString kept = MyFunc::dfStr(rs.Field(1)).trimmed();
@@ -378,17 +469,14 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
                 continue;
             if (asKept && second)
                 return true;
-            // Naming no second (or taken from a name where the kept one's carried none), the same
-            // message may be customs' answer to a document handed over since: then it is kept, and
-            // weighed both ways (AnswerRule::Answer::again).
-            if (!handedSince(rs.Field(3)) && SameMessage(own, transno, rs.Field(2), received))
+            if (again(rs))
                 return true;
             continue;
         }
         // A kept stamp naming a second its file's name may have given it, of this one's message.
         if (SameStamp(kept, stamp) || StampsAlike(kept, stamp) != Alike::Maybe)
             continue;
-        if (!handedSince(rs.Field(3)) && SameMessage(own, transno, rs.Field(2), received))
+        if (again(rs))
             return true;
     }
     // Answers read before stamps were kept: their response rows tell them, to the second, unless an
@@ -475,14 +563,14 @@ AnswerRule::Doc ruleDocOf(const Document& d) { return {d.seq, false, d.state == 
 // The answers that may be an earlier one delivered again (AnswerRule::Answer::again): of its type,
 // its stamp naming no second and its message (both response rows there), the earlier one's stamp the
 // same or naming a second its file's name may have given it (StampsAlike), kept because a document was
-// handed over after the earlier one was read. `reads`: the answers' stamps, read (ReadStamp).
+// handed over after the earlier one was read or because it may be another document's answer (Repeat).
+// `reads`: the answers' stamps, read (ReadStamp).
 // Only the earlier answers such a stamp may be alike are looked at: those of its type with the same
 // stamp as written, and those naming a second on its date (in its minute where it names one; every
 // one where it is empty).
 void markAgain(Settlement& s, const QVector<StampRead>& reads,
                const std::function<std::optional<QString>(int item)>& messageOfItem)
 {
-    const int lastSeq = s.docs.isEmpty() ? 0 : s.docs.last().seq;
     // The earlier answers (indices, ascending) by message type and stamp as compared, and those
     // naming a second by message type, by type and date, and by type, date and minute.
     QHash<QString, QVector<int>> byStamp, seconds;
@@ -509,7 +597,7 @@ void markAgain(Settlement& s, const QVector<StampRead>& reads,
             candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
             for (const int j : std::as_const(candidates)) {
                 const Evidence& first = s.answers.at(j);
-                if (first.bound >= lastSeq || alike(first.stamp, reads.at(j), e.stamp, read) != Alike::Maybe)
+                if (alike(first.stamp, reads.at(j), e.stamp, read) != Alike::Maybe)
                     continue;
                 const std::optional<QString> one = messageOfItem(first.item), other = messageOfItem(e.item);
                 if (one && other && *one == *other) {

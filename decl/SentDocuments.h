@@ -120,10 +120,13 @@ enum class Alike { Two, Maybe, One };
 Alike StampsAlike(const QString& a, const QString& b);
 // True when the answer was read before (a file the VAN delivers again, whatever its name): its message
 // type and stamp (StampsAlike: One), or where they may be one answer (Maybe) its message too, while no
-// document was handed over since the one kept was read (before stamps were kept, the date and time of
-// its response row, to the second); a repeat answers nothing. An answer that may be one kept, read
-// after a document was handed over since, is kept: it may be customs' answer to that document, and is
-// weighed both ways (AnswerRule::Answer::again), never placed on another document by its stamp alone.
+// document was handed over since the one kept was read and it can be no other document's (weighed as
+// an answer of its own, it goes to the one document the kept one is of and moves nothing else; before
+// stamps were kept, the date and time of its response row, to the second); a repeat answers nothing.
+// An answer that may be one kept and may be another document's (a document handed over since, the kept
+// one held, or placed, by the answers or the user's word, where another document may own the new one)
+// is kept, and weighed both ways (AnswerRule::Answer::again), never placed on another document by its
+// stamp alone.
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received);
 // Keeps an answer read now, with the last document handed over by now, inside the caller's transaction.
 void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item);

@@ -204,9 +204,10 @@ QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bo
                          : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
 }
 
-// An answer of the type, stamp and message of one read before, its stamp naming no second, read after
-// a document was handed over since: the same answer delivered again, or customs' answer to that
-// document; nothing tells which. It is recorded and held for the user's word.
+// An answer of the type, stamp and message of one read before, its stamp naming no second, that may be
+// another document's (one handed over since, or one the earlier answer left without its own): the same
+// answer delivered again, or customs' answer to that document; nothing tells which. It is recorded and
+// held for the user's word.
 QString AgainOrAnswerNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted,
                             const QString& stamp, const QString& status, bool sentNow)
 {

@@ -66,11 +66,11 @@ protected:
 
 // A kept stamp tells a repeat to its last digit (a blank for the "T" alike), one naming only its
 // minute with its message; answers read before stamps were kept are told by their response rows, to
-// the second; a schema-error rejection only with its message.
+// the second; a schema-error rejection only with its message. (One document: an answer naming no
+// second can be no other document's.)
 TEST_F(SentDocumentsTest, ARepeatIsToldByItsStamp)
 {
     keep(1, kFirstHanded);
-    keep(2, kSecondHanded);
     ASSERT_TRUE(read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00.250")));
     ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T10:00"), 3, QStringLiteral("rejected 1")));
     responseRow(3, QStringLiteral("SDCR"), QDate(2026, 12, 12), QStringLiteral("10:00:00"),
@@ -277,30 +277,46 @@ TEST_F(SentDocumentsTest, AnAnswerHeldBetweenTheUnkeptDocumentAndTheKeptOne)
     EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 2);
 }
 
-// A file delivered again is that answer again, whatever its stamp: one that names no moment is told
-// by its message type, its stamp as written and its message. Two documents await; customs'
-// acceptance of the first, delivered twice, stays one answer held between them and writes nothing
-// back, while another answer with the same stamp and another message is another answer.
+// A file delivered again is that answer again, whatever its stamp, where it can be no other
+// document's: one that names no moment is told by its message type, its stamp as written and its
+// message. One document: customs' acceptance of it, delivered twice, is one answer. Two documents
+// await and the acceptance is held between them: delivered again, it may be the other document's
+// (the first the first's, the second the second's), and is kept, marked as possibly the first again,
+// held, nothing written back. Another answer with the same stamp and another message is another
+// answer.
 TEST_F(SentDocumentsTest, AnAnswerDeliveredAgainIsOneWhateverItsStamp)
 {
-    for (const QString& stamp : {QString(), QStringLiteral("2026-12-12"), QStringLiteral("12/12/2026"),
-                                 QStringLiteral("2026-12-12T15:00"), QStringLiteral("12/12/2026 15:00")}) {
-        SCOPED_TRACE(stamp.toStdString());
-        own().Execute(QStringLiteral("delete from SENT_DOC"));
-        own().Execute(QStringLiteral("delete from SENT_ANSWER"));
-        own().Execute(QStringLiteral("delete from response"));
-        keep(1, kFirstHanded);
-        keep(2, kSecondHanded);
-        const QString accepted = QStringLiteral("accepted 1");
-        ASSERT_TRUE(read(QStringLiteral("SDCA"), stamp, 1, accepted));
-        responseRow(1, QStringLiteral("SDCA"), QDate(2026, 12, 12), QStringLiteral("15:00:00"), accepted);
-        EXPECT_FALSE(read(QStringLiteral("SDCA"), stamp, 2, accepted)) << "the same file again";
-        EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, SentDocuments::Answer::Kind::Held);
-        EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 0) << "nothing written back while held";
-        SentDocuments::Received other = received(QStringLiteral("SDCA"), stamp);
-        other.message = QStringLiteral("accepted 2");
-        EXPECT_FALSE(SentDocuments::Repeat(own(), kRef, other)) << "another answer of that stamp";
-    }
+    for (const int docs : {1, 2})
+        for (const QString& stamp : {QString(), QStringLiteral("2026-12-12"), QStringLiteral("12/12/2026"),
+                                     QStringLiteral("2026-12-12T15:00"), QStringLiteral("12/12/2026 15:00")}) {
+            SCOPED_TRACE(stamp.toStdString() + " documents " + std::to_string(docs));
+            own().Execute(QStringLiteral("delete from SENT_DOC"));
+            own().Execute(QStringLiteral("delete from SENT_ANSWER"));
+            own().Execute(QStringLiteral("delete from response"));
+            keep(1, kFirstHanded);
+            if (docs == 2)
+                keep(2, kSecondHanded);
+            const QString accepted = QStringLiteral("accepted 1");
+            ASSERT_TRUE(read(QStringLiteral("SDCA"), stamp, 1, accepted));
+            responseRow(1, QStringLiteral("SDCA"), QDate(2026, 12, 12), QStringLiteral("15:00:00"), accepted);
+            // Its response row is added as it is read.
+            responseRow(2, QStringLiteral("SDCA"), QDate(2026, 12, 12), QStringLiteral("15:00:00"), accepted);
+            const bool kept = read(QStringLiteral("SDCA"), stamp, 2, accepted);
+            if (docs == 1) {
+                EXPECT_FALSE(kept) << "the same file again";
+                EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 1);
+            } else {
+                ASSERT_TRUE(kept) << "the same file again, or the other document's";
+                const SentDocuments::Settlement s = SentDocuments::Settle(own(), kRef);
+                ASSERT_EQ(s.ruleAnswers.size(), 2);
+                EXPECT_EQ(s.ruleAnswers.at(1).again, 0) << "weighed as the first delivered again";
+                EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, SentDocuments::Answer::Kind::Held);
+                EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 0) << "nothing written back while held";
+            }
+            SentDocuments::Received other = received(QStringLiteral("SDCA"), stamp);
+            other.message = QStringLiteral("accepted 2");
+            EXPECT_FALSE(SentDocuments::Repeat(own(), kRef, other)) << "another answer of that stamp";
+        }
 }
 
 // A document taken back from the out folder may have been read there: customs' acceptance read

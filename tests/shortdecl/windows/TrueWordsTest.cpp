@@ -391,4 +391,89 @@ INSTANTIATE_TEST_SUITE_P(Stamps, RejectedWhileLaterDocumentsAwait, testing::Valu
                              return std::string(*info.param ? "Minute" : "Empty");
                          });
 
+// Customs' rejection of document 1, its stamp empty: E. Put back into the Outbox, document 2 goes;
+// the same rejection file delivered again is held, and the user's true word says it is document 1's,
+// delivered again. Customs' rejection of document 2, its stamp empty too, in a file whose name carries
+// its second or none, may be that one again or document 2's own: it is never told as received again,
+// but held and asked; the true word (document 2) ends it rejected, nothing held.
+class RejectionAfterOneDeliveredAgain : public TrueWords, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RejectionAfterOneDeliveredAgain, IsWeighedNotSwallowed)
+{
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
+    answer(false, 1, QString());
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 33, 15), true));
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    answer(false, 1, QString());  // delivered again: the same file
+    sendReceive();
+    const SentDocuments::Answer again = SentDocuments::HeldAnswer(own(), kX);
+    ASSERT_EQ(again.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_EQ(again.againOf, 1);
+    ASSERT_TRUE(wordFor(1));
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+
+    // Customs' rejection of document 2.
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 40, 0)));
+    arrives(QString::fromLatin1(GetParam()).arg(kX), testing_support::RejectionDocument(kX, QString()));
+    sendReceive();
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ได้รับซ้ำกับที่บันทึกไว้แล้ว"))) << told().toStdString();
+    const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+    ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << "the same answer again or document 2's\n"
+                                                            << told().toStdString();
+    EXPECT_EQ(held.againOf, 1);
+    ASSERT_TRUE(wordFor(2));
+    EXPECT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+    EXPECT_FALSE(placeHeldAnswer({mb::Yes})) << "nothing is asked again";
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RejectionAfterOneDeliveredAgain,
+                         testing::Values("ebxml_SHORTDCLRES_%1_SDCR_2_R_20261212103456_1.xml",
+                                         "ebxml_SHORTDCLRES_%1_SDCR_2.xml"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "NameWithItsSecond" : "NameWithoutASecond");
+                         });
+
+// Documents 1 to 3 sent; customs' acceptance of document 1, stamped to its second, read after
+// document 3 went and placed on it by the user's true word: accepted with its figures. Customs'
+// acceptance of document 3, its stamp naming the day alone (or nothing), in a file whose name
+// carries no second, may be the first delivered again or document 2's or 3's: never told as received
+// again, but held and asked; the true word ends it accepted with document 3's figures.
+class AcceptanceOfTheLastAfterOneToTheSecond : public TrueWords, public testing::WithParamInterface<const char*> {};
+
+TEST_P(AcceptanceOfTheLastAfterOneToTheSecond, IsWeighedNotSwallowed)
+{
+    const QString first = QStringLiteral("2026-12-12T10:31:58");
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 31, 15)));
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 33, 15), true));
+    ASSERT_NO_FATAL_FAILURE(sentAt(QTime(10, 35, 15)));
+    answer(true, 1, first);
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 40, 0)));
+    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(everyHeldAnswered([](const SentDocuments::Answer&) { return 1; }));
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), weightOf(1));
+
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 50, 0)));
+    answer(true, 3, QString::fromLatin1(GetParam()));
+    sendReceive();
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ได้รับซ้ำกับที่บันทึกไว้แล้ว"))) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held)
+        << "the first again or document 2's or 3's\n"
+        << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        everyHeldAnswered([&](const SentDocuments::Answer& held) { return held.doc.answerStamp == first ? 1 : 3; }));
+    endsAccepted(3, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, AcceptanceOfTheLastAfterOneToTheSecond, testing::Values("2026-12-12", ""),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param ? "DayAlone" : "Empty");
+                         });
+
 }  // namespace
