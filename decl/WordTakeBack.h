@@ -63,7 +63,10 @@ QString Refusal(platform::Connection& own, const QString& transno, const Word& s
 // The word's record taken off the answers it is on, inside the caller's transaction: they carry no
 // word any more. What that changes of the declaration is applied by AnswerApply::TakeBack. Only while
 // Refusal says nothing: the word is changed only where it is still as shown; false, with the refusal
-// in `refusal`, when nothing was taken back (the caller rolls back). Throws platform::Error.
+// in `refusal`, when nothing was taken back (the caller rolls back). The answers words of an earlier
+// program kept with the same reading were given on, told with no record of who told them
+// (TOLDWORD), are first recorded as told by those words (ToldByWords then finds them). Throws
+// platform::Error.
 bool Clear(platform::Connection& own, const QString& transno, const Word& shown, QString* refusal);
 
 // The answers a word told now, or a take-back told again, recorded inside the caller's transaction

@@ -558,6 +558,96 @@ TEST_F(TakeBackTheWord, AnAnswerReadAfterTheWordTellsItCanBeTakenBackNoMore)
     EXPECT_TRUE(prompter->texts().filter(QStringLiteral(u"ยกเลิกไม่ได้แล้ว")).isEmpty()) << told().toStdString();
 }
 
+// ---------------------------------------------------------------------------- a word an earlier program wrote
+
+// Who wrote the word: this program, or an earlier one that kept less with it.
+enum class Writer {
+    ThisProgram,
+    NoToldWord,  // kept with the answers read (WORDREAD), not what it told (TOLDWORD)
+    NoWordRead,  // kept with nothing but the document (USERWORD)
+};
+
+std::string WriterName(const testing::TestParamInfo<Writer>& info)
+{
+    switch (info.param) {
+    case Writer::ThisProgram: return "ThisProgram";
+    case Writer::NoToldWord: return "NoToldWord";
+    case Writer::NoWordRead: return "NoWordRead";
+    }
+    return "Unknown";
+}
+
+class EarlierWord : public TakeBackTheWord, public testing::WithParamInterface<Writer> {
+protected:
+    // The word on X's held answer for document `seq`, its rows then as the writer leaves them.
+    bool wordAsWritten(int seq)
+    {
+        if (!wordOn(seq))
+            return false;
+        if (GetParam() == Writer::NoToldWord)
+            own().Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=null where TRANSNO=?"), {kX});
+        else if (GetParam() == Writer::NoWordRead)
+            own().Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=null,WORDREAD=null,WORDSTATUS=null,"
+                                         "WORDFIGURES=null where TRANSNO=?"),
+                          {kX});
+        return true;
+    }
+};
+
+class EarlierWordTakenBack : public EarlierWord {};
+
+// Customs' rejection of document 1 held between documents 1 and 2; the wrong word (document 2's, the
+// last one: rejected) taken back and the true word given: each ends as this program's own word ends.
+TEST_P(EarlierWordTakenBack, EndsAsThisProgramsOwnWord)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(wordAsWritten(2));  // wrong
+    ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_TRUE(asked.contains(QStringLiteral(u"สถานะกลับเป็น"))) << asked.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
+    EXPECT_EQ(own()
+                  .Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and TOLD=1"), {kX})
+                  .Field(0)
+                  .toInt(),
+              0)
+        << "the rejection the word told is untold";
+
+    ASSERT_TRUE(wordOn(1));  // true: document 2 awaits its answer
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, EarlierWordTakenBack, testing::Values(Writer::ThisProgram, Writer::NoToldWord),
+                         WriterName);
+
+class EarlierWordWeighed : public EarlierWord {};
+
+// Customs' only acceptance held between documents 1 and 2, the wrong word (document 2's: 6,111); then
+// customs' rejection of document 2 is read: it goes against the word, which is set aside, and the
+// acceptance is document 1's (accepted, 6,000), whoever wrote the word.
+TEST_P(EarlierWordWeighed, ARejectionReadAfterItGoesAgainstIt)
+{
+    onlyAcceptanceHeld();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(wordAsWritten(2));  // wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    answer(false, 2, QStringLiteral("2026-12-12T12:00:00"));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight) << told().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, EarlierWordWeighed, testing::Values(Writer::ThisProgram, Writer::NoWordRead),
+                         WriterName);
+
 // ---------------------------------------------------------------------------- refused
 
 // A row shown before an answer was read, or before the word was taken back from another window: the
