@@ -260,6 +260,12 @@ QVector<Marked> AllMarkedForRemoval(platform::Connection& own)
 QString KeptPath(const QString& path)
 {
     const QFileInfo file(path);
+    return file.path() + QStringLiteral("/kept/") + file.fileName() + QStringLiteral(".kept");
+}
+
+QString EarlierKeptPath(const QString& path)
+{
+    const QFileInfo file(path);
     return file.path() + QStringLiteral("/kept/") + file.fileName();
 }
 

@@ -21,6 +21,7 @@
 #include "support/KindStandIn.h"
 #include "support/ResponseDocuments.h"
 
+#include <QDirIterator>
 #include <QMutex>
 #include <QPushButton>
 
@@ -557,6 +558,110 @@ TEST_F(TakeBackTheWord, AnAnswerReadAfterTheWordTellsItCanBeTakenBackNoMore)
     sendReceive();
     EXPECT_TRUE(prompter->texts().filter(QStringLiteral(u"ยกเลิกไม่ได้แล้ว")).isEmpty()) << told().toStdString();
 }
+
+// ---------------------------------------------------------------------------- the copies kept for a word
+
+// Who kept the copies a word's files replaced: this program, or an earlier one (in the folder "kept"
+// of the customer's folder, under the copy's own name).
+enum class KeptBy { ThisProgram, EarlierProgram };
+
+class KeptCopies : public TakeBackTheWord, public testing::WithParamInterface<KeptBy> {
+protected:
+    // Every name under the customer's XML and PDF folders, sub-folders and what they hold included
+    // (a folder ends with "/").
+    QStringList everythingThere() const
+    {
+        QStringList names;
+        for (const QString& folder : {xmlFolder, demo + QStringLiteral("/pdf")})
+            for (QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();) {
+                const QString path = it.next();
+                names << path.mid(demo.size()) + (it.fileInfo().isDir() ? QStringLiteral("/") : QString());
+            }
+        names.sort();
+        return names;
+    }
+    // The customer's documents alone: the copies and the PDFs in their folders.
+    QStringList documentsAlone()
+    {
+        QStringList names;
+        for (const QString& pdf : pdfs())
+            names << QStringLiteral("/pdf/") + pdf;
+        for (const QString& copy : copies())
+            names << xmlFolder.mid(demo.size()) + QLatin1Char('/') + copy;
+        names.sort();
+        return names;
+    }
+    // The contents of the customer's documents.
+    QList<QByteArray> contents()
+    {
+        QList<QByteArray> bytes;
+        for (const QString& name : documentsAlone()) {
+            QFile f(demo + name);
+            bytes << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return bytes;
+    }
+    // The wrong word (the second document's) given at the moment the first acceptance's files were
+    // named: its files replace them, the first ones kept.
+    void wrongWordReplacingTheFiles()
+    {
+        platform::Clock::set(TestEnv::defaultNow());
+        ASSERT_TRUE(placeHeldAnswer({mb::Yes}));
+        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        ASSERT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+        QStringList documents;
+        for (const QString& name : everythingThere())
+            if (name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)
+                || name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+                documents << name;
+        EXPECT_EQ(documents, documentsAlone()) << "a kept copy a reader of the folders takes for a document: "
+                                               << everythingThere().join(u' ').toStdString();
+        if (GetParam() == KeptBy::EarlierProgram) {
+            // Where the earlier program kept them, the records as it left them.
+            for (const QString& name : everythingThere())
+                if (name.endsWith(QStringLiteral(".kept")))
+                    ASSERT_TRUE(QFile::rename(demo + name, demo + name.chopped(5))) << name.toStdString();
+            ASSERT_EQ(everythingThere().filter(QRegularExpression(QStringLiteral("/kept/[^/]+\\.(xml|PDF)$"))).size(),
+                      2)
+                << everythingThere().join(u' ').toStdString();
+        }
+    }
+};
+
+// The kept copies are no document under the customer's folders; the take-back puts them back and
+// leaves nothing kept; kept again for the word given again, they are gone at the press that reads
+// customs' next answer, with the folder that held them.
+TEST_P(KeptCopies, AreNoDocumentsAndGoWhenTheWordCanNoLongerBeTakenBack)
+{
+    secondAcceptanceHeld(1);
+    if (HasFatalFailure())
+        return;
+    const QStringList firstFiles = documentsAlone();
+    ASSERT_EQ(firstFiles.size(), 2);
+    const QList<QByteArray> firstContents = contents();
+    ASSERT_NO_FATAL_FAILURE(wrongWordReplacingTheFiles());
+
+    ASSERT_TRUE(takeBack());
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_TRUE(contents() == firstContents) << "the files before the word, as they were";
+    EXPECT_EQ(everythingThere(), firstFiles) << "nothing kept";
+
+    ASSERT_NO_FATAL_FAILURE(wrongWordReplacingTheFiles());
+    answer(true, 2, QStringLiteral("2026-12-12T13:00:00"));
+    sendReceive();
+    EXPECT_FALSE(takeBack()) << "the word can no longer be taken back";
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(everythingThere(), documentsAlone()) << "nothing kept once customs' next answer is read";
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_FILE where KEPTREAD is not null")).Field(0).toInt(),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptBy, KeptCopies, testing::Values(KeptBy::ThisProgram, KeptBy::EarlierProgram),
+                         [](const testing::TestParamInfo<KeptBy>& info) {
+                             return std::string(info.param == KeptBy::ThisProgram ? "ThisProgram" : "EarlierProgram");
+                         });
 
 // ---------------------------------------------------------------------------- a word an earlier program wrote
 
