@@ -140,7 +140,7 @@ bool SyncNames(const QString& folder)
     ::close(fd);
     return synced;
 #else
-    // Elsewhere a folder's names are written by the system's own journal, with no call to wait on.
+    // Elsewhere the system offers no wait on a folder's names: the file's own flush is what there is.
     Q_UNUSED(folder);
     return true;
 #endif
