@@ -776,8 +776,15 @@ Settlement settled(Settlement s, const std::function<std::optional<QString>(int 
     const AnswerRule::Applied applied = appliedOf(s);
     markAgain(s, reads, messageOfItem);
     // A word given when the answers up to a number were read: those answers (the rest were read after it).
+    // A program before that number was kept wrote none. Each of its words was given once the answers
+    // it is on were read: they are taken as given once every answer such a word is on was read (none
+    // of them weighed against another), and the answers after the last of those as read after them.
+    int earlierRead = 0;
+    for (const Evidence& e : std::as_const(s.answers))
+        if (e.word != 0 && e.wordRead <= 0)
+            earlierRead = std::max(earlierRead, e.no);
     for (qsizetype i = 0; i < s.answers.size(); ++i) {
-        const int lastRead = s.answers.at(i).wordRead;
+        const int lastRead = s.answers.at(i).wordRead > 0 ? s.answers.at(i).wordRead : earlierRead;
         if (s.answers.at(i).word != 0 && lastRead > 0)
             s.ruleAnswers[i].wordRead = int(std::count_if(s.answers.begin(), s.answers.end(),
                                                           [lastRead](const Evidence& e) { return e.no <= lastRead; }));

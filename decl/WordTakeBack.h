@@ -63,7 +63,10 @@ QString Refusal(platform::Connection& own, const QString& transno, const Word& s
 // The word's record taken off the answers it is on, inside the caller's transaction: they carry no
 // word any more. What that changes of the declaration is applied by AnswerApply::TakeBack. Only while
 // Refusal says nothing: the word is changed only where it is still as shown; false, with the refusal
-// in `refusal`, when nothing was taken back (the caller rolls back). Throws platform::Error.
+// in `refusal`, when nothing was taken back (the caller rolls back). The answers words of an earlier
+// program kept with the same reading were given on, told with no record of who told them
+// (TOLDWORD), are first recorded as told by those words (ToldByWords then finds them). Throws
+// platform::Error.
 bool Clear(platform::Connection& own, const QString& transno, const Word& shown, QString* refusal);
 
 // The answers a word told now, or a take-back told again, recorded inside the caller's transaction
@@ -111,8 +114,12 @@ struct Marked {
 QVector<Marked> AllMarkedForRemoval(platform::Connection& own);
 
 // A file a word's file is about to replace under the same name is first copied here, in the folder
-// "kept" of its folder (the customer's files are left alone), and recorded with RecordKept.
+// "kept" of its folder under its name followed by ".kept" (a name no reader of the customer's
+// folders takes for a document or a PDF), and recorded with RecordKept once it is on the disk.
 QString KeptPath(const QString& path);
+// Where an earlier program kept it (the folder "kept" of its folder, under its own name): a record
+// of that program's is put back or removed from there.
+QString EarlierKeptPath(const QString& path);
 // The words of the declaration that can be taken back now: their WORDREAD (0: none).
 int WordsRead(platform::Connection& own, const QString& transno);
 // Records, inside the caller's transaction, that the file recorded at `path` was kept (KeptPath)

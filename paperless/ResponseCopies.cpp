@@ -20,6 +20,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using platform::MsgBox;
 namespace mb = platform::mb;
@@ -122,10 +128,36 @@ bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, Respo
     return true;
 }
 
+// Puts the names written into a folder (a file renamed there, one removed) on the disk, so that
+// nothing recorded after relies on a name a power cut may take back. False when the system refused.
+bool SyncNames(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+#else
+    // Elsewhere the system offers no wait on a folder's names: the file's own flush is what there is.
+    Q_UNUSED(folder);
+    return true;
+#endif
+}
+
+// Removes the folder that held kept files once it holds none (a folder left with anything in it stays).
+void DropKeptFolder(const QString& folder)
+{
+    if (QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        QDir().rmdir(folder);
+}
+
 // Before a file replaces one recorded for the declaration under the same name while words can be
-// taken back, the one it replaces is kept (copied whole into the folder's "kept" folder, then
-// recorded), so that taking the words back puts it back; false when it could not be kept (the file
-// stays due). Once kept for the words, the file before them stays the one kept.
+// taken back, the one it replaces is kept (copied whole under a name no reader of the customer's
+// folders takes for a document, flushed, renamed and its name on the disk, then recorded), so that
+// taking the words back puts it back; false when it could not be kept (the file stays due). Once kept
+// for the words, the file before them stays the one kept.
 bool KeepReplaced(const QString& refNo, const QString& target, SendHandOver::RunHold* hold)
 {
     if (target.isEmpty())
@@ -141,9 +173,13 @@ bool KeepReplaced(const QString& refNo, const QString& target, SendHandOver::Run
     if (!recorded || !QFileInfo::exists(target))
         return true;
     const QString kept = WordTakeBack::KeptPath(target);
-    const bool copied = ResponseFiles::Retry(
-        [&] { return QDir().mkpath(QFileInfo(kept).path()) && ResponseFiles::CopyReplacing(target, kept); });
+    const QString keptFolder = QFileInfo(kept).path();
+    const bool copied = ResponseFiles::Retry([&] {
+        return QDir().mkpath(keptFolder) && ResponseFiles::CopyReplacing(target, kept) && SyncNames(keptFolder)
+               && SyncNames(QFileInfo(target).path());
+    });
     if (!copied) {
+        DropKeptFolder(keptFolder);
         MsgBox(QStringLiteral("มีปัญหา ไม่สามารถเก็บไฟล์ ") + QDir::toNativeSeparators(target) + QStringLiteral(" ไว้ที่ ")
                    + QDir::toNativeSeparators(kept)
                    + QStringLiteral(" ก่อนทำไฟล์ใหม่แทน (เพื่อให้ยกเลิกการเลือกผลได้) ไฟล์ใหม่จะทำเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป "
@@ -227,8 +263,10 @@ void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold)
 {
     // The files made for an acceptance taken back: removed outside every unit, then forgotten; the
     // files a word taken back replaced: put back (their kept copy copied whole over the word's file,
-    // then removed), then recorded as before the word; the files kept for words no longer to be taken
-    // back: removed, then recorded as none kept.
+    // its name on the disk, then the kept copy removed), then recorded as before the word; the files
+    // kept for words no longer to be taken back: removed, then recorded as none kept. A kept copy is
+    // looked for where this program keeps it and where an earlier one kept it; the folder that held
+    // the kept copies goes once it holds none.
     QVector<WordTakeBack::Marked> marked, restore, unkept;
     if (!Step(kProc, kLineDue, [&] {
             platform::Connection& own = core::OwnConn();
@@ -246,29 +284,56 @@ void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold)
     // The structure read before the files are removed, as before a due file is written.
     if (!Step(kProc, kLineDue, [] { core::ThrowIfNewerStructureNow(); }))
         return;
+    // Each file to remove, with the record it belongs to: a file made for an acceptance taken back, or
+    // a kept copy (in either place).
     QStringList paths;
-    for (const WordTakeBack::Marked& m : std::as_const(marked))
+    QVector<qsizetype> ofKept;  // for each path: the index into `unkept` (-1: one of `marked`)
+    for (const WordTakeBack::Marked& m : std::as_const(marked)) {
         paths << m.path;
-    for (const WordTakeBack::Marked& m : std::as_const(unkept))
-        paths << WordTakeBack::KeptPath(m.path);
+        ofKept << -1;
+    }
+    for (qsizetype k = 0; k < unkept.size(); ++k)
+        for (const QString& kept :
+             {WordTakeBack::KeptPath(unkept.at(k).path), WordTakeBack::EarlierKeptPath(unkept.at(k).path)})
+            if (QFileInfo::exists(kept)) {
+                paths << kept;
+                ofKept << k;
+            }
     const QVector<bool> removed = ResponseFiles::RemoveFiles(paths);
     QVector<WordTakeBack::Marked> gone, keptGone, restored;
+    QSet<qsizetype> keptLeft;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        const bool kept = i >= marked.size();
-        if (removed.value(i) || !QFileInfo::exists(paths.at(i)))
-            (kept ? keptGone : gone) << (kept ? unkept.at(i - marked.size()) : marked.at(i));
-        else
-            MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(paths.at(i))
-                       + (kept ? QStringLiteral(" ซึ่งเก็บไว้เพื่อการยกเลิกการเลือกผลที่ยกเลิกไม่ได้แล้ว")
-                               : QStringLiteral(" ซึ่งทำตามผลตอบรับที่ยกเลิกการเลือกแล้ว"))
-                       + QStringLiteral(" จะลบอีกครั้งเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป"),
-                   mb::OKOnly | mb::Critical);
+        const bool kept = ofKept.at(i) >= 0;
+        if (removed.value(i) || !QFileInfo::exists(paths.at(i))) {
+            if (!kept)
+                gone << marked.at(i);
+            continue;
+        }
+        if (kept)
+            keptLeft.insert(ofKept.at(i));
+        MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(paths.at(i))
+                   + (kept ? QStringLiteral(" ซึ่งเก็บไว้เพื่อการยกเลิกการเลือกผลที่ยกเลิกไม่ได้แล้ว")
+                           : QStringLiteral(" ซึ่งทำตามผลตอบรับที่ยกเลิกการเลือกแล้ว"))
+                   + QStringLiteral(" จะลบอีกครั้งเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป"),
+               mb::OKOnly | mb::Critical);
     }
+    for (qsizetype k = 0; k < unkept.size(); ++k)
+        if (!keptLeft.contains(k))
+            keptGone << unkept.at(k);
     for (const WordTakeBack::Marked& m : std::as_const(restore)) {
-        // A kept copy already gone was put back by a run stopped before it recorded so.
-        const QString kept = WordTakeBack::KeptPath(m.path);
-        if (!QFileInfo::exists(kept)
-            || ResponseFiles::Retry([&] { return ResponseFiles::CopyReplacing(kept, m.path) && QFile::remove(kept); }))
+        // Put back from where it was kept; a kept copy already gone was put back by a run stopped
+        // before it recorded so.
+        const QString ours = WordTakeBack::KeptPath(m.path), earlier = WordTakeBack::EarlierKeptPath(m.path);
+        const QString kept = QFileInfo::exists(ours) ? ours : earlier;
+        const bool back = ResponseFiles::Retry([&] {
+            if (QFileInfo::exists(kept)
+                && !(ResponseFiles::CopyReplacing(kept, m.path) && SyncNames(QFileInfo(m.path).path())
+                     && QFile::remove(kept)))
+                return false;
+            return (!QFileInfo::exists(ours) || QFile::remove(ours))
+                   && (!QFileInfo::exists(earlier) || QFile::remove(earlier));
+        });
+        if (back)
             restored << m;
         else
             MsgBox(QStringLiteral("มีปัญหา ไม่สามารถนำไฟล์ ") + QDir::toNativeSeparators(kept)
@@ -276,6 +341,15 @@ void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold)
                        + QStringLiteral(" ตามก่อนการเลือกผลที่ยกเลิกแล้ว จะทำอีกครั้งเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป "
                                         "กรุณาตรวจสอบสิทธิ์ของโฟลเดอร์"),
                    mb::OKOnly | mb::Critical);
+    }
+    // The names removed on the disk before the records say so; the kept folders left empty go.
+    QSet<QString> folders;
+    for (const QVector<WordTakeBack::Marked>* done : {&keptGone, &restored})
+        for (const WordTakeBack::Marked& m : *done)
+            folders.insert(QFileInfo(WordTakeBack::KeptPath(m.path)).path());
+    for (const QString& folder : std::as_const(folders)) {
+        SyncNames(folder);
+        DropKeptFolder(folder);
     }
     if (gone.isEmpty() && keptGone.isEmpty() && restored.isEmpty())
         return;

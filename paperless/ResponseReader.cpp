@@ -129,6 +129,9 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
             continue;
         readFolder(inPath.trimmed(), pattern, host);
     }
+    // The copies kept for words an answer just read leaves no more to take back go at this press.
+    if (!stopped())
+        RemoveTakenBack(QString(), mHold);
     // Files that stay in the inbound folders are named once per run, each with its reason.
     for (const QString& told : std::as_const(mToldWaiting))
         mWaiting.remove(told);

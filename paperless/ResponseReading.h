@@ -102,8 +102,10 @@ CustomerFolders FoldersOf(const QString& cmcode);
 bool CopyInto(const QString& fullPath, const QString& folder, const QString& name);
 
 // Removes the files marked for removal (WordTakeBack::MarkForRemoval) of a declaration (of every one
-// where `refNo` is empty), outside every unit, then forgets them in a unit (the run's when `hold`); a
-// file that cannot be removed is told and stays marked.
+// where `refNo` is empty), puts back those marked to be put back and removes the copies kept for words
+// no longer to be taken back, outside every unit, then records so in a unit (the run's when `hold`);
+// a file that cannot be removed or put back is told and stays marked. A reading calls it before it
+// reads the answers (what an earlier run left) and after (what the answers read end).
 void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold);
 // Writes a due file outside every unit and, once nothing more is due for it, removes its record in
 // a unit of its own, which also stores what an XML copy carries (the VAN's EDI user id:

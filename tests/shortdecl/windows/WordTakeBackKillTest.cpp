@@ -154,7 +154,8 @@ TEST_F(WordTakeBackKillTest, AKilledTakeBackEndsAgreedAfterTheNextPress)
 // take-back. A child that does the keep (the word's files written) or the put-back (the take-back) is
 // killed at random moments; after the kill and the next Send/Receive the customer's copy is whole,
 // the first acceptance's or the word's, never half; there is one copy under its name and at most one
-// kept, never a second or a part left; and the first acceptance's copy is never lost: the take-back
+// kept (in the folder "kept", under a name no reader takes for a document), never a second or a part
+// left; and the first acceptance's copy is never lost: the take-back
 // (done again where the kill stopped it) ends with it in place, as it was. The customer's copy
 // alone: the amended declaration's PDF is kept and put back by the same road.
 class KeptFileKillTest : public AnswersWithCopies {
@@ -173,7 +174,8 @@ protected:
         platform::Clock::set(TestEnv::defaultNow());  // the moment the first copy was named by
     }
     QString copyPath() const { return xmlFolder + QLatin1Char('/') + name; }
-    QString keptPath() const { return xmlFolder + QStringLiteral("/kept/") + name; }
+    QString keptPath() const { return xmlFolder + QStringLiteral("/kept/") + keptName(); }
+    QString keptName() const { return name + QStringLiteral(".kept"); }
     static QByteArray content(const QString& path)
     {
         QFile f(path);
@@ -214,7 +216,7 @@ protected:
         EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
         EXPECT_EQ(copiedWeights(), QList<double>{kEditedWeight}) << "the word's copy";
         EXPECT_TRUE(content(keptPath()) == first) << "the first copy kept whole";
-        EXPECT_EQ(namesThere(), (QStringList{name, QStringLiteral("kept/") + name}));
+        EXPECT_EQ(namesThere(), (QStringList{name, QStringLiteral("kept/") + keptName()}));
         EXPECT_EQ(dues(), 0);
     }
     // The word taken back: the first copy in its place, as it was, nothing kept.
@@ -224,6 +226,7 @@ protected:
         EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
         EXPECT_TRUE(content(copyPath()) == first) << "the first copy, as it was";
         EXPECT_EQ(namesThere(), QStringList{name});
+        EXPECT_FALSE(QFileInfo::exists(xmlFolder + QStringLiteral("/kept"))) << "the folder that held it is gone";
         EXPECT_EQ(dues(), 0);
     }
     // What the customer's copy under its name is at a kill: the first one (1), the word's (2), or

@@ -24,10 +24,11 @@
 #include "support/windows/ProgramFontEnv.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QMutex>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -715,6 +716,200 @@ TEST_F(TakeBackTheWord, AnAnswerReadAfterTheWordTellsItCanBeTakenBackNoMore)
     sendReceive();
     EXPECT_TRUE(prompter->texts().filter(QStringLiteral(u"ยกเลิกไม่ได้แล้ว")).isEmpty()) << told().toStdString();
 }
+
+// ---------------------------------------------------------------------------- the copies kept for a word
+
+// Who kept the copies a word's files replaced: this program, or an earlier one (in the folder "kept"
+// of the customer's folder, under the copy's own name).
+enum class KeptBy { ThisProgram, EarlierProgram };
+
+class KeptCopies : public TakeBackTheWord, public testing::WithParamInterface<KeptBy> {
+protected:
+    // Every name under the customer's XML and PDF folders, sub-folders and what they hold included
+    // (a folder ends with "/").
+    QStringList everythingThere() const
+    {
+        QStringList names;
+        for (const QString& folder : {xmlFolder, demo + QStringLiteral("/pdf")})
+            for (QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();) {
+                const QString path = it.next();
+                names << path.mid(demo.size()) + (it.fileInfo().isDir() ? QStringLiteral("/") : QString());
+            }
+        names.sort();
+        return names;
+    }
+    // The customer's documents alone: the copies and the PDFs in their folders.
+    QStringList documentsAlone()
+    {
+        QStringList names;
+        for (const QString& pdf : pdfs())
+            names << QStringLiteral("/pdf/") + pdf;
+        for (const QString& copy : copies())
+            names << xmlFolder.mid(demo.size()) + QLatin1Char('/') + copy;
+        names.sort();
+        return names;
+    }
+    // The contents of the customer's documents.
+    QList<QByteArray> contents()
+    {
+        QList<QByteArray> bytes;
+        for (const QString& name : documentsAlone()) {
+            QFile f(demo + name);
+            bytes << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return bytes;
+    }
+    // The wrong word (the second document's) given at the moment the first acceptance's files were
+    // named: its files replace them, the first ones kept.
+    void wrongWordReplacingTheFiles()
+    {
+        platform::Clock::set(TestEnv::defaultNow());
+        ASSERT_TRUE(placeHeldAnswer({mb::Yes}));
+        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        ASSERT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+        QStringList documents;
+        for (const QString& name : everythingThere())
+            if (name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)
+                || name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+                documents << name;
+        EXPECT_EQ(documents, documentsAlone()) << "a kept copy a reader of the folders takes for a document: "
+                                               << everythingThere().join(u' ').toStdString();
+        if (GetParam() == KeptBy::EarlierProgram) {
+            // Where the earlier program kept them, the records as it left them.
+            for (const QString& name : everythingThere())
+                if (name.endsWith(QStringLiteral(".kept")))
+                    ASSERT_TRUE(QFile::rename(demo + name, demo + name.chopped(5))) << name.toStdString();
+            ASSERT_EQ(everythingThere().filter(QRegularExpression(QStringLiteral("/kept/[^/]+\\.(xml|PDF)$"))).size(),
+                      2)
+                << everythingThere().join(u' ').toStdString();
+        }
+    }
+};
+
+// The kept copies are no document under the customer's folders; the take-back puts them back and
+// leaves nothing kept; kept again for the word given again, they are gone at the press that reads
+// customs' next answer, with the folder that held them.
+TEST_P(KeptCopies, AreNoDocumentsAndGoWhenTheWordCanNoLongerBeTakenBack)
+{
+    secondAcceptanceHeld(1);
+    if (HasFatalFailure())
+        return;
+    const QStringList firstFiles = documentsAlone();
+    ASSERT_EQ(firstFiles.size(), 2);
+    const QList<QByteArray> firstContents = contents();
+    ASSERT_NO_FATAL_FAILURE(wrongWordReplacingTheFiles());
+
+    ASSERT_TRUE(takeBack());
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_TRUE(contents() == firstContents) << "the files before the word, as they were";
+    EXPECT_EQ(everythingThere(), firstFiles) << "nothing kept";
+
+    ASSERT_NO_FATAL_FAILURE(wrongWordReplacingTheFiles());
+    answer(true, 2, QStringLiteral("2026-12-12T13:00:00"));
+    sendReceive();
+    EXPECT_FALSE(takeBack()) << "the word can no longer be taken back";
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(everythingThere(), documentsAlone()) << "nothing kept once customs' next answer is read";
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_FILE where KEPTREAD is not null")).Field(0).toInt(),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptBy, KeptCopies, testing::Values(KeptBy::ThisProgram, KeptBy::EarlierProgram),
+                         [](const testing::TestParamInfo<KeptBy>& info) {
+                             return std::string(info.param == KeptBy::ThisProgram ? "ThisProgram" : "EarlierProgram");
+                         });
+
+// ---------------------------------------------------------------------------- a word an earlier program wrote
+
+// Who wrote the word: this program, or an earlier one that kept less with it.
+enum class Writer {
+    ThisProgram,
+    NoToldWord,  // kept with the answers read (WORDREAD), not what it told (TOLDWORD)
+    NoWordRead,  // kept with nothing but the document (USERWORD)
+};
+
+std::string WriterName(const testing::TestParamInfo<Writer>& info)
+{
+    switch (info.param) {
+    case Writer::ThisProgram: return "ThisProgram";
+    case Writer::NoToldWord: return "NoToldWord";
+    case Writer::NoWordRead: return "NoWordRead";
+    }
+    return "Unknown";
+}
+
+class EarlierWord : public TakeBackTheWord, public testing::WithParamInterface<Writer> {
+protected:
+    // The word on X's held answer for document `seq`, its rows then as the writer leaves them.
+    bool wordAsWritten(int seq)
+    {
+        if (!wordOn(seq))
+            return false;
+        if (GetParam() == Writer::NoToldWord)
+            own().Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=null where TRANSNO=?"), {kX});
+        else if (GetParam() == Writer::NoWordRead)
+            own().Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=null,WORDREAD=null,WORDSTATUS=null,"
+                                         "WORDFIGURES=null where TRANSNO=?"),
+                          {kX});
+        return true;
+    }
+};
+
+class EarlierWordTakenBack : public EarlierWord {};
+
+// Customs' rejection of document 1 held between documents 1 and 2; the wrong word (document 2's, the
+// last one: rejected) taken back and the true word given: each ends as this program's own word ends.
+TEST_P(EarlierWordTakenBack, EndsAsThisProgramsOwnWord)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(wordAsWritten(2));  // wrong
+    ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
+    EXPECT_TRUE(asked.contains(QStringLiteral(u"สถานะกลับเป็น"))) << asked.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
+    EXPECT_EQ(own()
+                  .Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and TOLD=1"), {kX})
+                  .Field(0)
+                  .toInt(),
+              0)
+        << "the rejection the word told is untold";
+
+    ASSERT_TRUE(wordOn(1));  // true: document 2 awaits its answer
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, EarlierWordTakenBack, testing::Values(Writer::ThisProgram, Writer::NoToldWord),
+                         WriterName);
+
+class EarlierWordWeighed : public EarlierWord {};
+
+// Customs' only acceptance held between documents 1 and 2, the wrong word (document 2's: 6,111); then
+// customs' rejection of document 2 is read: it goes against the word, which is set aside, and the
+// acceptance is document 1's (accepted, 6,000), whoever wrote the word.
+TEST_P(EarlierWordWeighed, ARejectionReadAfterItGoesAgainstIt)
+{
+    onlyAcceptanceHeld();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(wordAsWritten(2));  // wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    answer(false, 2, QStringLiteral("2026-12-12T12:00:00"));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight) << told().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, EarlierWordWeighed, testing::Values(Writer::ThisProgram, Writer::NoWordRead),
+                         WriterName);
 
 // ---------------------------------------------------------------------------- refused
 
