@@ -123,13 +123,6 @@ bool Clear(platform::Connection& own, const QString& transno, const Word& shown,
     };
     if (const QString why = Refusal(own, transno, shown); !why.isEmpty())
         return refuse(why);
-    // A word of an earlier program kept what was read with it but not what it told: the answers the
-    // words kept with that reading were given on that are told are taken as told by them (as the
-    // upgrade that added the record took those of the words standing then), so that the take-back
-    // untells them as it untells this program's.
-    own.Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=WORDREAD where TRANSNO=? and USERWORD>0 and "
-                               "WORDREAD=? and TOLD=1 and TOLDWORD is null"),
-                {transno, shown.read});
     // Each answer changed only where it still carries the word as shown.
     for (const Word::OnAnswer& a : shown.answers)
         if (own.Execute(

@@ -826,7 +826,6 @@ INSTANTIATE_TEST_SUITE_P(KeptBy, KeptCopies, testing::Values(KeptBy::ThisProgram
 // Who wrote the word: this program, or an earlier one that kept less with it.
 enum class Writer {
     ThisProgram,
-    NoToldWord,  // kept with the answers read (WORDREAD), not what it told (TOLDWORD)
     NoWordRead,  // kept with nothing but the document (USERWORD)
 };
 
@@ -834,7 +833,6 @@ std::string WriterName(const testing::TestParamInfo<Writer>& info)
 {
     switch (info.param) {
     case Writer::ThisProgram: return "ThisProgram";
-    case Writer::NoToldWord: return "NoToldWord";
     case Writer::NoWordRead: return "NoWordRead";
     }
     return "Unknown";
@@ -847,9 +845,7 @@ protected:
     {
         if (!wordOn(seq))
             return false;
-        if (GetParam() == Writer::NoToldWord)
-            own().Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=null where TRANSNO=?"), {kX});
-        else if (GetParam() == Writer::NoWordRead)
+        if (GetParam() == Writer::NoWordRead)
             own().Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=null,WORDREAD=null,WORDSTATUS=null,"
                                          "WORDFIGURES=null where TRANSNO=?"),
                           {kX});
@@ -886,8 +882,7 @@ TEST_P(EarlierWordTakenBack, EndsAsThisProgramsOwnWord)
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, EarlierWordTakenBack, testing::Values(Writer::ThisProgram, Writer::NoToldWord),
-                         WriterName);
+INSTANTIATE_TEST_SUITE_P(Writers, EarlierWordTakenBack, testing::Values(Writer::ThisProgram), WriterName);
 
 class EarlierWordWeighed : public EarlierWord {};
 
