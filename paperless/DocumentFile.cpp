@@ -269,16 +269,37 @@ bool DocumentFile::SyncFile(const QString& path)
 #endif
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+// Opens a folder and runs one flush on it: false where it cannot be opened or the flush failed.
+bool FlushOnFolder(const QString& folder, int (*flush)(int))
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = flush(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+}  // namespace
+#endif
+
 bool DocumentFile::SyncFolder(const QString& folder)
 {
 #ifdef Q_OS_LINUX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool synced = ::syncfs(fd) == 0;
-    ::close(fd);
-    return synced;
+    return FlushOnFolder(folder, ::syncfs);
 #else
+    Q_UNUSED(folder);
+    return true;
+#endif
+}
+
+bool DocumentFile::SyncNames(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    return FlushOnFolder(folder, ::fsync);
+#else
+    // Elsewhere the system offers no wait on a folder's names: the file's own flush is what there is.
     Q_UNUSED(folder);
     return true;
 #endif

@@ -42,6 +42,10 @@ public:
     // Flushes what was written into a folder's file system to the disk (where the system allows;
     // elsewhere nothing is done). False when the flush failed.
     static bool SyncFolder(const QString& folder);
+    // Puts the names written into a folder (a file renamed there, one removed) on the disk, so that
+    // nothing recorded after relies on a name a power cut may take back. False when the system
+    // refused.
+    static bool SyncNames(const QString& folder);
     // Flushes one file's content to the disk (where the system allows; elsewhere nothing is
     // done). False when it could not be flushed.
     static bool SyncFile(const QString& path);

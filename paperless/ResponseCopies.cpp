@@ -12,6 +12,7 @@
 #include "decl/WordTakeBack.h"
 #include "decprint/DeclarationPdf.h"
 #include "paperless/AmendedDeclarationPdf.h"
+#include "paperless/DocumentFile.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ServerClock.h"
 #include "paperless/ShortDocument.h"
@@ -21,11 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 using platform::MsgBox;
 namespace mb = platform::mb;
@@ -128,24 +124,6 @@ bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, Respo
     return true;
 }
 
-// Puts the names written into a folder (a file renamed there, one removed) on the disk, so that
-// nothing recorded after relies on a name a power cut may take back. False when the system refused.
-bool SyncNames(const QString& folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-#else
-    // Elsewhere the system offers no wait on a folder's names: the file's own flush is what there is.
-    Q_UNUSED(folder);
-    return true;
-#endif
-}
-
 // Removes the folder that held kept files once it holds none (a folder left with anything in it stays).
 void DropKeptFolder(const QString& folder)
 {
@@ -175,8 +153,8 @@ bool KeepReplaced(const QString& refNo, const QString& target, SendHandOver::Run
     const QString kept = WordTakeBack::KeptPath(target);
     const QString keptFolder = QFileInfo(kept).path();
     const bool copied = ResponseFiles::Retry([&] {
-        return QDir().mkpath(keptFolder) && ResponseFiles::CopyReplacing(target, kept) && SyncNames(keptFolder)
-               && SyncNames(QFileInfo(target).path());
+        return QDir().mkpath(keptFolder) && ResponseFiles::CopyReplacing(target, kept)
+               && DocumentFile::SyncNames(keptFolder) && DocumentFile::SyncNames(QFileInfo(target).path());
     });
     if (!copied) {
         DropKeptFolder(keptFolder);
@@ -327,7 +305,7 @@ void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold)
         const QString kept = QFileInfo::exists(ours) ? ours : earlier;
         const bool back = ResponseFiles::Retry([&] {
             if (QFileInfo::exists(kept)
-                && !(ResponseFiles::CopyReplacing(kept, m.path) && SyncNames(QFileInfo(m.path).path())
+                && !(ResponseFiles::CopyReplacing(kept, m.path) && DocumentFile::SyncNames(QFileInfo(m.path).path())
                      && QFile::remove(kept)))
                 return false;
             return (!QFileInfo::exists(ours) || QFile::remove(ours))
@@ -348,7 +326,7 @@ void RemoveTakenBack(const QString& refNo, SendHandOver::RunHold* hold)
         for (const WordTakeBack::Marked& m : *done)
             folders.insert(QFileInfo(WordTakeBack::KeptPath(m.path)).path());
     for (const QString& folder : std::as_const(folders)) {
-        SyncNames(folder);
+        DocumentFile::SyncNames(folder);
         DropKeptFolder(folder);
     }
     if (gone.isEmpty() && keptGone.isEmpty() && restored.isEmpty())
