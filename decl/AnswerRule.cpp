@@ -1266,6 +1266,21 @@ Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, cons
     }
     if (assignment.figuresDoc != 0 && assignment.figuresDoc != applied.figuresDoc)
         changes.writeBack = assignment.figuresDoc;
+    // While the latest acceptance is held, the figures written back stay, unless no acceptance known
+    // stands on their document any more (a word customs' answers contradict, asked again): then those
+    // of the latest acceptance known stand meanwhile, never figures customs is not known to have
+    // accepted.
+    if (assignment.figuresDoc == 0 && applied.figuresDoc != 0) {
+        int known = 0;
+        bool stands = false;
+        for (const Group& g : assignment.groups)
+            if (g.doc() != 0 && answers.at(g.standing).msgType == kAccepted) {
+                known = g.doc();
+                stands = stands || known == applied.figuresDoc;
+            }
+        if (!stands && known != 0)
+            changes.writeBack = known;
+    }
     // The status moves with what is told or written back now, and with an acceptance that stands
     // untold (its document known only now); an accepted declaration stays so whatever rejection of
     // another document is read. Answers held among documents the user sent since an acceptance was
