@@ -141,13 +141,15 @@ void acceptanceStands(SentDocuments::Settlement& s)
 }
 
 // Whether a document the user handed over after the answer that gives the status was read, a later
-// one than that answer's, still awaits its own answer: what the user sent since stays sent, and the
+// one than that answer's, still awaits its own answer, where that answer is told as the answer of
+// the last document that went when it was read: what the user sent since stays sent, and the
 // declaration waits for it (whichever road, a reading, a word or the same word again after a
-// take-back, settles that answer).
+// take-back, settles that answer). Customs' acceptance of an earlier document, final, is not such an
+// answer (acceptanceStands).
 bool sentSinceAwaits(const SentDocuments::Settlement& s)
 {
     const AnswerRule::Assignment& a = s.assignment;
-    if (s.partial || a.statusGroup < 0)
+    if (s.partial || a.statusGroup < 0 || !a.groups.at(a.statusGroup).told)
         return false;
     const AnswerRule::Group& g = a.groups.at(a.statusGroup);
     const int bound = s.answers.at(g.standing).bound;
@@ -488,12 +490,13 @@ FilesDue FilesLacking(const SentDocuments::Settlement& settlement, int written,
 }
 
 FilesDropped DropFilesOfNoAcceptance(platform::Connection& own, const QString& transno,
-                                     const SentDocuments::Settlement& settlement)
+                                     const SentDocuments::Settlement& settlement,
+                                     const QVector<WordTakeBack::AcceptanceFile>& files)
 {
     FilesDropped dropped;
     if (settlement.partial)
         return dropped;
-    for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno)) {
+    for (const WordTakeBack::AcceptanceFile& f : files) {
         if (f.seq <= 0 || AcceptedOn(settlement, f.seq))
             continue;
         if (f.keptRead != 0 && f.keptSeq > 0 && AcceptedOn(settlement, f.keptSeq)) {
@@ -513,7 +516,8 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
 {
     if (filesOwed)
         *filesOwed = false;
-    DropFilesOfNoAcceptance(own, transno, settlement);
+    const QVector<WordTakeBack::AcceptanceFile> recorded = WordTakeBack::Files(own, transno);
+    DropFilesOfNoAcceptance(own, transno, settlement, recorded);
     const QVector<int> told = Told(settlement);
     if (settlement.changes.writeBack == 0 && told.isEmpty())
         return std::nullopt;
@@ -533,7 +537,7 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
     if (settlement.changes.writeBack == 0 && !AcceptanceOwed(settlement))
         return due;
     const int written = settlement.changes.writeBack != 0 ? settlement.changes.writeBack : settlement.written;
-    const FilesDue lacking = FilesLacking(settlement, written, WordTakeBack::Files(own, transno));
+    const FilesDue lacking = FilesLacking(settlement, written, recorded);
     if (!lacking.pdf && !lacking.copy)
         return due;
     if (filesOwed)

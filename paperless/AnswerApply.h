@@ -141,13 +141,15 @@ bool AcceptedOn(const SentDocuments::Settlement& settlement, int seq);
 // known acceptance stands on (removed outside every unit: ResponseCopies' RemoveTakenBack); a file
 // that replaced one under the same name whose figures an acceptance stands on is marked to be put
 // back instead (WordTakeBack::MarkForRestore). Nothing from a settlement read from the answers at rest
-// (their words and contradictions are none). The paths marked, removed and put back.
+// (their words and contradictions are none). `files`: those recorded (WordTakeBack::Files). The paths
+// marked, removed and put back.
 struct FilesDropped {
     QStringList removed;
     QStringList restored;
 };
 FilesDropped DropFilesOfNoAcceptance(platform::Connection& own, const QString& transno,
-                                     const SentDocuments::Settlement& settlement);
+                                     const SentDocuments::Settlement& settlement,
+                                     const QVector<WordTakeBack::AcceptanceFile>& files);
 
 // Records what a settlement applied outside a reading leaves due, inside the caller's own-database
 // transaction: its export part and, when it writes figures back or an acceptance is owed

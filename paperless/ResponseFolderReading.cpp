@@ -482,7 +482,7 @@ private:
                 SettleDue(due, &e.folders, mHost, mHold);
             // The files of figures no known acceptance stands on any more go with the answer that
             // showed it.
-            for (const QString& refNo : e.record.moved)
+            for (const QString& refNo : e.record.filesDropped)
                 RemoveTakenBack(refNo, mHold);
         }
     }

@@ -503,11 +503,16 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         // another document owes them anew.
         // Figures written back have one PDF and one copy, made where they lack them; the files of
         // figures no known acceptance stands on go.
-        AnswerApply::DropFilesOfNoAcceptance(own, r.refNo, settled);
+        // (Files are made for figures written back: none before any.)
+        const QVector<WordTakeBack::AcceptanceFile> files =
+            settled.written != 0 ? WordTakeBack::Files(own, r.refNo) : QVector<WordTakeBack::AcceptanceFile>();
+        if (const AnswerApply::FilesDropped dropped =
+                AnswerApply::DropFilesOfNoAcceptance(own, r.refNo, settled, files);
+            (!dropped.removed.isEmpty() || !dropped.restored.isEmpty()) && !file.filesDropped.contains(r.refNo))
+            file.filesDropped << r.refNo;
         const int written = settled.changes.writeBack != 0 ? settled.changes.writeBack : settled.written;
         if (AnswerApply::AcceptanceOwed(settled) || settled.changes.writeBack != 0) {
-            const AnswerApply::FilesDue lacking =
-                AnswerApply::FilesLacking(settled, written, WordTakeBack::Files(own, r.refNo));
+            const AnswerApply::FilesDue lacking = AnswerApply::FilesLacking(settled, written, files);
             acceptanceTold = lacking.pdf || lacking.copy;
         }
         const bool acceptanceMoved = acceptanceTold && !AnswerApply::AcceptanceTold(settled) && settled.written != 0
