@@ -143,9 +143,9 @@ void acceptanceStands(SentDocuments::Settlement& s)
 // Whether a document the user handed over after the answer that gives the status was read, a later
 // one than that answer's, still awaits its own answer, where that answer is told as the answer of
 // the last document that went when it was read: what the user sent since stays sent, and the
-// declaration waits for it (whichever road, a reading, a word or the same word again after a
-// take-back, settles that answer). Customs' acceptance of an earlier document, final, is not such an
-// answer (acceptanceStands).
+// declaration waits for it (whether the word or the same word again after a take-back places that
+// answer). Customs' acceptance of an earlier document, final, is not such an answer
+// (acceptanceStands).
 bool sentSinceAwaits(const SentDocuments::Settlement& s)
 {
     const AnswerRule::Assignment& a = s.assignment;
@@ -182,8 +182,6 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
     if (rejectionQueued)
         *rejectionQueued = false;
     acceptanceStands(settlement);
-    if (settlement.changes.accepted && sentSinceAwaits(settlement))
-        settledUntold(own, transno, settlement);
     const SentDocuments::Evidence* status = settlement.statusAnswer();
     if (settlement.changes.accepted && status) {
         const platform::Recordset hdr =
@@ -654,6 +652,11 @@ bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::S
     QVector<bool> toldBefore;
     for (const SentDocuments::Evidence& e : std::as_const(settlement.answers))
         toldBefore << e.told;
+    // The word places an answer read before the user sent a later document, which awaits its own
+    // answer: what the user sent stays sent.
+    acceptanceStands(settlement);
+    if (settlement.changes.accepted && sentSinceAwaits(settlement))
+        settledUntold(own, transno, settlement);
     const bool moved = Own(own, transno, settlement);
     // What it tells, and what it settles told without telling (a rejection placed while the
     // declaration stands in the Outbox again).

@@ -35,7 +35,10 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
          bool* queuedAgain = nullptr, bool* rejectionQueued = nullptr);
 
 // Own for the user's word and its take-back: the answers told now recorded as told by the words given
-// since the last answer was read (WordTakeBack::RecordTold), which a take-back may untell.
+// since the last answer was read (WordTakeBack::RecordTold), which a take-back may untell. An answer
+// the rule tells as the last document's when it was read, where the user handed a later document
+// over since that awaits its own answer, is settled told without an activity row and leaves the
+// status as the send left it, as the word given before the send left it.
 bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement);
 
 // The group of the assignment an answer is of (-1: none).
