@@ -1266,11 +1266,15 @@ Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, cons
     }
     if (assignment.figuresDoc != 0 && assignment.figuresDoc != applied.figuresDoc)
         changes.writeBack = assignment.figuresDoc;
-    // While the latest acceptance is held, the figures written back stay, unless no acceptance known
-    // stands on their document any more (a word customs' answers contradict, asked again): then those
-    // of the latest acceptance known stand meanwhile, never figures customs is not known to have
-    // accepted.
-    if (assignment.figuresDoc == 0 && applied.figuresDoc != 0) {
+    // While the latest acceptance is held, the figures written back stay, unless a word customs'
+    // answers contradict is asked again (its answer held), and no known acceptance stands on their
+    // document any more: then those of the latest acceptance known stand meanwhile, never figures
+    // customs is not known to have accepted.
+    const bool wordAskedAgain = std::any_of(assignment.groups.begin(), assignment.groups.end(), [&](const Group& g) {
+        return g.held()
+               && std::any_of(g.answers.begin(), g.answers.end(), [&](int a) { return answers.at(a).word != 0; });
+    });
+    if (assignment.figuresDoc == 0 && applied.figuresDoc != 0 && wordAskedAgain) {
         int known = 0;
         bool stands = false;
         for (const Group& g : assignment.groups)

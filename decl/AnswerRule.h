@@ -131,8 +131,8 @@ struct Applied {
 // sent since an acceptance was told leave it as it stands); an activity row tells each answer once,
 // so the rows are the same whatever the order in which the answers came (the standing answer of a
 // group last among those told together). While the latest acceptance is held, the figures written
-// back stay, unless no known acceptance stands on their document any more (a word customs' answers
-// contradict): then those of the latest known acceptance are written back.
+// back stay, unless a word customs' answers contradict is asked again and no known acceptance stands on
+// their document any more: then those of the latest known acceptance are written back.
 struct Changes {
     QVector<int> tell;             // answers to tell now (an activity row each)
     std::optional<bool> accepted;  // the status the declaration takes now: accepted or rejected

@@ -489,13 +489,13 @@ FilesDue FilesLacking(const SentDocuments::Settlement& settlement, int written,
 
 FilesDropped DropFilesOfNoAcceptance(platform::Connection& own, const QString& transno,
                                      const SentDocuments::Settlement& settlement,
-                                     const QVector<WordTakeBack::AcceptanceFile>& files)
+                                     const QVector<WordTakeBack::AcceptanceFile>& files, int written)
 {
     FilesDropped dropped;
     if (settlement.partial)
         return dropped;
     for (const WordTakeBack::AcceptanceFile& f : files) {
-        if (f.seq <= 0 || AcceptedOn(settlement, f.seq))
+        if (f.seq <= 0 || f.seq == written || AcceptedOn(settlement, f.seq))
             continue;
         if (f.keptRead != 0 && f.keptSeq > 0 && AcceptedOn(settlement, f.keptSeq)) {
             WordTakeBack::MarkForRestore(own, transno, f.path);
@@ -510,12 +510,16 @@ FilesDropped DropFilesOfNoAcceptance(platform::Connection& own, const QString& t
 
 std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
                                         const SentDocuments::Settlement& settlement, QString* filesNotice,
-                                        bool* filesOwed)
+                                        bool* filesOwed, bool byWord)
 {
     if (filesOwed)
         *filesOwed = false;
     const QVector<WordTakeBack::AcceptanceFile> recorded = WordTakeBack::Files(own, transno);
-    DropFilesOfNoAcceptance(own, transno, settlement, recorded);
+    const int written = settlement.changes.writeBack != 0 ? settlement.changes.writeBack : settlement.written;
+    // A word leaves the files of the figures it moves away from: its take-back finds them as they
+    // were, and the next answer read drops them where no known acceptance stands on them then.
+    if (!byWord)
+        DropFilesOfNoAcceptance(own, transno, settlement, recorded, written);
     const QVector<int> told = Told(settlement);
     if (settlement.changes.writeBack == 0 && told.isEmpty())
         return std::nullopt;
@@ -530,11 +534,9 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
                                {}};
     ResponseDue::Add(own, due);
     // An acceptance of a document whose figures were never kept, or told while the latest acceptance
-    // is held, writes nothing back: no amended declaration's PDF or copy claims otherwise. Figures
-    // written back have their one PDF and copy: made where they lack them.
-    if (settlement.changes.writeBack == 0 && !AcceptanceOwed(settlement))
+    // is held, writes nothing back: no amended declaration's PDF or copy claims otherwise.
+    if (!AcceptanceOwed(settlement))
         return due;
-    const int written = settlement.changes.writeBack != 0 ? settlement.changes.writeBack : settlement.written;
     const FilesDue lacking = FilesLacking(settlement, written, recorded);
     if (!lacking.pdf && !lacking.copy)
         return due;
@@ -718,8 +720,8 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
     QSet<QString> restored;
     for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno)) {
         // Also files of figures no known acceptance stands on any more, whichever word made them.
-        const bool ofTheFigures =
-            (moved && f.seq == taken.writtenBefore) || (f.seq > 0 && !after.partial && !AcceptedOn(after, f.seq));
+        const bool ofTheFigures = (moved && f.seq == taken.writtenBefore)
+                                  || (f.seq > 0 && f.seq != taken.written && !AcceptedOn(after, f.seq));
         if (f.keptRead == word.read && f.keptRead != 0 && (ofTheFigures || !wordsLeft)) {
             WordTakeBack::MarkForRestore(own, transno, f.path);
             taken.restored << f.path;

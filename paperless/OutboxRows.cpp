@@ -359,7 +359,7 @@ std::optional<WordApplied> applyWord(platform::Connection& own, const QString& t
     SentDocuments::Settlement& settled = *placed;
     AnswerApply::OwnWord(own, transno, settled);
     applied.told = settled.changes.accepted.has_value();
-    applied.due = AnswerApply::AddDues(own, transno, settled, &applied.filesNotice, &applied.filesAnew);
+    applied.due = AnswerApply::AddDues(own, transno, settled, &applied.filesNotice, &applied.filesAnew, true);
     applied.status = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
     applied.written = SentDocuments::WrittenDoc(own, transno);
     for (const SentDocuments::Document& doc : std::as_const(settled.docs))

@@ -506,12 +506,12 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         // (Files are made for figures written back: none before any.)
         const QVector<WordTakeBack::AcceptanceFile> files =
             settled.written != 0 ? WordTakeBack::Files(own, r.refNo) : QVector<WordTakeBack::AcceptanceFile>();
+        const int written = settled.changes.writeBack != 0 ? settled.changes.writeBack : settled.written;
         if (const AnswerApply::FilesDropped dropped =
-                AnswerApply::DropFilesOfNoAcceptance(own, r.refNo, settled, files);
+                AnswerApply::DropFilesOfNoAcceptance(own, r.refNo, settled, files, written);
             (!dropped.removed.isEmpty() || !dropped.restored.isEmpty()) && !file.filesDropped.contains(r.refNo))
             file.filesDropped << r.refNo;
-        const int written = settled.changes.writeBack != 0 ? settled.changes.writeBack : settled.written;
-        if (AnswerApply::AcceptanceOwed(settled) || settled.changes.writeBack != 0) {
+        if (AnswerApply::AcceptanceOwed(settled)) {
             const AnswerApply::FilesDue lacking = AnswerApply::FilesLacking(settled, written, files);
             acceptanceTold = lacking.pdf || lacking.copy;
         }

@@ -661,8 +661,9 @@ TEST_F(EveryRoadEndsAlike, AContradictedWordLeavesNoFiguresCustomsNeverAccepted)
 }
 
 // Three documents; customs' rejection and acceptance stamped to one minute, both held. The word on the
-// acceptance (document 3) writes its figures back: what its question says follows is what follows, the
-// PDF and the copy of those figures made once.
+// acceptance (document 3) writes its figures back while the rejection keeps the status unknown: what
+// its question says of the PDF and the copy is what follows; the word on the rejection then makes them
+// once.
 TEST_F(EveryRoadEndsAlike, TheWordsQuestionSaysTheFilesThatFollow)
 {
     ASSERT_NO_FATAL_FAILURE(twoDocuments());
@@ -676,10 +677,8 @@ TEST_F(EveryRoadEndsAlike, TheWordsQuestionSaysTheFilesThatFollow)
     ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA")) << told().toStdString();
     ASSERT_TRUE(wordOn(3));
     const bool promised = choiceFollows.contains(QStringLiteral(u"และทำ PDF"));
-    const bool written = writtenBackWeight() == kThirdWeight;
-    EXPECT_TRUE(written) << told().toStdString();
-    EXPECT_EQ(promised, written) << choiceFollows.toStdString();
-    EXPECT_EQ(filesAndFigures(), written ? oneSet(kThirdWeight) : std::string("0 PDF, copies 0 []"))
+    EXPECT_EQ(writtenBackWeight(), kThirdWeight) << told().toStdString();
+    EXPECT_EQ(filesAndFigures(), promised ? oneSet(kThirdWeight) : std::string("0 PDF, copies 0 []"))
         << choiceFollows.toStdString();
     ASSERT_TRUE(wordOn(1));  // the rejection
     EXPECT_EQ(writtenBackWeight(), kThirdWeight);
