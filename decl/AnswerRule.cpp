@@ -1266,6 +1266,25 @@ Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, cons
     }
     if (assignment.figuresDoc != 0 && assignment.figuresDoc != applied.figuresDoc)
         changes.writeBack = assignment.figuresDoc;
+    // While the latest acceptance is held, the figures written back stay, unless a word customs'
+    // answers contradict is asked again (its answer held), and no known acceptance stands on their
+    // document any more: then those of the latest acceptance known stand meanwhile, never figures
+    // customs is not known to have accepted.
+    const bool wordAskedAgain = std::any_of(assignment.groups.begin(), assignment.groups.end(), [&](const Group& g) {
+        return g.held()
+               && std::any_of(g.answers.begin(), g.answers.end(), [&](int a) { return answers.at(a).word != 0; });
+    });
+    if (assignment.figuresDoc == 0 && applied.figuresDoc != 0 && wordAskedAgain) {
+        int known = 0;
+        bool stands = false;
+        for (const Group& g : assignment.groups)
+            if (g.doc() != 0 && answers.at(g.standing).msgType == kAccepted) {
+                known = g.doc();
+                stands = stands || known == applied.figuresDoc;
+            }
+        if (!stands && known != 0)
+            changes.writeBack = known;
+    }
     // The status moves with what is told or written back now, and with an acceptance that stands
     // untold (its document known only now); an accepted declaration stays so whatever rejection of
     // another document is read. Answers held among documents the user sent since an acceptance was

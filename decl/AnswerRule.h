@@ -130,7 +130,9 @@ struct Applied {
 // stands untold, the declaration takes the status of the status group (answers held among documents
 // sent since an acceptance was told leave it as it stands); an activity row tells each answer once,
 // so the rows are the same whatever the order in which the answers came (the standing answer of a
-// group last among those told together).
+// group last among those told together). While the latest acceptance is held, the figures written
+// back stay, unless a word customs' answers contradict is asked again and no known acceptance stands on
+// their document any more: then those of the latest known acceptance are written back.
 struct Changes {
     QVector<int> tell;             // answers to tell now (an activity row each)
     std::optional<bool> accepted;  // the status the declaration takes now: accepted or rejected

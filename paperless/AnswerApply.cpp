@@ -140,6 +140,38 @@ void acceptanceStands(SentDocuments::Settlement& s)
     s.changes.accepted = true;
 }
 
+// Whether a document the user handed over after the answer that gives the status was read, a later
+// one than that answer's, still awaits its own answer, where that answer is told as the answer of
+// the last document that went when it was read: what the user sent since stays sent, and the
+// declaration waits for it (whether the word or the same word again after a take-back places that
+// answer). Customs' acceptance of an earlier document, final, is not such an answer
+// (acceptanceStands).
+bool sentSinceAwaits(const SentDocuments::Settlement& s)
+{
+    const AnswerRule::Assignment& a = s.assignment;
+    if (s.partial || a.statusGroup < 0 || !a.groups.at(a.statusGroup).told)
+        return false;
+    const AnswerRule::Group& g = a.groups.at(a.statusGroup);
+    const int bound = s.answers.at(g.standing).bound;
+    for (const AnswerRule::Doc& d : s.ruleDocs)
+        if (d.seq > g.doc() && d.seq > bound && !d.doubtful && a.standingOn(d.seq) < 0)
+            return true;
+    return false;
+}
+
+// The answers a settlement tells now settled told without an activity row, the status left as it
+// stands.
+void settledUntold(platform::Connection& own, const QString& transno, SentDocuments::Settlement& s)
+{
+    for (const int a : std::as_const(s.changes.tell)) {
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=1 where TRANSNO=? and ANSWERNO=?"),
+                    {transno, s.answers.at(a).no});
+        s.answers[a].told = true;
+    }
+    s.changes.accepted.reset();
+    s.changes.tell.clear();
+}
+
 }  // namespace
 
 bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement, bool* queuedAgain,
@@ -175,13 +207,7 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
             // stays in the Outbox and tells no answer. Its answers are settled all the same (told,
             // without an activity row, as a rejection an acceptance outranks): no later reading
             // tells them, once later documents went and await their own answers.
-            for (const int a : std::as_const(settlement.changes.tell)) {
-                own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=1 where TRANSNO=? and ANSWERNO=?"),
-                            {transno, settlement.answers.at(a).no});
-                settlement.answers[a].told = true;
-            }
-            settlement.changes.accepted.reset();
-            settlement.changes.tell.clear();
+            settledUntold(own, transno, settlement);
             if (rejectionQueued)
                 *rejectionQueued = true;
         }
@@ -440,9 +466,60 @@ QString FilesFollowNotice(const QString& refNo, const SentDocuments::Document& b
         .arg(refNo, SentDocuments::Described(now), SentDocuments::Described(before), files);
 }
 
-std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
-                                        const SentDocuments::Settlement& settlement, QString* filesNotice)
+bool AcceptedOn(const SentDocuments::Settlement& settlement, int seq)
 {
+    for (const AnswerRule::Group& g : settlement.assignment.groups)
+        if (g.doc() == seq && settlement.answers.at(g.standing).msgType == kAccepted)
+            return true;
+    return false;
+}
+
+FilesDue FilesLacking(const SentDocuments::Settlement& settlement, int written,
+                      const QVector<WordTakeBack::AcceptanceFile>& present)
+{
+    FilesDue lacking;
+    if (written == 0 || settlement.doc(written).unkept)
+        return lacking;
+    lacking.pdf = lacking.copy = true;
+    for (const WordTakeBack::AcceptanceFile& f : present)
+        if (f.seq == written)
+            (f.path.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive) ? lacking.pdf : lacking.copy) = false;
+    return lacking;
+}
+
+FilesDropped DropFilesOfNoAcceptance(platform::Connection& own, const QString& transno,
+                                     const SentDocuments::Settlement& settlement,
+                                     const QVector<WordTakeBack::AcceptanceFile>& files, int written)
+{
+    FilesDropped dropped;
+    if (settlement.partial)
+        return dropped;
+    for (const WordTakeBack::AcceptanceFile& f : files) {
+        if (f.seq <= 0 || f.seq == written || AcceptedOn(settlement, f.seq))
+            continue;
+        if (f.keptRead != 0 && f.keptSeq > 0 && AcceptedOn(settlement, f.keptSeq)) {
+            WordTakeBack::MarkForRestore(own, transno, f.path);
+            dropped.restored << f.path;
+        } else {
+            WordTakeBack::MarkForRemoval(own, transno, f.path);
+            dropped.removed << f.path;
+        }
+    }
+    return dropped;
+}
+
+std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
+                                        const SentDocuments::Settlement& settlement, QString* filesNotice,
+                                        bool* filesOwed, bool byWord)
+{
+    if (filesOwed)
+        *filesOwed = false;
+    const QVector<WordTakeBack::AcceptanceFile> recorded = WordTakeBack::Files(own, transno);
+    const int written = settlement.changes.writeBack != 0 ? settlement.changes.writeBack : settlement.written;
+    // A word leaves the files of the figures it moves away from: its take-back finds them as they
+    // were, and the next answer read drops them where no known acceptance stands on them then.
+    if (!byWord)
+        DropFilesOfNoAcceptance(own, transno, settlement, recorded, written);
     const QVector<int> told = Told(settlement);
     if (settlement.changes.writeBack == 0 && told.isEmpty())
         return std::nullopt;
@@ -460,13 +537,24 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
     // is held, writes nothing back: no amended declaration's PDF or copy claims otherwise.
     if (!AcceptanceOwed(settlement))
         return due;
+    const FilesDue lacking = FilesLacking(settlement, written, recorded);
+    if (!lacking.pdf && !lacking.copy)
+        return due;
+    if (filesOwed)
+        *filesOwed = true;
     // As after an acceptance read: the customer's XML copy and the amended declaration's PDF.
-    const FilesDue files =
-        AddFileDues(own, transno, [&] { return AcceptanceDecNo(own, transno, settlement).value_or(QString()); });
+    const FilesDue files = AddFileDues(
+        own, transno,
+        [&] {
+            std::optional<QString> decNo = StandingDecNo(own, transno, settlement, written);
+            return decNo ? *decNo : AcceptanceDecNo(own, transno, settlement).value_or(QString());
+        },
+        lacking.pdf, lacking.copy);
     // Made for the figures of another document than those made before: the customer is to take the new files.
-    if (filesNotice && (files.copy || files.pdf) && !AcceptanceTold(settlement) && settlement.written != 0)
-        *filesNotice = FilesFollowNotice(transno, settlement.doc(settlement.written),
-                                         settlement.doc(settlement.assignment.figuresDoc), files.pdf, files.copy);
+    if (filesNotice && (files.copy || files.pdf) && !AcceptanceTold(settlement) && settlement.written != 0
+        && settlement.written != written)
+        *filesNotice = FilesFollowNotice(transno, settlement.doc(settlement.written), settlement.doc(written),
+                                         files.pdf, files.copy);
     return due;
 }
 
@@ -566,6 +654,11 @@ bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::S
     QVector<bool> toldBefore;
     for (const SentDocuments::Evidence& e : std::as_const(settlement.answers))
         toldBefore << e.told;
+    // The word places an answer read before the user sent a later document, which awaits its own
+    // answer: what the user sent stays sent.
+    acceptanceStands(settlement);
+    if (settlement.changes.accepted && sentSinceAwaits(settlement))
+        settledUntold(own, transno, settlement);
     const bool moved = Own(own, transno, settlement);
     // What it tells, and what it settles told without telling (a rejection placed while the
     // declaration stands in the Outbox again).
@@ -626,7 +719,9 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
     const bool wordsLeft = WordTakeBack::WordsRead(own, transno) != 0;
     QSet<QString> restored;
     for (const WordTakeBack::AcceptanceFile& f : WordTakeBack::Files(own, transno)) {
-        const bool ofTheFigures = moved && f.seq == taken.writtenBefore;
+        // Also files of figures no known acceptance stands on any more, whichever word made them.
+        const bool ofTheFigures = (moved && f.seq == taken.writtenBefore)
+                                  || (f.seq > 0 && f.seq != taken.written && !AcceptedOn(after, f.seq));
         if (f.keptRead == word.read && f.keptRead != 0 && (ofTheFigures || !wordsLeft)) {
             WordTakeBack::MarkForRestore(own, transno, f.path);
             taken.restored << f.path;

@@ -35,7 +35,10 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
          bool* queuedAgain = nullptr, bool* rejectionQueued = nullptr);
 
 // Own for the user's word and its take-back: the answers told now recorded as told by the words given
-// since the last answer was read (WordTakeBack::RecordTold), which a take-back may untell.
+// since the last answer was read (WordTakeBack::RecordTold), which a take-back may untell. An answer
+// the rule tells as the last document's when it was read, where the user handed a later document
+// over since that awaits its own answer, is settled told without an activity row and leaves the
+// status as the send left it, as the word given before the send left it.
 bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement);
 
 // The group of the assignment an answer is of (-1: none).
@@ -116,23 +119,58 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement);
 // what customs accepted).
 bool AcceptanceOwed(const SentDocuments::Settlement& settlement);
 
-// Records what a settlement applied outside a reading leaves due, inside the caller's own-database
-// transaction: its export part and, when an acceptance is owed (AcceptanceOwed), the customer's XML copy and the
-// amended declaration's PDF (written once the export part is: at once by the caller, or by the next
-// reading). The export part's due, when there is one.
-// When the figures that stand as accepted are another document's now than those the files made
-// before carry, and files are due, `filesNotice` (when given) takes the notice that tells it
-// (FilesFollowNotice).
-std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
-                                        const SentDocuments::Settlement& settlement, QString* filesNotice = nullptr);
-
-// The customer's XML copy and the amended declaration's PDF of the declaration number `decNo` (read
-// only where a PDF is due) recorded as due, inside the caller's own-database transaction, as the
-// customer is set to take them (and as wanted); which were.
+// The amended declaration's PDF and the customer's XML copy: which of the two.
 struct FilesDue {
     bool pdf = false;
     bool copy = false;
 };
+
+// The files an acceptance owes follow what the answers and the words give, whatever road led there (a
+// reading, a word, a take-back, a schema-error rejection): one amended declaration's PDF and one
+// customer's XML copy of the figures written back, where customs' acceptance of their document is
+// known, made once; none of figures no known acceptance stands on. A road that owes an acceptance's
+// files (AcceptanceOwed) asks which of the two its figures lack; the files of figures no known
+// acceptance stands on are dropped by the roads of customs' answers.
+//
+// Which of the PDF and the copy of the figures of the document `written` (the one written back after
+// the road) lack among `present` (the files recorded for the declaration as they stand after it);
+// none for a document whose figures were never kept. Read only.
+FilesDue FilesLacking(const SentDocuments::Settlement& settlement, int written,
+                      const QVector<WordTakeBack::AcceptanceFile>& present);
+// Whether customs' acceptance of the document `seq` is known in a settlement (a group of it stands
+// as an acceptance).
+bool AcceptedOn(const SentDocuments::Settlement& settlement, int seq);
+// Marks for removal, inside the caller's own-database transaction, the files recorded for figures no
+// known acceptance stands on (but those of the figures that stand written back, `written`: while
+// every acceptance of them is held, figures and files stay) (removed outside every unit: ResponseCopies'
+// RemoveTakenBack); a file that replaced one under the same name whose figures an acceptance stands on is marked to be
+// put back instead (WordTakeBack::MarkForRestore). Nothing from a settlement read from the answers at rest (their words
+// and contradictions are none). `files`: those recorded (WordTakeBack::Files). The paths marked, removed and put back.
+struct FilesDropped {
+    QStringList removed;
+    QStringList restored;
+};
+FilesDropped DropFilesOfNoAcceptance(platform::Connection& own, const QString& transno,
+                                     const SentDocuments::Settlement& settlement,
+                                     const QVector<WordTakeBack::AcceptanceFile>& files, int written);
+
+// Records what a settlement applied outside a reading leaves due, inside the caller's own-database
+// transaction: its export part and, when an acceptance is owed (AcceptanceOwed), the customer's XML
+// copy and the amended declaration's PDF those figures lack (FilesLacking; written once the export part is: at
+// once by the caller, or by the next reading); the files of figures no known acceptance stands on
+// dropped (DropFilesOfNoAcceptance), but by the user's word (`byWord`: they are left for its
+// take-back, and the next answer read drops them). The export part's due, when there is one. When
+// the figures that stand as accepted are another document's now than those the files made before
+// carry, and files are due, `filesNotice` (when given) takes the notice that tells it
+// (FilesFollowNotice); `filesOwed` (when given) whether the figures' files are owed anew (made as the
+// customer is set to take them).
+std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
+                                        const SentDocuments::Settlement& settlement, QString* filesNotice = nullptr,
+                                        bool* filesOwed = nullptr, bool byWord = false);
+
+// The customer's XML copy and the amended declaration's PDF of the declaration number `decNo` (read
+// only where a PDF is due) recorded as due, inside the caller's own-database transaction, as the
+// customer is set to take them (and as wanted); which were.
 FilesDue AddFileDues(platform::Connection& own, const QString& transno, const std::function<QString()>& decNo,
                      bool pdfWanted = true, bool copyWanted = true);
 // The declaration number of the latest acceptance standing on the document `seq` in a settlement, as

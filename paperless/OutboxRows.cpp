@@ -361,8 +361,7 @@ std::optional<WordApplied> applyWord(platform::Connection& own, const QString& t
     SentDocuments::Settlement& settled = *placed;
     AnswerApply::OwnWord(own, transno, settled);
     applied.told = settled.changes.accepted.has_value();
-    applied.filesAnew = AnswerApply::AcceptanceOwed(settled);
-    applied.due = AnswerApply::AddDues(own, transno, settled, &applied.filesNotice);
+    applied.due = AnswerApply::AddDues(own, transno, settled, &applied.filesNotice, &applied.filesAnew, true);
     applied.status = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
     applied.written = SentDocuments::WrittenDoc(own, transno);
     for (const SentDocuments::Document& doc : std::as_const(settled.docs))
@@ -460,10 +459,16 @@ QStringList WordFollows(platform::Connection& own, const QString& transno, const
                      .arg(SentDocuments::Described(docOf(w->written)));
     } else if (docOf(w->written).unkept) {
         lines << QStringLiteral(u"ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้");
-    } else {
-        lines << QStringLiteral(u"ใบขนขาออกถูกปรับตามตัวเลขของ%1 และทำ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า "
-                                u"(ถ้ากำหนดไว้) ใหม่ตามตัวเลขนั้น")
+    } else if (!w->filesAnew) {
+        // The files of those figures were made before: no second set.
+        lines << QStringLiteral(u"ใบขนขาออกถูกปรับตามตัวเลขของ%1 ไม่ทำ PDF และสำเนา XML ใหม่ "
+                                u"(ใช้ไฟล์ที่ทำไว้แล้วตามตัวเลขนั้น ถ้ามี)")
                      .arg(SentDocuments::Described(docOf(w->written)));
+    } else {
+        lines << QStringLiteral(u"ใบขนขาออก%1ตามตัวเลขของ%2 และทำ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า "
+                                u"(ถ้ากำหนดไว้) ใหม่ตามตัวเลขนั้น")
+                     .arg(w->written == writtenBefore ? QStringLiteral(u"ยังถือ") : QStringLiteral(u"ถูกปรับ"),
+                          SentDocuments::Described(docOf(w->written)));
     }
     // The other documents the answer may be of: each holds an answer of its own, or still awaits one.
     for (const SentDocuments::Document& doc : shown.awaiting) {

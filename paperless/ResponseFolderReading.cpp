@@ -480,6 +480,10 @@ private:
                     mReader.Moved << refNo;
             for (const ResponseDue::Due& due : e.dues)
                 SettleDue(due, &e.folders, mHost, mHold);
+            // The files of figures no known acceptance stands on any more go with the answer that
+            // showed it.
+            for (const QString& refNo : e.record.filesDropped)
+                RemoveTakenBack(refNo, mHold);
         }
     }
 

@@ -67,6 +67,9 @@ struct FileRecord {
     QStringList moved;
     // The Ref. Nos. the send run that reads sends after the reading (ResponseReader::SentAfter).
     QStringList sentAfter;
+    // The Ref. Nos. whose files of figures no known acceptance stands on were marked to go
+    // (AnswerApply::DropFilesOfNoAcceptance): removed with the file's dues.
+    QStringList filesDropped;
 };
 
 // The columns of a short_hdr row a recording takes that it does not write.

@@ -466,6 +466,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         accounted = AnswerApply::ToldAnswers(own, r.refNo);
     bool acceptanceTold = false;
     int movedFrom = 0;  // the document whose figures stood as accepted before they moved (0: none moved)
+    int movedTo = 0;    // ... and the one whose figures stand now
     if (settled.docs.isEmpty()) {
         // Sent before the figures of documents were kept (AnswerApply::OwnUnkept).
         const AnswerApply::UnkeptOutcome outcome =
@@ -501,8 +502,22 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         // acceptance is held among documents, writes nothing back: no amended declaration's PDF or
         // copy claims otherwise. One whose figures now stand on
         // another document owes them anew.
-        acceptanceTold = AnswerApply::AcceptanceOwed(settled);
-        const bool acceptanceMoved = acceptanceTold && !AnswerApply::AcceptanceTold(settled) && settled.written != 0;
+        // Figures written back have one PDF and one copy, made where they lack them; the files of
+        // figures no known acceptance stands on go.
+        // (Files are made for figures written back: none before any.)
+        const QVector<WordTakeBack::AcceptanceFile> files =
+            settled.written != 0 ? WordTakeBack::Files(own, r.refNo) : QVector<WordTakeBack::AcceptanceFile>();
+        const int written = settled.changes.writeBack != 0 ? settled.changes.writeBack : settled.written;
+        if (const AnswerApply::FilesDropped dropped =
+                AnswerApply::DropFilesOfNoAcceptance(own, r.refNo, settled, files, written);
+            (!dropped.removed.isEmpty() || !dropped.restored.isEmpty()) && !file.filesDropped.contains(r.refNo))
+            file.filesDropped << r.refNo;
+        if (AnswerApply::AcceptanceOwed(settled)) {
+            const AnswerApply::FilesDue lacking = AnswerApply::FilesLacking(settled, written, files);
+            acceptanceTold = lacking.pdf || lacking.copy;
+        }
+        const bool acceptanceMoved = acceptanceTold && !AnswerApply::AcceptanceTold(settled) && settled.written != 0
+                                     && settled.written != written;
         tell(own, r.refNo, settled, accepted, moved, queuedAgain, file);
         // An answer held among documents that changed nothing is no answer yet to what is queued.
         const int cur = int(settled.answers.size()) - 1;
@@ -529,11 +544,13 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         if (acceptanceTold)
             file.pdfDecNo = QPair<QString, QString>(
                 r.refNo, AnswerApply::AcceptanceDecNo(own, r.refNo, settled, item, Text(r.declarationNumber))
-                             .value_or(QString()));
+                             .value_or(AnswerApply::StandingDecNo(own, r.refNo, settled, written).value_or(QString())));
         else if (moved && file.pdfDecNo && file.pdfDecNo->first == r.refNo)
             file.pdfDecNo.reset();  // rejected after it in the same file
-        if (acceptanceMoved && s.bSendDcla)
+        if (acceptanceMoved && s.bSendDcla) {
             movedFrom = settled.written;
+            movedTo = written;
+        }
     }
     if (acceptanceTold && s.bSendDcla) {
         file.xmlFolder = QString();
@@ -554,8 +571,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             SentDocuments::Answer all;
             all.awaiting = settled.partial ? SentDocuments::Documents(own, r.refNo) : settled.docs;
             (AwaitingCarryStoredFigures(own, r.refNo, all) ? file.sameNotices : file.notices)
-                << AnswerApply::FilesFollowNotice(r.refNo, settled.doc(movedFrom),
-                                                  settled.doc(settled.assignment.figuresDoc), file.pdfWanted,
+                << AnswerApply::FilesFollowNotice(r.refNo, settled.doc(movedFrom), settled.doc(movedTo), file.pdfWanted,
                                                   !file.xmlFolder->isEmpty());
         }
     }

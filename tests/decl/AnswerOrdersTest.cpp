@@ -977,7 +977,7 @@ TEST(AnswerOrdersWhole, EveryQuestionAnsweredTrulySettlesEveryDeclarationOfTheDa
 // an activity row per answer told but a rejection an acceptance outranks), the whole rule over the
 // answers kept finds nothing pending and leaves each document's standing answer as kept, the
 // answers' rest is kept exactly where they are at rest, and the copy and the PDF are made only of
-// the figures written back for an acceptance told at that press.
+// the figures written back for an acceptance told at that press, once for those figures.
 //
 // Every kPlayEvery-th schedule of the whole table is played (every kPlayEvery * kEveryNth-th under
 // the sanitizers; WEXIL_ANSWER_READINGS_ALL=1 plays every one), the schedules taken in the table's
@@ -1562,7 +1562,7 @@ protected:
             rowsBefore = qsizetype(written.size());
             // The copy and the PDF: one each for an acceptance told at this press where figures of a
             // document customs accepted are written back, or where the accepted figures moved to
-            // another document, and of those figures.
+            // another document, and of those figures, where none of them was made before.
             bool acceptanceTold = false;
             for (qsizetype r = k == 0 ? 0 : want.at(k - 1).state.written.size(); r < w.state.written.size(); ++r)
                 acceptanceTold = acceptanceTold || d.answers.at(w.state.written.at(r)).accepted;
@@ -1574,7 +1574,9 @@ protected:
                 w.state.figures != 0 && w.state.figures != figuresBefore && a.statusGroup >= 0
                 && whole.answers.at(a.groups.at(a.statusGroup).standing).msgType == QLatin1String("SDCA")
                 && a.groups.at(a.statusGroup).doc() == a.figuresDoc;
-            const bool owed = acceptanceTold || acceptanceMoved;
+            // Never a second set of the figures written back: none where a press before made theirs.
+            const bool owed =
+                (acceptanceTold || acceptanceMoved) && !files.copies.mid(0, copiesBefore).contains(figures);
             const QVector<int> copies = files.copies.mid(copiesBefore), pdfs = files.pdfs.mid(pdfsBefore);
             n.copies += copies.size();
             n.pdfs += pdfs.size();

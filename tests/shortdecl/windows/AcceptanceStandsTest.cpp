@@ -578,8 +578,9 @@ INSTANTIATE_TEST_SUITE_P(Answer, AnswerAfterTheWord, testing::Bool(), [](const t
 // the user says customs received the second: accepted with 6,111, its PDF and copy. Customs'
 // rejection of the second, read later, shows customs received both: the acceptance is the first
 // document's. The export declaration takes the first document's figures, and so do a new amended
-// declaration's PDF and a new XML copy, written last; the user is told the files made before carry
-// figures customs did not accept.
+// declaration's PDF and a new XML copy; those of 6,111, which customs did not accept, are removed
+// (one acceptance, one set of files); the user is told the files made before carry figures customs
+// did not accept.
 TEST_F(OwesFiles, TheFilesFollowTheAcceptanceWhenAWordIsOverruled)
 {
     acceptanceHeldBetweenTwo(true);
@@ -605,13 +606,13 @@ TEST_F(OwesFiles, TheFilesFollowTheAcceptanceWhenAWordIsOverruled)
     EXPECT_TRUE(texts.contains(QStringLiteral(u"ผู้ใช้เลือกไว้ว่าผลตอบรับของกรมศุลฯ ลงเวลา"))) << texts.toStdString();
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None) << texts.toStdString();
     EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted";
-    // The newest PDF and copy carry them.
-    EXPECT_EQ(pdfs(), 2) << texts.toStdString();
+    // One PDF and one copy, of them.
+    EXPECT_EQ(pdfs(), 1) << texts.toStdString();
     const QString pdf = newestPdfText(demo + QStringLiteral("/pdf"));
     EXPECT_TRUE(pdf.contains(sent)) << pdf.toStdString();
     EXPECT_FALSE(pdf.contains(edited)) << pdf.toStdString();
     const QStringList copies = QDir(xmlFolder).entryList(QDir::Files, QDir::Name);
-    ASSERT_EQ(copies.size(), 2) << texts.toStdString();
+    ASSERT_EQ(copies.size(), 1) << texts.toStdString();
     EXPECT_EQ(weightsIn(xmlFolder + QLatin1Char('/') + copies.last()).value(kEditedLine - 1), sentWeight);
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
     // Told: which document customs accepted, and that the files made before do not carry its figures.
@@ -625,8 +626,8 @@ TEST_F(OwesFiles, TheFilesFollowTheAcceptanceWhenAWordIsOverruled)
     // Nothing is written again by the next press.
     sendReceive();
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
-    EXPECT_EQ(pdfs(), 2);
-    EXPECT_EQ(QDir(xmlFolder).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(pdfs(), 1);
+    EXPECT_EQ(QDir(xmlFolder).entryList(QDir::Files).size(), 1);
 }
 
 // One workstation still runs the program of the structure before, which keeps a document's lines
@@ -961,7 +962,7 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
     if (HasFatalFailure())
         return;
     QStringList boxes;
-    int files = 1;  // the amended declaration's PDFs and the customer's copies made
+    const int files = 1;  // the amended declaration's PDFs and the customer's copies left
     if (GetParam().road == FilesRoad::SchemaError) {
         if (GetParam().moved) {
             // The user says customs received the second document, then puts the declaration back into
@@ -974,7 +975,7 @@ TEST_P(FilesFollowOnEveryRoad, TheBoxTellsTheFilesMadeAnewWhenTheAcceptanceMoved
             ASSERT_EQ(status(), QStringLiteral("O"));
             aFewMinutesLater();
             boxes = schemaError(QStringLiteral("2026-12-12 12:00:00"));
-            files = 2;
+            // Those of the figures customs did not accept are removed: one set, of those it accepted.
         } else {
             // The first document's rejection, made before the acceptance: the acceptance is the second's.
             boxes = schemaError(QStringLiteral("2026-12-12 10:00:00"));

@@ -75,6 +75,8 @@ protected:
         own().Execute(QStringLiteral("update short_hdr set STATUS='W',RCVDATE=null,RCVTIME=null where TRANSNO=?"),
                       {kX});
         own().Execute(QStringLiteral("delete from RESPONSE_DUE"));
+        // The files made are removed below: their records with them.
+        own().Execute(QStringLiteral("delete from SENT_FILE where TRANSNO=?"), {kX});
         platform::Connection& exp = *core::state().mConnExport;
         exp.Execute(QStringLiteral("delete from tblActivityResponse where ReferenceNo=?"), {kX});
         exp.Execute(QStringLiteral("delete from response_file"));

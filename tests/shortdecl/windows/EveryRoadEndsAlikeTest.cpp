@@ -1,0 +1,260 @@
+// Whatever road led to them (a reading, a word, a take-back, the same word again), the answers and the
+// words that stand give a declaration's status, the figures written back and the files: one amended
+// declaration's PDF and one customer's copy of the figures written back, never a second set of them,
+// none of figures no acceptance stands for; an answer the word places on a document a later send
+// followed, which awaits its own answer, leaves the declaration waiting. On the demo (DEMO000000001,
+// line 2 at 6,000 as first sent, 6,111 and 6,222.5 as corrected), its customer taking the files.
+#include "shortdecl/windows/HandOverFixture.h"
+
+#include "decl/WordTakeBack.h"
+#include "paperless/OutboxRows.h"
+#include "platform/Clock.h"
+#include "support/ResponseDocuments.h"
+
+#include <QPushButton>
+
+namespace {
+
+namespace mb = platform::mb;
+using namespace handover_test;
+
+class EveryRoadEndsAlike : public AnswersWithCopies {
+protected:
+    // "ยกเลิกการเลือกผล" on X's row, on the word on the answer of `msgType` (the words offered before it
+    // passed over); false when the row offers no such word.
+    bool takeBackOn(const QString& msgType)
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        QPushButton* button = r < 0 ? nullptr : cellButton(*window->TDBGrid1, r, QStringLiteral("takeBack%1"));
+        if (!button)
+            return false;
+        const QVector<WordTakeBack::Word>& words = window->OutboxArray()[r].words;
+        int at = -1;
+        for (int i = 0; i < words.size(); ++i)
+            if (words.at(i).msgType == msgType)
+                at = i;
+        if (at < 0)
+            return false;
+        prompter->clear();
+        for (int i = 0; i < at; ++i)
+            prompter->answer(mb::No);
+        prompter->answer(mb::Yes);
+        button->click();
+        return true;
+    }
+    // The user's word that the held answer X's row offers is of document `seq`.
+    bool wordOn(int seq)
+    {
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+        if (held.kind != SentDocuments::Answer::Kind::Held)
+            return false;
+        QList<int> answers;
+        if (held.awaiting.size() == 2)
+            answers << (held.awaiting.last().seq == seq ? mb::Yes : mb::No);
+        else
+            for (const SentDocuments::Document& doc : held.awaiting)
+                answers << (doc.seq == seq ? mb::Yes : mb::No);
+        return placeHeldAnswer(answers);
+    }
+    // Line 2 corrected to `weight`, and X queued again.
+    void queuedWith(double weight)
+    {
+        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                      {weight, kX, kEditedLine});
+        ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
+    }
+    // Documents 1 (as first sent) and 2 (6,111) handed over five minutes apart, nothing answered.
+    void twoDocuments()
+    {
+        sendReceive();
+        ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+        ASSERT_EQ(kept(), 2);
+        ASSERT_EQ(status(), QStringLiteral("W"));
+    }
+    static constexpr double kThirdWeight = 6222.5;
+    // The PDFs and the copies in the customer's folders, each count.
+    QString files() { return QStringLiteral("%1 PDF, copies %2").arg(pdfs().size()).arg(copies().size()); }
+    // The answers kept, as read back (told when a question is not where it should be).
+    std::string answersKept()
+    {
+        QStringList s;
+        for (platform::Recordset rs = own().Query(
+                 QStringLiteral(
+                     "select MSGTYPE,STAMP,BOUND,TOLD,USERWORD from SENT_ANSWER where TRANSNO=? order by ANSWERNO"),
+                 {kX});
+             !rs.IsEOF(); rs.MoveNext())
+            s << QStringLiteral("%1 %2 bound %3 told %4 word %5")
+                     .arg(rs.Field(0).toString(), rs.Field(1).toString(), rs.Field(2).toString(),
+                          rs.Field(3).toString(), rs.Field(4).toString());
+        return s.join(QStringLiteral(" | ")).toStdString();
+    }
+    // One PDF and one copy of `weight`, as filesAndFigures() tells it.
+    static std::string oneSet(double weight)
+    {
+        return QStringLiteral("1 PDF, copies 1 [%1]").arg(QString::number(weight)).toStdString();
+    }
+    std::string filesAndFigures()
+    {
+        QStringList weights;
+        for (const double w : copiedWeights())
+            weights << QString::number(w);
+        return (files() + QStringLiteral(" [") + weights.join(u',') + QLatin1Char(']')).toStdString();
+    }
+};
+
+// Customs' acceptance of document 2 (to the second) placed truly; customs' acceptance of document 1
+// stamped with the day alone then held: the wrong word (document 2), its take-back and the true word
+// leave one PDF and one copy of document 2's figures, the acceptance that stands.
+TEST_F(EveryRoadEndsAlike, NoSecondSetForFiguresWrittenBackAlready)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(true, 2, QStringLiteral("2026-12-12T10:37"));
+    sendReceive();
+    ASSERT_TRUE(wordOn(2));  // true
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_EQ(filesAndFigures(), oneSet(kEditedWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));  // new files would have other names
+    acceptedOnTheDay(1);
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held)
+        << told().toStdString() << answersKept();
+    ASSERT_TRUE(wordOn(2));  // wrong
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(filesAndFigures(), oneSet(kEditedWeight)) << "the word wrote no other figures back";
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCA")));
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
+    EXPECT_EQ(filesAndFigures(), oneSet(kEditedWeight));
+    ASSERT_TRUE(wordOn(1));  // true
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(filesAndFigures(), oneSet(kEditedWeight));
+    sendReceive();
+    EXPECT_EQ(filesAndFigures(), oneSet(kEditedWeight));
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+}
+
+// Document 1 accepted (the day alone, its files), document 2 (6,111) sent; a second acceptance of the
+// day, document 1's delivered again, placed on document 2 (wrong): 6,111 and its files. Customs'
+// rejection of document 2 read later contradicts the word: while the acceptance is asked again, the
+// figures customs accepted (document 1's) stand written back and no file of 6,111 is left; the true
+// word leaves document 1's figures and its one set of files.
+TEST_F(EveryRoadEndsAlike, AContradictedWordLeavesNoFiguresCustomsNeverAccepted)
+{
+    secondAcceptanceHeld(1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the second document's: wrong
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight) << told().toStdString();
+    ASSERT_EQ(copiedWeights(), (QList<double>{sentWeight, kEditedWeight}));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    answer(false, 2, QStringLiteral("2026-12-12T14:00:00"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held)
+        << "asked again: " << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted, while the word is asked again";
+    EXPECT_EQ(filesAndFigures(), oneSet(sentWeight)) << told().toStdString();
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    ASSERT_TRUE(placeHeldAnswer({mb::No}));  // document 1's delivered again: true
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(filesAndFigures(), oneSet(sentWeight)) << told().toStdString();
+    sendReceive();
+    EXPECT_EQ(filesAndFigures(), oneSet(sentWeight)) << told().toStdString();
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+}
+
+// Three documents; customs' rejection and acceptance stamped to one minute, both held. The word on the
+// acceptance (document 3) writes its figures back while the rejection keeps the status unknown: what
+// its question says of the PDF and the copy is what follows; the word on the rejection then makes them
+// once.
+TEST_F(EveryRoadEndsAlike, TheWordsQuestionSaysTheFilesThatFollow)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 3);
+    answer(false, 1, QStringLiteral("2026-12-12T11:00"));
+    answer(true, 2, QStringLiteral("2026-12-12T11:00"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA")) << told().toStdString();
+    ASSERT_TRUE(wordOn(3));
+    const bool promised = choiceFollows.contains(QStringLiteral(u"และทำ PDF"));
+    EXPECT_EQ(writtenBackWeight(), kThirdWeight) << told().toStdString();
+    EXPECT_EQ(filesAndFigures(), promised ? oneSet(kThirdWeight) : std::string("0 PDF, copies 0 []"))
+        << choiceFollows.toStdString();
+    ASSERT_TRUE(wordOn(1));  // the rejection
+    EXPECT_EQ(writtenBackWeight(), kThirdWeight);
+    EXPECT_EQ(filesAndFigures(), oneSet(kThirdWeight)) << told().toStdString();
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+}
+
+// Documents 1 and 2 (6,111) went, X queued again (6,222.5); customs' rejection of document 2 lies in
+// the inbound folder when the next press hands document 3 over: held. The true word places it on
+// document 2, which is not the last that went: document 3 awaits its own answer, the declaration waits
+// and nothing is told the export system.
+TEST_F(EveryRoadEndsAlike, NoAnswerWhileALaterDocumentAwaits)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    answer(false, 2, QStringLiteral("2026-12-12T10:36:00+07:00"));
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 37, 0)));
+    sendReceive();
+    ASSERT_EQ(kept(), 3) << told().toStdString();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(wordOn(2));  // true
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_TRUE(activity().isEmpty()) << activity().join(u' ').toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+}
+
+// Customs' answer held between documents 1 and 2; the true word (document 2); X queued again
+// (6,222.5) and document 3 sent: waiting. The word taken back and given again lands where giving it
+// once landed: waiting for document 3's answer.
+class TheWordAgain : public EveryRoadEndsAlike, public testing::WithParamInterface<bool> {};
+
+TEST_P(TheWordAgain, LandsWhereGivingItOnceLands)
+{
+    const bool accepted = GetParam();
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    answer(accepted, 2, QStringLiteral("2026-12-12T10:35:49"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_TRUE(wordOn(2));  // true
+    ASSERT_EQ(status(), accepted ? QStringLiteral("A") : QStringLiteral("E")) << told().toStdString();
+    const QStringList rows = activity();
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 3) << told().toStdString();
+    const QString once = status();
+    const double figuresOnce = writtenBackWeight();
+    const std::string filesOnce = filesAndFigures();
+    EXPECT_EQ(once, QStringLiteral("W")) << "document 3 awaits its answer";
+
+    ASSERT_TRUE(takeBackOn(accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR")));
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
+    ASSERT_TRUE(wordOn(2));  // true, again
+    EXPECT_EQ(status(), once) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), figuresOnce);
+    EXPECT_EQ(filesAndFigures(), filesOnce);
+    EXPECT_EQ(activity(), rows) << "the rows the export system was sent stay, none more";
+    sendReceive();
+    EXPECT_EQ(status(), once) << told().toStdString();
+    EXPECT_EQ(kept(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answer, TheWordAgain, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "Acceptance" : "Rejection";
+});
+
+}  // namespace
