@@ -51,12 +51,19 @@ protected:
 };
 
 // The memo rows of the continuation and memo pages: texts at the memo's left edge under the
-// items' heading, joined per carried total ("รายการที่ 1-N : ..." and the rows that go on with it).
+// items' heading (where the first carried row begins: 2.1 cm on A4), joined per carried total
+// ("รายการที่ 1-N : ..." and the rows that go on with it).
 QStringList CarriedRows(const platform::PageDocument& doc)
 {
+    double left = 2.1;
+    for (const PageText& t : PageTexts(doc))
+        if (t.page > 1 && !t.box && t.text.startsWith(QStringLiteral(u"รายการที่ 1-"))) {
+            left = t.x;
+            break;
+        }
     QStringList rows;
     for (const PageText& t : PageTexts(doc)) {
-        if (t.page == 1 || t.box || std::abs(t.x - 2.1) > 0.05 || t.y < 4 || t.y > 25.5)
+        if (t.page == 1 || t.box || std::abs(t.x - left) > 0.05 || t.y < 4 || t.y > 25.5)
             continue;
         if (t.text.startsWith(QStringLiteral(u"รายการที่ 1-")) || rows.isEmpty())
             rows << t.text;
@@ -242,11 +249,11 @@ QStringList ReadBack(const QString& pdf, int page)
     return lines;
 }
 
-// The twelve items' FOB in 3, 6 or 12 currencies, on A4 and on the customs layout: on page 1 and
-// on every continuation page, each currency's total over the page's items and the baht total read
-// back whole by pdftotext at the page's foot, or the list carried whole to the memo rows (its note
-// in its place, the page named in the warnings); their ink over no rule, no caption, the signer
-// or the frame.
+// The twelve items' FOB in 1, 2, 3, 6 or 12 currencies, on the pre-printed sheet, on A4 and on the
+// customs layout: on page 1 and on every continuation page, each currency's total over the page's
+// items and the baht total read back whole by pdftotext at the page's foot, or the list carried
+// whole to the memo rows (its note in its place, the page named in the warnings); their ink over no
+// rule, no caption, the signer or the frame (where the sheet is drawn), nor over each other.
 TEST_F(TotalsListsTest, TheFobListFitsItsCellOrIsCarriedWhole)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -254,7 +261,7 @@ TEST_F(TotalsListsTest, TheFobListFitsItsCellOrIsCarriedWhole)
     const char* const currencies[] = {"AUD", "CAD", "CHF", "CNY", "EUR", "GBP",
                                       "HKD", "JPY", "KRW", "MYR", "SGD", "USD"};
     static const QRegularExpression amount(QStringLiteral("^[A-Z]{3} \\d{1,3}(,\\d{3})*\\.\\d\\d$"));
-    for (const int paper : {2, 3})
+    for (const int paper : {1, 2, 3})
         for (const int count : {1, 2, 3, 6, 12}) {
             SCOPED_TRACE(testing::Message() << count << " currencies, paper layout " << paper);
             UsePaperLayout(paper);
@@ -312,11 +319,11 @@ TEST_F(TotalsListsTest, TheFobListFitsItsCellOrIsCarriedWhole)
                     if ((ours(k.text) && k.textCm.top() > 24.5) || (ours(k.other) && k.otherCm.top() > 24.5))
                         atFoot << k;
                 EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
-                // inside the frame: over its lowest rule
-                double frameFoot = 0;
+                // inside the frame where it is drawn: over its lowest rule
+                double frameFoot = 1000;
                 for (const platform::LineOp& l : PageLines(doc, page))
                     if (std::abs(l.y1Cm - l.y2Cm) < 1e-6 && l.x2Cm - l.x1Cm > 15)
-                        frameFoot = std::max(frameFoot, l.y1Cm);
+                        frameFoot = frameFoot == 1000 ? l.y1Cm : std::max(frameFoot, l.y1Cm);
                 for (const InkedText& t : InkedTexts(doc.pages[page - 1], true))
                     if (ours(t.text) && t.cm.top() > 24.5) {
                         EXPECT_LT(t.cm.bottom(), frameFoot) << t.text.toStdString() << " past the frame";
