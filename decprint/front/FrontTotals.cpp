@@ -262,9 +262,11 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
                 drawUnitLines(w, lines, fob, y);
                 return;
             }
-            // in its cell over the baht line's: closer, higher and smaller where it needs
+            // in its cell over the baht line's: closer, higher and smaller where it needs; the note
+            // low in the cell, its marks away from the goods over it
             Size(w, w.opt.mFontSize);
-            const FobListFit fit = FitFobList(w, lines, lines.size() == 1 ? y : cell.firstY, cell.top, cell.bahtY);
+            const FobListFit fit =
+                FitFobList(w, lines, w.memo.bPageOneFobCarried ? cell.bahtY : cell.firstY, cell.top, cell.bahtY);
             y = fit.top;
             // at the page's size where they fit so, else at the size planned
             const double most = fit.points < w.opt.mFontSize - 1e-9 ? fit.points : 0;

@@ -175,7 +175,8 @@ void PrintTotals(const PageContext& w, const PageRun& run)
     } else {
         Trap(w, kProc, [&] {
             vp.setFontSize(o.mFontSize);
-            const FobListFit fit = FitFobList(w, fob, cell.firstY, cell.top, cell.bahtY);
+            // the note low in the cell, its marks away from the goods over it
+            const FobListFit fit = FitFobList(w, fob, fobCarried ? cell.bahtY : cell.firstY, cell.top, cell.bahtY);
             y = fit.top;
             // at the page's size where they fit so, else at the size planned
             const double most = fit.points < o.mFontSize - 1e-9 ? fit.points : 0;
