@@ -89,6 +89,8 @@ struct MemoLayout {
     QVector<int> mChargesCarriedUpTo;  // the last items of the continuation pages whose charges line goes there too
     QVector<int> mColumnCarriedUpTo;   // ... and those whose weights' column goes there
     QVector<int> mQtyCarriedUpTo;      // ... and those whose quantities go there
+    QVector<int> mFobCarriedUpTo;      // ... and those whose FOB per currency goes there
+    bool bPageOneFobCarried = false;   // page 1's FOB per currency goes there (its note in its place)
     bool bMultiInvoice = false;
     double mItemBottom = 0;
     int mPhasePos = 0;

@@ -72,6 +72,35 @@ ColumnFit FitTotalsLines(const PageContext& w, const QStringList& lines, const Q
 // With `closePoints` above 0: at that size, as close as their ink allows.
 ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
                           const TotalsFoot& foot, double closePoints = 0);
+// The FOB per currency in its cell of the totals' column (from `cellTop` to `cellFoot`, the rule
+// over the baht line's cell), first line at `firstY`: at the canvas's size kTotalsPitchCm apart
+// where their ink keeps kInkClearCm under the cell's top and kClearOfRuleCm over its foot; else
+// as close as their ink allows, moved up or down in the cell, and then smaller, down to kFitFloorPt. `fits`
+// false when even so they do not hold (the list then goes to the memo rows of the last page,
+// kColumnNote in its place).
+struct FobListFit {
+    double top = 0;  // the first line's place
+    double pitch = 0.4;
+    double points = 0;
+    bool fits = true;
+};
+FobListFit FitFobList(const PageContext& w, const QStringList& lines, double firstY, double cellTop, double cellFoot);
+// The FOB per currency's cell of a page (values' places, cm): from its top to the rule over the
+// baht line, which stands there.
+struct FobCell {
+    double firstY = 0;  // where the list's first line stands when it has more than one
+    double top = 0;
+    double bahtY = 0;
+};
+FobCell PageOneFobCell(bool a4);
+FobCell ContinuationFobCell(bool a4);
+// Whether the FOB lines of a page fit their cell (see FitFobList), at the canvas's page size;
+// one line always stands as it is.
+bool FobListFits(const PageContext& w, const QStringList& lines, const FobCell& cell);
+// Page 1's FOB per currency over its first `itemsPrinted` items as printed ("USD 1,234.50");
+// reads quietly (empty on a failure, which the page reports when it prints them).
+QStringList PageOneFobTexts(const PageContext& w, int itemsPrinted);
+
 // How far into its cell a line of a totals' list may begin: the room kept for the caption left of
 // the cell.
 constexpr double kTotalsValueInsetCm = 0.3;

@@ -13,6 +13,7 @@
 #include "platform/TextFit.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 using namespace decprint::front;
@@ -143,12 +144,6 @@ void drawUnitLines(const PageContext& w, const QStringList& texts, const Member&
     }
 }
 
-// Prints the per-unit lines of one total from y on (y moves down 0.4 a line).
-void unitLines(const PageContext& w, int upTo, const Member& m, double& y, const platform::Recordset* sums = nullptr)
-{
-    drawUnitLines(w, unitTexts(w, upTo, m, sums), m, y);
-}
-
 Member weightMember(const QString& col, const QString& unitCol, const QString& sumCol, double x, int limit)
 {
     const QString head =
@@ -196,6 +191,22 @@ TotalsTexts pageOneCaptions(const PageContext& w)
 
 TotalsPlace pageOnePlace(bool a4) { return {weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), PageOneFoot(a4)}; }
 
+// The FOB per currency over the items up to a number, free-of-charge items left out by `focFilter`.
+Member fobMember(const QString& focFilter)
+{
+    return {QStringLiteral("select sum(fob_vf) as sumamtf, curr_code from ddec where refno=? and item<=?") + focFilter
+                + QStringLiteral(" group by curr_code order by curr_code"),
+            QStringLiteral("select sum(fob_vf1-fob_vf) as sumshortf, curr_code from ddec where refno=? and "
+                           "item<=?")
+                + focFilter + QStringLiteral(" and fob_vf1 is not null group by curr_code order by curr_code"),
+            QStringLiteral("sumamtf"),
+            QStringLiteral("curr_code"),
+            QStringLiteral("sumshortf"),
+            14.6,
+            0,
+            true};
+}
+
 }  // namespace
 
 void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
@@ -207,17 +218,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     QVariant refno;
     Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
     // 1-2. foreign-currency sums and the first line
-    const Member fob{QStringLiteral("select sum(fob_vf) as sumamtf, curr_code from ddec where refno=? and item<=?")
-                         + focFilter + QStringLiteral(" group by curr_code order by curr_code"),
-                     QStringLiteral("select sum(fob_vf1-fob_vf) as sumshortf, curr_code from ddec where refno=? and "
-                                    "item<=?")
-                         + focFilter + QStringLiteral(" and fob_vf1 is not null group by curr_code order by curr_code"),
-                     QStringLiteral("sumamtf"),
-                     QStringLiteral("curr_code"),
-                     QStringLiteral("sumshortf"),
-                     14.6,
-                     0,
-                     true};
+    const Member fob = fobMember(focFilter);
     platform::Recordset fobSums;
     bool haveFob = false;
     Trap(w, P, [&] {
@@ -252,8 +253,30 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     Spacing(w, 100);
     // 4-5. foreign-currency lines
     Align(w, 2);
+    const FobCell cell = PageOneFobCell(a4);
     if (haveFob)
-        Trap(w, P, [&] { unitLines(w, items.printed, fob, y, &fobSums); });
+        Trap(w, P, [&] {
+            const QStringList lines =
+                w.memo.bPageOneFobCarried ? QStringList{kColumnNote} : unitTexts(w, items.printed, fob, &fobSums);
+            if (lines.size() == 1 && !w.memo.bPageOneFobCarried) {
+                drawUnitLines(w, lines, fob, y);
+                return;
+            }
+            // in its cell over the baht line's: closer, higher and smaller where it needs; the note
+            // low in the cell, its marks away from the goods over it
+            Size(w, w.opt.mFontSize);
+            const FobListFit fit =
+                FitFobList(w, lines, w.memo.bPageOneFobCarried ? cell.bahtY : cell.firstY, cell.top, cell.bahtY);
+            y = fit.top;
+            // at the page's size where they fit so, else at the size planned
+            const double most = fit.points < w.opt.mFontSize - 1e-9 ? fit.points : 0;
+            for (const QString& line : lines) {
+                Size(w, w.opt.mFontSize);
+                DrawTotalsLine(w, line, fob.x, 2.8, y, most);
+                y += fit.pitch;
+            }
+            Size(w, w.opt.mFontSize);
+        });
     // 6. zero duty switch
     Trap(w, P, [&] { w.front.mDecZeroPrn = ExportSetting(QStringLiteral("DECZEROPRN"), QStringLiteral("N")); });
     // 7. baht and duty follow the second FOC option
@@ -268,12 +291,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
             {refno, items.printed});
         if (r.IsEOF())
             return;
-        if (a4) {
-            if (y < 25.8)
-                y = 25.9;
-        } else if (y < 25.4) {
-            y = 25.4;
-        }
+        y = cell.bahtY;  // in its own cell, under the list's
         double amount = Num(r, QStringLiteral("sumamtb"));
         if (w.opt.Check2 == 1)
             Trap(w, P, [&] {
@@ -728,6 +746,63 @@ ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const 
     if (foot.signerNameY > 0)
         limit = std::min(limit, signerNameInkTop(w, foot));
     return FitTotalsLines(w, lines, captions, firstY, limit - kInkClearCm, closePoints);
+}
+
+FobListFit FitFobList(const PageContext& w, const QStringList& lines, double firstY, double cellTop, double cellFoot)
+{
+    FobListFit fit;
+    const double full = w.vp->fontSize();
+    fit.top = firstY;
+    fit.points = full;
+    const qsizetype n = lines.size();
+    if (n == 0)
+        return fit;
+    const platform::TextMeasurer& m = w.vp->measurer();
+    platform::PageFontSpec font = w.vp->font();
+    const double baseline = platform::TwipsToCm(m.ascent(font));
+    const double limit = cellFoot - kClearOfRuleCm;
+    for (const double points : platform::StepSizes(full, std::min(full, kFitFloorPt))) {
+        // their ink as drawn on the baseline of the page's size, from a line's top
+        font.points = points;
+        double inkTop = 1e9, inkFoot = -1e9;
+        for (const QString& line : lines) {
+            const platform::TextMeasurer::Ink ink = m.drawnInk(line, font);
+            inkTop = std::min(inkTop, baseline + platform::TwipsToCm(ink.top));
+            inkFoot = std::max(inkFoot, baseline + platform::TwipsToCm(ink.foot));
+        }
+        fit.points = points;
+        QVector<double> pitches{std::min(kTotalsPitchCm, inkFoot - inkTop + kInkClearCm)};
+        if (points >= full - 1e-9)
+            pitches.prepend(kTotalsPitchCm);
+        for (const double pitch : pitches) {
+            fit.pitch = pitch;
+            // at its place where the cell holds it there, else as near to it as it holds
+            const double highest = cellTop + kInkClearCm - inkTop;
+            const double lowest = limit - pitch * double(n - 1) - inkFoot;
+            fit.top = std::clamp(firstY, std::min(highest, lowest), lowest);
+            fit.fits = highest <= lowest + 1e-9;
+            if (fit.fits)
+                return fit;
+        }
+    }
+    return fit;
+}
+
+FobCell PageOneFobCell(bool a4) { return a4 ? FobCell{25.13, 25.2, 25.9} : FobCell{24.4, 24.4, 25.4}; }
+FobCell ContinuationFobCell(bool a4) { return a4 ? FobCell{25.9, 25.9, 26.6} : FobCell{24.8, 24.8, 25.8}; }
+
+bool FobListFits(const PageContext& w, const QStringList& lines, const FobCell& cell)
+{
+    return lines.size() <= 1 || FitFobList(w, lines, cell.firstY, cell.top, cell.bahtY).fits;
+}
+
+QStringList PageOneFobTexts(const PageContext& w, int itemsPrinted)
+{
+    try {
+        return unitTexts(w, itemsPrinted, fobMember(w.opt.optTotalFOC ? QString() : kNotFoc));
+    } catch (const std::exception&) {  // platform::Error too
+        return {};
+    }
 }
 
 ChargesFit FitCharges(const PageContext& w, const QStringList& entries, const QVector<ChargesRoom>& rooms,

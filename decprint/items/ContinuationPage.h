@@ -24,6 +24,10 @@ struct ContinuationCarry {
     bool charges = false;
 };
 ContinuationCarry ContinuationCarried(const PageContext& w, int lastItem);
+// The FOB per currency of the continuation page whose last item is `lastItem` when it does not fit
+// its cell at any size (it goes to the memo rows of the last page, a note in its place); empty when
+// it fits. Reads the sums, draws nothing, reports no failure.
+QStringList ContinuationFobCarried(const PageContext& w, int lastItem);
 // The number of the last item of the continuation page whose items start at `startItem` (at most
 // five of the items numbered startItem to startItem + 6); on a page without items the last item
 // before it (0: none). The page's totals and the memo rows' labels both count to it.

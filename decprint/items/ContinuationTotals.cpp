@@ -73,6 +73,15 @@ QStringList groupTexts(const PageContext& w, int lastItem, const QString& value,
     return texts;
 }
 
+// The FOB per currency over items 1 to `lastItem` ("USD 1,234.50"), free-of-charge items left out
+// by `focFilter`.
+QStringList fobTexts(const PageContext& w, int lastItem, const QString& focFilter)
+{
+    return groupTexts(w, lastItem, QStringLiteral("round(fob_vf,2)"), QStringLiteral("curr_code"),
+                      QStringLiteral("fob_vf1-fob_vf"), QStringLiteral("fob_vf1"), focFilter, false,
+                      QStringLiteral("FOB"));
+}
+
 // Where the first line of the quantities stands.
 double quantitiesTop(bool a4) { return a4 ? 26.3 : 25.2; }
 // Where the first line of the gross and net weights stands: clear of the rule under the last item.
@@ -153,14 +162,32 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         });
     };
 
-    // FOB per currency.
+    // FOB per currency, in its cell over the baht line's (closer, higher and smaller where it
+    // needs), or the note that it is on the last page.
     const double y0 = weightsTop(a4);
     double y = y0;
     vp.setTextAlign(2);
-    drawGroup(groupTexts(w, run.lastItem, QStringLiteral("round(fob_vf,2)"), QStringLiteral("curr_code"),
-                         QStringLiteral("fob_vf1-fob_vf"), QStringLiteral("fob_vf1"), run.focFilter, false,
-                         QStringLiteral("FOB")),
-              14.4, 2.9, y);
+    const FobCell cell = ContinuationFobCell(a4);
+    const bool fobCarried = w.memo.mFobCarriedUpTo.contains(run.lastItem);
+    const QStringList fob = fobCarried ? QStringList{kColumnNote} : fobTexts(w, run.lastItem, run.focFilter);
+    if (fob.size() == 1 && !fobCarried) {
+        drawGroup(fob, 14.4, 2.9, y);
+    } else {
+        Trap(w, kProc, [&] {
+            vp.setFontSize(o.mFontSize);
+            // the note low in the cell, its marks away from the goods over it
+            const FobListFit fit = FitFobList(w, fob, fobCarried ? cell.bahtY : cell.firstY, cell.top, cell.bahtY);
+            y = fit.top;
+            // at the page's size where they fit so, else at the size planned
+            const double most = fit.points < o.mFontSize - 1e-9 ? fit.points : 0;
+            for (const QString& text : fob) {
+                vp.setFontSize(o.mFontSize);
+                DrawTotalsLine(w, text, 14.4, 2.9, y, most);
+                y += fit.pitch;
+            }
+            vp.setFontSize(o.mFontSize);
+        });
+    }
 
     // FOB in baht and duty.
     const QString f2 = FocFilter(o.optTotalFOC2);
@@ -170,7 +197,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         const QVector<GroupSums> q3 = rows.SumsUpTo(db, refno, QStringLiteral("ddec"), QStringLiteral("item"),
                                                     {QStringLiteral("round(fob_vb,2)"), QStringLiteral("duty_amtp")},
                                                     QString(), f2, run.lastItem);
-        y = std::max(y, a4 ? 26.6 : 25.8);
+        y = cell.bahtY;  // in its own cell, under the list's
         double amount = Num(q3.value(0).sums.value(0));
         if (shortFig) {
             Trap(w, kProc, [&] {
@@ -308,6 +335,24 @@ ContinuationCarry ContinuationCarried(const PageContext& w, int lastItem)
     w.vp->setLineSpacing(spacing);
     w.vp->setTextAlign(align);
     return carry;
+}
+
+QStringList ContinuationFobCarried(const PageContext& w, int lastItem)
+{
+    QStringList lines;
+    // Laid out only: what fails here is reported when the page is printed.
+    const ComposeLog log = w.log;
+    const double size = w.vp->fontSize();
+    w.vp->setFontSize(w.opt.mFontSize);
+    try {
+        const QStringList fob = continuation::fobTexts(w, lastItem, continuation::FocFilter(w.opt.optTotalFOC));
+        if (!FobListFits(w, fob, ContinuationFobCell(w.opt.bPaperA4)))
+            lines = fob;
+    } catch (const std::exception&) {  // platform::Error too
+    }
+    w.log = log;
+    w.vp->setFontSize(size);
+    return lines;
 }
 
 int ContinuationLastItem(const PageContext& w, int startItem)

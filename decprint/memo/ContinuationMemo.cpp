@@ -380,13 +380,13 @@ void CreatePrnMemo(DeclarationPrint& w)
     w.memo.mQtyCarriedUpTo.clear();
     QVector<CarriedTotal> carried;
     QVector<QVector<MemoPiece>> carriedPieces;
+    QVector<int> lastItems;
+    for (int p = 2; p <= w.page.mItemPages + 1; ++p) {
+        const int last = ContinuationLastItem(w, (p - 2) * 5 + 4);
+        if (!lastItems.contains(last))
+            lastItems << last;
+    }
     if (!o.bCustomsLayout) {
-        QVector<int> lastItems;
-        for (int p = 2; p <= w.page.mItemPages + 1; ++p) {
-            const int last = ContinuationLastItem(w, (p - 2) * 5 + 4);
-            if (!lastItems.contains(last))
-                lastItems << last;
-        }
         Trap(w, kProc, [&] {
             vp.startDoc(platform::PageCanvas::CountOnly);
             vp.setTextAlign(0);
@@ -425,6 +425,36 @@ void CreatePrnMemo(DeclarationPrint& w)
             vp.endDoc();
         });
     }
+
+    // The FOB per currency where it fits its cell at no size, on every layout: page 1's, then each
+    // continuation page's.
+    w.memo.bPageOneFobCarried = false;
+    w.memo.mFobCarriedUpTo.clear();
+    Trap(w, kProc, [&] {
+        vp.startDoc(platform::PageCanvas::CountOnly);
+        vp.setTextAlign(0);
+        vp.setFontSize(o.mFontSize);
+        const QString caption = QStringLiteral("Total FOB");
+        const int pageOneItems = PageOneItemCount(w);
+        const QStringList one = PageOneFobTexts(w, pageOneItems);
+        if (!FobListFits(w, one, PageOneFobCell(o.bPaperA4))) {
+            w.memo.bPageOneFobCarried = true;
+            carried.push_back({caption, pageOneItems, true});
+            carriedPieces.push_back(
+                unitPieces(itemsLabel(pageOneItems), {QStringList{caption + QStringLiteral(" : ")} + one}));
+        }
+        for (const int last : lastItems) {
+            vp.setFontSize(o.mFontSize);
+            const QStringList lines = ContinuationFobCarried(w, last);
+            if (lines.isEmpty())
+                continue;
+            w.memo.mFobCarriedUpTo << last;
+            carried.push_back({caption, last, false});
+            carriedPieces.push_back(
+                unitPieces(itemsLabel(last), {QStringList{caption + QStringLiteral(" : ")} + lines}));
+        }
+        vp.endDoc();
+    });
 
     // The list of items shipped short and whether it fits.
     w.memo.mShortList.clear();
