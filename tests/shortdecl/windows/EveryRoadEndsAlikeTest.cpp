@@ -20,60 +20,6 @@ using namespace handover_test;
 
 class EveryRoadEndsAlike : public AnswersWithCopies {
 protected:
-    // "ยกเลิกการเลือกผล" on X's row, on the word on the answer of `msgType` (the words offered before it
-    // passed over); false when the row offers no such word.
-    bool takeBackOn(const QString& msgType)
-    {
-        std::unique_ptr<frmSend> window = openSendWindow();
-        const int r = rowOf(window->OutboxArray());
-        QPushButton* button = r < 0 ? nullptr : cellButton(*window->TDBGrid1, r, QStringLiteral("takeBack%1"));
-        if (!button)
-            return false;
-        const QVector<WordTakeBack::Word>& words = window->OutboxArray()[r].words;
-        int at = -1;
-        for (int i = 0; i < words.size(); ++i)
-            if (words.at(i).msgType == msgType)
-                at = i;
-        if (at < 0)
-            return false;
-        prompter->clear();
-        for (int i = 0; i < at; ++i)
-            prompter->answer(mb::No);
-        prompter->answer(mb::Yes);
-        button->click();
-        return true;
-    }
-    // The user's word that the held answer X's row offers is of document `seq`.
-    bool wordOn(int seq)
-    {
-        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
-        if (held.kind != SentDocuments::Answer::Kind::Held)
-            return false;
-        QList<int> answers;
-        if (held.awaiting.size() == 2)
-            answers << (held.awaiting.last().seq == seq ? mb::Yes : mb::No);
-        else
-            for (const SentDocuments::Document& doc : held.awaiting)
-                answers << (doc.seq == seq ? mb::Yes : mb::No);
-        return placeHeldAnswer(answers);
-    }
-    // Line 2 corrected to `weight`, and X queued again.
-    void queuedWith(double weight)
-    {
-        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
-                      {weight, kX, kEditedLine});
-        ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
-    }
-    // Documents 1 (as first sent) and 2 (6,111) handed over five minutes apart, nothing answered.
-    void twoDocuments()
-    {
-        sendReceive();
-        ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
-        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-        sendReceive();
-        ASSERT_EQ(kept(), 2);
-        ASSERT_EQ(status(), QStringLiteral("W"));
-    }
     static constexpr double kThirdWeight = 6222.5;
     // The PDFs and the copies in the customer's folders, each count.
     QString files() { return QStringLiteral("%1 PDF, copies %2").arg(pdfs().size()).arg(copies().size()); }

@@ -7,6 +7,7 @@
 #include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
 #include "decl/ShortRecord.h"
+#include "decl/WordTakeBack.h"
 #include "paperless/SendReceive.h"
 #include "paperless/windows/frmBrCont.h"
 #include "paperless/windows/frmHeldAnswer.h"
@@ -461,6 +462,63 @@ protected:
         ASSERT_EQ(held.againOf, 1);
     }
     QString xmlFolder;
+    // The word on the answer of `msgType` taken back on X's row ("ยกเลิกการเลือกผล"), the other words
+    // offered before it passed over (No); false when the row offers no such word. The question asked
+    // of it: `asked`.
+    bool takeBackOn(const QString& msgType)
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        QPushButton* button = r < 0 ? nullptr : cellButton(*window->TDBGrid1, r, QStringLiteral("takeBack%1"));
+        if (!button)
+            return false;
+        const QVector<WordTakeBack::Word>& words = window->OutboxArray()[r].words;
+        int at = -1;
+        for (int i = 0; i < words.size(); ++i)
+            if (words.at(i).msgType == msgType)
+                at = i;
+        if (at < 0)
+            return false;
+        prompter->clear();
+        for (int i = 0; i < at; ++i)
+            prompter->answer(platform::mb::No);
+        prompter->answer(platform::mb::Yes);
+        button->click();
+        asked = prompter->prompts.value(at).text;
+        return true;
+    }
+    QString asked;
+    // The user's word that the held answer X's row offers is of document `seq`.
+    bool wordOn(int seq)
+    {
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+        if (held.kind != SentDocuments::Answer::Kind::Held)
+            return false;
+        QList<int> answers;
+        if (held.awaiting.size() == 2)
+            answers << (held.awaiting.last().seq == seq ? platform::mb::Yes : platform::mb::No);
+        else
+            for (const SentDocuments::Document& doc : held.awaiting)
+                answers << (doc.seq == seq ? platform::mb::Yes : platform::mb::No);
+        return placeHeldAnswer(answers);
+    }
+    // Line 2 corrected to `weight`, and X queued again.
+    void queuedWith(double weight)
+    {
+        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                      {weight, kX, kEditedLine});
+        ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
+    }
+    // Documents 1 (as first sent) and 2 (6,111) handed over five minutes apart, nothing answered.
+    void twoDocuments()
+    {
+        sendReceive();
+        ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+        ASSERT_EQ(kept(), 2);
+        ASSERT_EQ(status(), QStringLiteral("W"));
+    }
 };
 
 }  // namespace handover_test

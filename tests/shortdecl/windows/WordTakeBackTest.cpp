@@ -65,62 +65,6 @@ protected:
         button->click();
         return true;
     }
-    // The word on the answer of `msgType` taken back on X's row, the other words offered before it
-    // passed over (No); false when the row offers no such word. The question asked of it: `asked`.
-    bool takeBackOn(const QString& msgType)
-    {
-        std::unique_ptr<frmSend> window = openSendWindow();
-        const int r = rowOf(window->OutboxArray());
-        QPushButton* button = rowButton(*window);
-        if (r < 0 || !button)
-            return false;
-        const QVector<WordTakeBack::Word>& words = window->OutboxArray()[r].words;
-        int at = -1;
-        for (int i = 0; i < words.size(); ++i)
-            if (words.at(i).msgType == msgType)
-                at = i;
-        if (at < 0)
-            return false;
-        prompter->clear();
-        for (int i = 0; i < at; ++i)
-            prompter->answer(mb::No);
-        prompter->answer(mb::Yes);
-        button->click();
-        asked = prompter->prompts.value(at).text;
-        return true;
-    }
-    QString asked;
-    // The user's word that the held answer X's row offers is of document `seq`.
-    bool wordOn(int seq)
-    {
-        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
-        if (held.kind != SentDocuments::Answer::Kind::Held)
-            return false;
-        QList<int> answers;
-        if (held.awaiting.size() == 2)
-            answers << (held.awaiting.last().seq == seq ? mb::Yes : mb::No);
-        else
-            for (const SentDocuments::Document& doc : held.awaiting)
-                answers << (doc.seq == seq ? mb::Yes : mb::No);
-        return placeHeldAnswer(answers);
-    }
-    // Line 2 corrected to `weight`, and X queued again.
-    void queuedWith(double weight)
-    {
-        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
-                      {weight, kX, kEditedLine});
-        ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
-    }
-    // Documents 1 (as first sent) and 2 (6,111) handed over five minutes apart, nothing answered.
-    void twoDocuments()
-    {
-        sendReceive();
-        ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
-        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-        sendReceive();
-        ASSERT_EQ(kept(), 2);
-        ASSERT_EQ(status(), QStringLiteral("W"));
-    }
     // Documents 1, 2 (6,111) and 3 (6,222.5) handed over five minutes apart; customs' rejection
     // stamped 11:00 and acceptance stamped 11:05 read in one press.
     void rejectionAndAcceptanceHeldAmongThree()
@@ -778,9 +722,11 @@ protected:
                                                << everythingThere().join(u' ').toStdString();
         if (GetParam() == KeptBy::EarlierProgram) {
             // Where the earlier program kept them, the records as it left them.
-            for (const QString& name : everythingThere())
-                if (name.endsWith(QStringLiteral(".kept")))
+            for (const QString& name : everythingThere()) {
+                if (name.endsWith(QStringLiteral(".kept"))) {
                     ASSERT_TRUE(QFile::rename(demo + name, demo + name.chopped(5))) << name.toStdString();
+                }
+            }
             ASSERT_EQ(everythingThere().filter(QRegularExpression(QStringLiteral("/kept/[^/]+\\.(xml|PDF)$"))).size(),
                       2)
                 << everythingThere().join(u' ').toStdString();
