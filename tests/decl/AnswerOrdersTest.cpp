@@ -980,11 +980,13 @@ TEST(AnswerOrdersWhole, EveryQuestionAnsweredTrulySettlesEveryDeclarationOfTheDa
 // the figures written back for an acceptance told at that press, once for those figures.
 //
 // Every kPlayEvery-th schedule of the whole table is played (every kPlayEvery * kEveryNth-th under
-// the sanitizers; WEXIL_ANSWER_READINGS_ALL=1 plays every one), the schedules taken in the table's
-// order and dealt to the pieces in turn, so that each piece plays some of every part of the table
-// and needs a few seconds of processor time at most (under the sanitizers, fewer pieces of as many
-// schedules each).
-constexpr int kReadingPieces = 192 / kEveryNth;
+// the sanitizers; WEXIL_ANSWER_READINGS_ALL=1 plays every one), and every schedule that holds an
+// answer while an earlier one left the declaration rejected (every kEveryNth-th under the
+// sanitizers): they are few, and each piece plays some. The schedules are taken in the table's order
+// and dealt to the pieces in turn, so that each piece plays some of every part of the table and
+// needs a second or two of processor time (under the sanitizers, fewer pieces of as many schedules
+// each): a piece then ends well within its time on a machine many times busier than it has cores.
+constexpr int kReadingPieces = 576 / kEveryNth;
 constexpr int kPlayEvery = 4;
 
 // A response file of customs: its type, stamp and message (each answer's own).
@@ -1604,11 +1606,12 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
     const QVector<Declaration> all = declarations();
     const bool every = qEnvironmentVariableIntValue("WEXIL_ANSWER_READINGS_ALL") == 1;
     ReadingCounts n;
-    const long long played = every ? 1 : kPlayEvery * kEveryNth;
+    const long long played = every ? 1 : kPlayEvery * kEveryNth, heldUnderEPlayed = every ? 1 : kEveryNth;
     long long index = 0;  // the schedule's place in the whole table
     // The schedules played are dealt to the pieces in three turns, by what the rule read in memory
     // gives them: those that hold an answer while an earlier one left the declaration rejected at
-    // some reading, those that hold one while it stands accepted, and the rest; so every piece
+    // some reading (more of them played than of the others, so that each turn has a schedule for
+    // every piece), those that hold one while it stands accepted, and the rest; so every piece
     // lists held answers under A and under E.
     long long turns[3] = {0, kReadingPieces / 3, 2 * kReadingPieces / 3};
     for (const Declaration& d : all) {
@@ -1617,7 +1620,8 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
             plain << stampOf(m.moment, Form::Plain);
         bool counted = false;
         everySchedule(d, [&](const QVector<int>& arrival, const QVector<int>& bounds) {
-            if (index++ % played != 0)
+            const long long at = index++;
+            if (at % heldUnderEPlayed != 0)
                 return;
             const QVector<Step> steps = readSchedule(d, arrival, bounds, plain);
             const auto holdsUnder = [&](const char* status) {
@@ -1626,7 +1630,7 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
                 });
             };
             const int turn = holdsUnder("E") ? 0 : holdsUnder("A") ? 1 : 2;
-            if (turns[turn]++ % kReadingPieces != GetParam())
+            if ((turn != 0 && at % played != 0) || turns[turn]++ % kReadingPieces != GetParam())
                 return;
             n.declarations += counted ? 0 : 1;
             counted = true;
