@@ -38,9 +38,13 @@ QString choiceMarkerFolder(const QString& folder) { return folder + QStringLiter
 
 }  // namespace
 
+// With a pause at each row changed: the unit that records the word is a few statements long, too
+// short for random kills to find it often enough (a longer pause leaves too few kills for the moment
+// after it, the export part due).
 KILL_CHILD(HeldAnswerChoice)
 {
-    testing_support::WordChild(folder, choiceMarkerFolder(folder), [] { placeOnTheSecond(); });
+    testing_support::WordChild(
+        folder, choiceMarkerFolder(folder), [] { placeOnTheSecond(); }, 1);
 }
 
 namespace {
@@ -107,7 +111,7 @@ TEST_F(HeldAnswerKillTest, AKilledChoiceEndsAgreedAfterTheNextPress)
     int stood = 0, never = 0;
     quint64 unitsStored = 0;  // the most units of the own database a child saw stored
     testing_support::RunKillRoundsUntilPhasesSeen(
-        "HeldAnswerChoice", folder(), 30, span, seen, {&unit, &exportDue}, [&](int) {
+        "HeldAnswerChoice", folder(), 40, span, seen, {&unit, &exportDue}, [&](int) {
             const bool inUnit = testing_support::WriteMarker::InsideWrite(folder());
             const bool due =
                 status() == QStringLiteral("A")
