@@ -174,10 +174,11 @@ protected:
     std::shared_ptr<TakeOverPrompter> mPrompter = std::make_shared<TakeOverPrompter>();
 };
 
-// Each of the tests kills its own rounds, so that the hundred kills share the machine's cores.
+// Each of the tests kills its own rounds, so that the hundred kills share the machine's cores (and
+// each test ends well within its time on a busy machine).
 TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration)
 {
-    constexpr int kRounds = 25;
+    constexpr int kRounds = 13;
     // The span of the kills: a first Send/Receive in this process and a tenth more, so that some
     // kills come after the child's run settled (when none do, the span is widened).
     const int span = testing_support::KillDelaySpanMs(
@@ -225,6 +226,6 @@ TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration
                 rounds, seen.inside, xmlWindow.kills, seen.finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourQuarters, SendReceiveKillTest, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Eighths, SendReceiveKillTest, ::testing::Range(0, 8));
 
 }  // namespace
