@@ -34,8 +34,9 @@ using testing_support::TakeOverPrompter;
 
 const QString kRef = QStringLiteral("DEMO000000001");
 // The child waits this long once the XML copy and once the PDF is written, before their due
-// records are removed.
-constexpr int kPauseAfterFileMs = 400;
+// records are removed: long enough that a few rounds' kills land there also on a loaded machine,
+// where the rest of the run takes seconds.
+constexpr int kPauseAfterFileMs = 1000;
 
 QString demoOf(const QString& folder) { return folder + QStringLiteral("/demo"); }
 QString xmlFolderOf(const QString& demo) { return demo + QStringLiteral("/customer-xml"); }
