@@ -179,7 +179,7 @@ protected:
 // each test ends well within its time on a busy machine).
 TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration)
 {
-    constexpr int kRounds = 13;
+    constexpr int kRounds = 7;
     // The span of the kills: a first Send/Receive in this process and a tenth more, so that some
     // kills come after the child's run settled (when none do, the span is widened).
     const int span = testing_support::KillDelaySpanMs(
@@ -227,6 +227,6 @@ TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration
                 rounds, seen.inside, xmlWindow.kills, seen.finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(Eighths, SendReceiveKillTest, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Sixteenths, SendReceiveKillTest, ::testing::Range(0, 16));
 
 }  // namespace
