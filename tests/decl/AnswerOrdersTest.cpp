@@ -696,10 +696,12 @@ struct Counts {
     Words words;
 };
 
-// The table is read in pieces, each a test of its own that needs a few seconds of processor time
-// at most: the piece `piece` of `pieces` reads every declaration whose place in the table leaves
-// that remainder, so the pieces together read every declaration once (every `nth` of them).
-constexpr int kPieces = 16;
+// The table is read in pieces, each a test of its own that needs two seconds of processor time at
+// most (it then ends well within its time on a machine many times busier than it has cores): the
+// piece `piece` of `pieces` reads every declaration whose place in the table leaves that remainder,
+// so the pieces together read every declaration once (every `nth` of them; under the sanitizers,
+// fewer pieces, so that each still reads several).
+constexpr int kPieces = kEveryNth == 1 ? 48 : 16;
 
 // `stamps`: every form (the pieces), the plain stamps alone, or the plain stamps and those of the day
 // alone (the whole-table tests).

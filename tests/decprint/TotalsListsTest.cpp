@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <string>
+#include <tuple>
 
 using namespace decprint;
 using namespace testing_support;
@@ -254,90 +256,96 @@ QStringList ReadBack(const QString& pdf, int page)
 // items and the baht total read back whole by pdftotext at the page's foot, or the list carried
 // whole to the memo rows (its note in its place, the page named in the warnings); their ink over no
 // rule, no caption, the signer or the frame (where the sheet is drawn), nor over each other; at the
-// demo's size and at 14 pt.
-TEST_F(TotalsListsTest, TheFobListFitsItsCellOrIsCarriedWhole)
+// demo's size and at 14 pt. Each paper layout at each size is a test of its own, so that each ends
+// well within its time on a busy machine.
+class TotalsListsFobTest : public TotalsListsTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(TotalsListsFobTest, TheFobListFitsItsCellOrIsCarriedWhole)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         << "pdftotext is needed: tools/setup-packages";
     const char* const currencies[] = {"AUD", "CAD", "CHF", "CNY", "EUR", "GBP",
                                       "HKD", "JPY", "KRW", "MYR", "SGD", "USD"};
     static const QRegularExpression amount(QStringLiteral("^[A-Z]{3} \\d{1,3}(,\\d{3})*\\.\\d\\d$"));
-    for (const bool large : {false, true})
-        for (const int paper : {1, 2, 3})
-            for (const int count : {1, 2, 3, 6, 12}) {
-                SCOPED_TRACE(testing::Message() << count << " currencies, paper layout " << paper
-                                                << (large ? ", 14 pt" : ", the demo's size"));
-                UsePaperLayout(paper);
-                if (large)
-                    setting("FONTSIZE", QStringLiteral("14"));
-                for (int item = 1; item <= 12; ++item)
-                    x().Execute(QStringLiteral("update ddec set curr_code=?, fob_vf=?, fob_vf1=null, free_c=0 "
-                                               "where refno=? and item=?"),
-                                {QString::fromLatin1(currencies[(item - 1) % count]), 1234567.89 + item, kRef, item});
-                DeclarationPdfResult r;
-                const platform::PageDocument doc =
-                    save(QStringLiteral("fob-%1-%2-%3").arg(paper).arg(count).arg(large ? 14 : 0), r);
-                ASSERT_TRUE(r.ok);
-                const QStringList carried = CarriedRows(doc);
-                int pagesChecked = 0;
-                for (int page = 1; page <= doc.pageCount(); ++page) {
-                    const bool totals = page == 1 || !PageTextsStarting(doc, QStringLiteral("THB "), page).isEmpty();
-                    if (!totals)
-                        continue;
-                    ++pagesChecked;
-                    const int last = page == 1 ? 3 : lastItemOf(page, 12);
-                    SCOPED_TRACE(testing::Message() << "page " << page << ", items 1-" << last);
-                    QStringList expected;
-                    platform::Recordset sums =
-                        x().Query(QStringLiteral("select curr_code, sum(round(fob_vf,2)) as s from ddec where refno=? "
-                                                 "and item<=? group by curr_code order by curr_code"),
-                                  {kRef, last});
-                    for (; !sums.IsEOF(); sums.MoveNext())
-                        expected << sums.Field(QStringLiteral("curr_code")).toString() + QLatin1Char(' ')
-                                        + QLocale(QLocale::English)
-                                              .toString(sums.Field(QStringLiteral("s")).toDouble(), 'f', 2);
-                    const QStringList read = ReadBack(r.path, page);
-                    QString row;
-                    for (const QString& c : carried)
-                        if (c.startsWith(QStringLiteral(u"รายการที่ 1-%1 :").arg(last))
-                            && c.contains(QStringLiteral("FOB")))
-                            row += c;
-                    if (!row.isEmpty()) {
-                        for (const QString& e : expected)
-                            EXPECT_TRUE(row.contains(e))
-                                << e.toStdString() << " not in the carried row " << row.toStdString();
-                        EXPECT_TRUE(Named(r, page, QStringLiteral("FOB"))) << r.warnings.join(u'\n').toStdString();
-                        EXPECT_TRUE(read.contains(kColumnNote));
-                    } else {
-                        for (const QString& e : expected)
-                            EXPECT_TRUE(read.contains(e)) << e.toStdString() << " not read back whole from the page";
-                    }
-                    EXPECT_TRUE(std::any_of(read.begin(), read.end(), [](const QString& l) {
-                        return l.startsWith(QStringLiteral("THB "));
-                    })) << "no baht total read back";
-                    // the lines of the list, the baht line and the note: over no rule, caption or signer
-                    const auto ours = [](const QString& t) {
-                        return amount.match(t.trimmed()).hasMatch() || t == kColumnNote;
-                    };
-                    CollisionOptions options;
-                    options.drawnMarks = true;
-                    QVector<PageCollision> atFoot;
-                    for (const PageCollision& k : PageCollisions(doc, page, options))
-                        if ((ours(k.text) && k.textCm.top() > 24.5) || (ours(k.other) && k.otherCm.top() > 24.5))
-                            atFoot << k;
-                    EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
-                    // inside the frame where it is drawn: over its lowest rule
-                    double frameFoot = 1000;
-                    for (const platform::LineOp& l : PageLines(doc, page))
-                        if (std::abs(l.y1Cm - l.y2Cm) < 1e-6 && l.x2Cm - l.x1Cm > 15)
-                            frameFoot = frameFoot == 1000 ? l.y1Cm : std::max(frameFoot, l.y1Cm);
-                    for (const InkedText& t : InkedTexts(doc.pages[page - 1], true))
-                        if (ours(t.text) && t.cm.top() > 24.5) {
-                            EXPECT_LT(t.cm.bottom(), frameFoot) << t.text.toStdString() << " past the frame";
-                        }
-                }
-                EXPECT_GE(pagesChecked, 3);
+    const int paper = std::get<0>(GetParam());
+    const bool large = std::get<1>(GetParam());
+    for (const int count : {1, 2, 3, 6, 12}) {
+        SCOPED_TRACE(testing::Message() << count << " currencies, paper layout " << paper
+                                        << (large ? ", 14 pt" : ", the demo's size"));
+        UsePaperLayout(paper);
+        if (large)
+            setting("FONTSIZE", QStringLiteral("14"));
+        for (int item = 1; item <= 12; ++item)
+            x().Execute(QStringLiteral("update ddec set curr_code=?, fob_vf=?, fob_vf1=null, free_c=0 "
+                                       "where refno=? and item=?"),
+                        {QString::fromLatin1(currencies[(item - 1) % count]), 1234567.89 + item, kRef, item});
+        DeclarationPdfResult r;
+        const platform::PageDocument doc =
+            save(QStringLiteral("fob-%1-%2-%3").arg(paper).arg(count).arg(large ? 14 : 0), r);
+        ASSERT_TRUE(r.ok);
+        const QStringList carried = CarriedRows(doc);
+        int pagesChecked = 0;
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            const bool totals = page == 1 || !PageTextsStarting(doc, QStringLiteral("THB "), page).isEmpty();
+            if (!totals)
+                continue;
+            ++pagesChecked;
+            const int last = page == 1 ? 3 : lastItemOf(page, 12);
+            SCOPED_TRACE(testing::Message() << "page " << page << ", items 1-" << last);
+            QStringList expected;
+            platform::Recordset sums =
+                x().Query(QStringLiteral("select curr_code, sum(round(fob_vf,2)) as s from ddec where refno=? "
+                                         "and item<=? group by curr_code order by curr_code"),
+                          {kRef, last});
+            for (; !sums.IsEOF(); sums.MoveNext())
+                expected
+                    << sums.Field(QStringLiteral("curr_code")).toString() + QLatin1Char(' ')
+                           + QLocale(QLocale::English).toString(sums.Field(QStringLiteral("s")).toDouble(), 'f', 2);
+            const QStringList read = ReadBack(r.path, page);
+            QString row;
+            for (const QString& c : carried)
+                if (c.startsWith(QStringLiteral(u"รายการที่ 1-%1 :").arg(last)) && c.contains(QStringLiteral("FOB")))
+                    row += c;
+            if (!row.isEmpty()) {
+                for (const QString& e : expected)
+                    EXPECT_TRUE(row.contains(e)) << e.toStdString() << " not in the carried row " << row.toStdString();
+                EXPECT_TRUE(Named(r, page, QStringLiteral("FOB"))) << r.warnings.join(u'\n').toStdString();
+                EXPECT_TRUE(read.contains(kColumnNote));
+            } else {
+                for (const QString& e : expected)
+                    EXPECT_TRUE(read.contains(e)) << e.toStdString() << " not read back whole from the page";
             }
+            EXPECT_TRUE(std::any_of(read.begin(), read.end(), [](const QString& l) {
+                return l.startsWith(QStringLiteral("THB "));
+            })) << "no baht total read back";
+            // the lines of the list, the baht line and the note: over no rule, caption or signer
+            const auto ours = [](const QString& t) { return amount.match(t.trimmed()).hasMatch() || t == kColumnNote; };
+            CollisionOptions options;
+            options.drawnMarks = true;
+            QVector<PageCollision> atFoot;
+            for (const PageCollision& k : PageCollisions(doc, page, options))
+                if ((ours(k.text) && k.textCm.top() > 24.5) || (ours(k.other) && k.otherCm.top() > 24.5))
+                    atFoot << k;
+            EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
+            // inside the frame where it is drawn: over its lowest rule
+            double frameFoot = 1000;
+            for (const platform::LineOp& l : PageLines(doc, page))
+                if (std::abs(l.y1Cm - l.y2Cm) < 1e-6 && l.x2Cm - l.x1Cm > 15)
+                    frameFoot = frameFoot == 1000 ? l.y1Cm : std::max(frameFoot, l.y1Cm);
+            for (const InkedText& t : InkedTexts(doc.pages[page - 1], true))
+                if (ours(t.text) && t.cm.top() > 24.5) {
+                    EXPECT_LT(t.cm.bottom(), frameFoot) << t.text.toStdString() << " past the frame";
+                }
+        }
+        EXPECT_GE(pagesChecked, 3);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(PaperAndSize, TotalsListsFobTest,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return "Paper" + std::to_string(std::get<0>(info.param))
+                                    + (std::get<1>(info.param) ? "At14pt" : "AtTheDemosSize");
+                         });
 
 }  // namespace

@@ -34,8 +34,9 @@ using testing_support::TakeOverPrompter;
 
 const QString kRef = QStringLiteral("DEMO000000001");
 // The child waits this long once the XML copy and once the PDF is written, before their due
-// records are removed.
-constexpr int kPauseAfterFileMs = 400;
+// records are removed: long enough that a few rounds' kills land there also on a loaded machine,
+// where the rest of the run takes seconds.
+constexpr int kPauseAfterFileMs = 1000;
 
 QString demoOf(const QString& folder) { return folder + QStringLiteral("/demo"); }
 QString xmlFolderOf(const QString& demo) { return demo + QStringLiteral("/customer-xml"); }
@@ -174,10 +175,11 @@ protected:
     std::shared_ptr<TakeOverPrompter> mPrompter = std::make_shared<TakeOverPrompter>();
 };
 
-// Each of the tests kills its own rounds, so that the hundred kills share the machine's cores.
+// Each of the tests kills its own rounds, so that the hundred kills share the machine's cores (and
+// each test ends well within its time on a busy machine).
 TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration)
 {
-    constexpr int kRounds = 25;
+    constexpr int kRounds = 9;
     // The span of the kills: a first Send/Receive in this process and a tenth more, so that some
     // kills come after the child's run settled (when none do, the span is widened).
     const int span = testing_support::KillDelaySpanMs(
@@ -190,14 +192,17 @@ TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration
         },
         1.1, 500);
 
-    // Inside: kills after a PDF was written, before its due record was removed; finished: kills
-    // after the child's run had settled everything; and kills after the XML copy was written,
-    // before its due record was removed.
+    // Inside: kills that left a file due, which only a run under way leaves (counted as found
+    // nothing, those between the two windows would draw the next rounds' kills past the first);
+    // finished: kills after the child's run had settled everything. The windows the test is for:
+    // kills after the XML copy was written, and after the PDF was written, before its due record
+    // was removed.
     testing_support::KillMoments seen;
     testing_support::KillPhase xmlWindow{"between the XML copy and its due record"};
+    testing_support::KillPhase pdfWindow{"between a PDF and its due record"};
     int rounds = 0;
     testing_support::RunKillRoundsUntilPhasesSeen(
-        "SendReceiveWithPdf", folder(), kRounds, span, seen, {&xmlWindow}, [&](int) {
+        "SendReceiveWithPdf", folder(), kRounds, span, seen, {&xmlWindow, &pdfWindow}, [&](int) {
             ++rounds;
             {
                 const ClientIdle idle(mDemo + QStringLiteral("/van/client"));
@@ -205,7 +210,8 @@ TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration
                 const int xmlDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='X'"));
                 EXPECT_LE(pdfs().size(), 1);
                 EXPECT_LE(xmlCopies().size(), 1);
-                seen.inside += pdfDue > 0 && !pdfs().isEmpty() ? 1 : 0;
+                seen.inside += pdfDue > 0 || xmlDue > 0 ? 1 : 0;
+                pdfWindow.kills += pdfDue > 0 && !pdfs().isEmpty() ? 1 : 0;
                 xmlWindow.kills += xmlDue > 0 && !xmlCopies().isEmpty() ? 1 : 0;
                 seen.finished += settled() ? 1 : 0;
             }
@@ -222,9 +228,9 @@ TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration
         });
     std::printf("Send/Receive kill test: %d kills; %d between a PDF and its due record, %d between an XML copy and "
                 "its due record, %d after the run had settled\n",
-                rounds, seen.inside, xmlWindow.kills, seen.finished);
+                rounds, pdfWindow.kills, xmlWindow.kills, seen.finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourQuarters, SendReceiveKillTest, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Twelfths, SendReceiveKillTest, ::testing::Range(0, 12));
 
 }  // namespace

@@ -164,8 +164,9 @@ TEST_F(ImporterTest, ArchiveEntriesOtherThanTheWantedRegularFileAreNotImported)
          {},
          {s("README.TXT")},
          "README.TXT"},
+        // One byte past an entry's ceiling: a larger one only takes longer to pack.
         {"an entry that expands beyond the ceiling",
-         {{s("rfunt.txt"), {}, 0100644u, qint64(1) << 30}},
+         {{s("rfunt.txt"), {}, 0100644u, platform::ZipLimits{}.entryBytes + 1}},
          ImportReport::Unreadable,
          {},
          {},

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -135,9 +136,10 @@ inline void EndChild(QProcess& child, const QString& clientFolder)
 // A child that gives or takes back the user's word on the demo of `folder` (the site's VAN, the
 // amended declaration's copies owed): `work` runs once the test is told it is ready, its writes
 // marked in `markerFolder` and the own database's writes in `folder` (each row changed followed by
-// a pause of `pauseMs`, DatabaseWrites).
+// a pause of `pauseMs`, DatabaseWrites); with `exportPauseMs`, each row the export database changes
+// is followed by such a pause too (its writes marked in `folder`/export).
 [[noreturn]] inline void WordChild(const QString& folder, const QString& markerFolder,
-                                   const std::function<void()>& work, int pauseMs = 0)
+                                   const std::function<void()>& work, int pauseMs = 0, int exportPauseMs = 0)
 {
     platform::Clock::set(TestEnv::defaultNow());
     OpenTestDatabases(folder + QStringLiteral("/demo"));
@@ -148,6 +150,12 @@ inline void EndChild(QProcess& child, const QString& clientFolder)
     QDir().mkpath(markerFolder);
     WriteMarker marker(markerFolder);
     const DatabaseWrites writes(*core::state().mConnOwn, folder, pauseMs);
+    std::optional<DatabaseWrites> exportWrites;
+    if (exportPauseMs > 0) {
+        const QString exportMarkerFolder = folder + QStringLiteral("/export");
+        QDir().mkpath(exportMarkerFolder);
+        exportWrites.emplace(*core::state().mConnExport, exportMarkerFolder, exportPauseMs);
+    }
     ReadyThenWrite(marker, work);
 }
 

@@ -181,8 +181,10 @@ protected:
                                 platform::mb::OKOnly | platform::mb::Exclamation);
         }
     }
-    // Sends/receives once with the other workstation holding from each moment in turn.
-    void everyMoment();
+    // Sends/receives once with the other workstation holding from each moment in turn: of the
+    // moments of a whole run, every `parts`-th from the `part`-th on, so that a test of each part
+    // ends well within its time on a busy machine.
+    void everyMoment(int part = 0, int parts = 1);
     // What the user was shown that is an error report or a provider's text.
     QStringList rawErrors() const
     {
@@ -215,7 +217,7 @@ protected:
     QStringList shotKinds;          // the kinds of busy boxes drawn for a person to look at
 };
 
-void BusyDatabaseTest::everyMoment()
+void BusyDatabaseTest::everyMoment(int part, int parts)
 {
     holdAt = -1;
     if (leftBefore)
@@ -234,7 +236,11 @@ void BusyDatabaseTest::everyMoment()
     if (moments <= 10)
         return;
     int held = 0, told = 0, wrote = 0, wroteAndWent = 0;
+    int tried = 0;
     for (int at = 0; at < moments; ++at) {
+        if (at % parts != part)
+            continue;
+        ++tried;
         SCOPED_TRACE(at);
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
         if (leftBefore)
@@ -309,8 +315,9 @@ void BusyDatabaseTest::everyMoment()
         EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), 0);
         EXPECT_EQ(rawErrors(), QStringList());
     }
-    std::printf("%d moments of a run (%d kinds inside units), %d held, %d told\n", moments, int(kinds.size()), held,
-                told);
+    std::printf("%d moments of a run (%d kinds inside units), %d of them tried (every %d from the %d on): %d held, %d "
+                "told\n",
+                moments, int(kinds.size()), tried, parts, part, held, told);
     if (inside) {
         // A moment of most kinds held.
         EXPECT_EQ(held, heldKinds.size());
@@ -320,12 +327,20 @@ void BusyDatabaseTest::everyMoment()
         EXPECT_GT(wrote, held / 2);
         EXPECT_GT(told, 0);
     } else {
-        EXPECT_GT(held, moments / 2);
+        EXPECT_GT(held, moments / parts / 2);
         EXPECT_GT(told, held / 2);
     }
 }
 
-TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheNextRunSendsAll) { everyMoment(); }
+TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheNextRunSendsAll_EvenMoments)
+{
+    everyMoment(0, 2);
+}
+
+TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheNextRunSendsAll_OddMoments)
+{
+    everyMoment(1, 2);
+}
 
 // A busy moment inside a unit of work: a statement of the unit or its commit meets the other
 // workstation (another process) and gives up; the unit leaves nothing half done, the user is told
@@ -344,7 +359,8 @@ TEST_F(BusyDatabaseTest, AtEachStatementInsideAUnitAndAtItsCommitNothingIsHalfDo
 struct OneToABatchCase {
     const char* name;
     bool inUnits;
-    bool stored;  // a run that stopped stored both documents beside their names, under their marks
+    bool stored;              // a run that stopped stored both documents beside their names, under their marks
+    int part = 0, parts = 1;  // the part of the run's moments tried (everyMoment)
 };
 
 class WithADocumentToABatchTest : public BusyDatabaseTest, public testing::WithParamInterface<OneToABatchCase> {};
@@ -379,17 +395,21 @@ TEST_P(WithADocumentToABatchTest, AStoppedRunTellsNoDocumentInTheOutFolderAsNotS
                 SentDocuments::Keep(own(), refOf(i), written.fileName, stamp);
             }
         };
-    everyMoment();
+    everyMoment(c.part, c.parts);
     leftBefore = {};
 }
 
-// Each case a test of its own: every case sends and receives once for each moment of a run.
+// Each case a test of its own: every case sends and receives once for each moment of a run (outside
+// units, the even moments and the odd ones each a test).
 INSTANTIATE_TEST_SUITE_P(
     BusyDatabaseTest, WithADocumentToABatchTest,
-    testing::Values(OneToABatchCase{"OutsideUnits", false, false}, OneToABatchCase{"InsideUnits", true, false},
+    testing::Values(OneToABatchCase{"OutsideUnits_EvenMoments", false, false, 0, 2},
+                    OneToABatchCase{"OutsideUnits_OddMoments", false, false, 1, 2},
+                    OneToABatchCase{"InsideUnits", true, false},
                     // Inside units the stored documents' units meet the other workstation only where
                     // they can wait for it: no box, so the moments outside them are the ones to look at.
-                    OneToABatchCase{"OutsideUnitsDocumentsAStoppedRunStored", false, true}),
+                    OneToABatchCase{"OutsideUnitsDocumentsAStoppedRunStored_EvenMoments", false, true, 0, 2},
+                    OneToABatchCase{"OutsideUnitsDocumentsAStoppedRunStored_OddMoments", false, true, 1, 2}),
     [](const testing::TestParamInfo<OneToABatchCase>& info) { return std::string(info.param.name); });
 
 // The lists are read again before anything goes: a database the other workstation keeps too long

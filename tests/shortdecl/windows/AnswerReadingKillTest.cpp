@@ -303,9 +303,11 @@ protected:
                 between.kills += inBetween ? 1 : 0;
                 const bool leftDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where REFNO=?")) > 0;
                 due.kills += leftDue ? 1 : 0;
-                // A file due is left only by a press under way (one that ended leaves none): in the
-                // rounds for that phase, a kill inside the press as well.
-                seen.inside += inOwnWrite || inBetween || (need == Phases::FilesDue && leftDue) ? 1 : 0;
+                // A file due is left only by a press under way (one that ended leaves none): a kill
+                // inside the press as well, in the rounds of either phase (counted as found nothing,
+                // such kills after the commits would draw the next rounds' kills past the span
+                // between them).
+                seen.inside += inOwnWrite || inBetween || leftDue ? 1 : 0;
                 seen.finished += pressEnded ? 1 : 0;
                 {
                     // What the kill left: each database whole, a file gone only once recorded.

@@ -3,8 +3,8 @@
 // status, the export declaration's figures, the activity row and the amended declaration's PDF in
 // agreement: either the word stands with all of them (A, 6,111, one row, one PDF) or it never was
 // (W, 7,200, no row, no PDF, the answer still held). The rounds go on until kills have landed inside
-// the choice's writes (its unit of the own database under way, and its export part due) and after
-// the choice ended.
+// the choice's writes and after the choice ended: in one test inside its unit of the own database,
+// in the other with its export part due (every round of either checks all).
 #include "shortdecl/windows/HandOverFixture.h"
 
 #include "paperless/OutboxRows.h"
@@ -36,6 +36,15 @@ OutboxRows::Placed placeOnTheSecond()
 // The marker of the whole choice (its reads too), apart from the one of its writes.
 QString choiceMarkerFolder(const QString& folder) { return folder + QStringLiteral("/choice"); }
 
+// The file that gives the child its pause at each row the export database changes (milliseconds;
+// none: no pause).
+QString exportPauseFileOf(const QString& folder) { return folder + QStringLiteral("/exportpause"); }
+
+// The pause at each row the export database changes, in the rounds that go on until kills left the
+// export part due: that part is a few statements long, too short for random kills to find it often
+// enough on a loaded machine.
+constexpr int kExportPauseMs = 5;
+
 }  // namespace
 
 // With a pause at each row changed: the unit that records the word is a few statements long, too
@@ -43,13 +52,19 @@ QString choiceMarkerFolder(const QString& folder) { return folder + QStringLiter
 // after it, the export part due).
 KILL_CHILD(HeldAnswerChoice)
 {
+    QFile exportPause(exportPauseFileOf(folder));
+    const int pause = exportPause.open(QIODevice::ReadOnly) ? exportPause.readAll().trimmed().toInt() : 0;
     testing_support::WordChild(
-        folder, choiceMarkerFolder(folder), [] { placeOnTheSecond(); }, 1);
+        folder, choiceMarkerFolder(folder), [] { placeOnTheSecond(); }, 1, pause);
 }
 
 namespace {
 
-class HeldAnswerKillTest : public AnswersOnTheDemo {
+// The phase of the choice whose kills a test's rounds go on until they saw: each is a test of its own,
+// so that neither needs the kills of both (on a loaded machine each ends in half the time).
+enum class Phase { TheWordsUnit, ItsExportPartDue };
+
+class HeldAnswerKillTest : public AnswersOnTheDemo, public ::testing::WithParamInterface<Phase> {
 protected:
     void SetUp() override
     {
@@ -93,8 +108,14 @@ protected:
     }
 };
 
-TEST_F(HeldAnswerKillTest, AKilledChoiceEndsAgreedAfterTheNextPress)
+TEST_P(HeldAnswerKillTest, AKilledChoiceEndsAgreedAfterTheNextPress)
 {
+    const bool exportPhase = GetParam() == Phase::ItsExportPartDue;
+    const int exportPauseMs = exportPhase ? kExportPauseMs : 0;
+    QFile exportPause(exportPauseFileOf(folder()));
+    ASSERT_TRUE(exportPause.open(QIODevice::WriteOnly));
+    exportPause.write(QByteArray::number(exportPauseMs));
+    exportPause.close();
     // The span of the kills: the choice as long as it took here (the rounds draw their kills where
     // the choice's writes are when they find none there).
     const int span = testing_support::KillDelaySpanMs(
@@ -111,7 +132,10 @@ TEST_F(HeldAnswerKillTest, AKilledChoiceEndsAgreedAfterTheNextPress)
     int stood = 0, never = 0;
     quint64 unitsStored = 0;  // the most units of the own database a child saw stored
     testing_support::RunKillRoundsUntilPhasesSeen(
-        "HeldAnswerChoice", folder(), 40, span, seen, {&unit, &exportDue}, [&](int) {
+        "HeldAnswerChoice", folder(), 20, span, seen,
+        exportPhase ? std::initializer_list<testing_support::KillPhase*>{&exportDue}
+                    : std::initializer_list<testing_support::KillPhase*>{&unit},
+        [&](int) {
             const bool inUnit = testing_support::WriteMarker::InsideWrite(folder());
             const bool due =
                 status() == QStringLiteral("A")
@@ -159,5 +183,10 @@ TEST_F(HeldAnswerKillTest, AKilledChoiceEndsAgreedAfterTheNextPress)
     std::fflush(stdout);
     EXPECT_GT(unitsStored, 0u) << "the marker of the own database's writes saw none";
 }
+
+INSTANTIATE_TEST_SUITE_P(Phases, HeldAnswerKillTest, ::testing::Values(Phase::TheWordsUnit, Phase::ItsExportPartDue),
+                         [](const ::testing::TestParamInfo<Phase>& info) {
+                             return info.param == Phase::TheWordsUnit ? "TheWordsUnit" : "ItsExportPartDue";
+                         });
 
 }  // namespace

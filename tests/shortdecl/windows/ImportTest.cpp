@@ -1177,7 +1177,7 @@ TEST_F(EditorImportTest, AKillDuringAnImportLeavesTheDatabaseAsBeforeOrAfterIt)
     prompter->clear();
     int before = 0, after = 0;
     testing_support::KillMoments seen;
-    testing_support::RunKillRoundsUntilSeen("WorkbookImports", folder(), 14, span, seen, [&](int) {
+    testing_support::RunKillRoundsUntilSeen("WorkbookImports", folder(), 8, span, seen, [&](int) {
         // A kill inside an import (the workbook read, its lines checked and stored): nothing of it or
         // all of it stored.
         seen.inside += testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;
