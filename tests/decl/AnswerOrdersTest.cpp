@@ -2318,6 +2318,13 @@ void AnswerRoads::playRoad(unsigned seed, RoadCounts& n, const std::function<voi
             }
             if (std::none_of(row->held->awaiting.cbegin(), row->held->awaiting.cend(),
                              [&](const SentDocuments::Document& d) { return d.seq == to; })) {
+                // A wrong word that stands binds its answer's place, and may leave the true document
+                // of another answer no room: the question offers what the answers and the words
+                // leave, and the wrong word is taken back first.
+                if (wrongStands()) {
+                    story += " (true word not offered while a wrong one stands)";
+                    break;
+                }
                 // The true document is not offered: a wrong word alone can be given.
                 fail(story + ": answer held without its own document " + std::to_string(to) + " offered");
                 failed = true;
