@@ -1751,9 +1751,9 @@ const RoadsApart kRoadsApart[] = {
     {"a send after a word or a reading that told customs' acceptance leaves the declaration waiting, where"
      " the same word given after the send leaves it accepted",
      {22, 131, 182, 209, 215, 286, 303, 310, 461, 484, 543, 581, 607, 738, 778, 793, 817, 888, 890, 925, 931, 1001}},
-    {"with every answer in and every question answered truly, a status or figures the road told before a "
-     "send stay where customs' order gives the acceptance",
-     {55, 149, 235, 377, 943, 1011}},
+    {"with every answer in and every question answered truly, figures or a status the road told from a "
+     "word or a send before stay where customs' order gives another acceptance",
+     {55, 377, 943, 1011}},
 };
 // Why the schedule of `seed` is left out (nullptr: it is played).
 const char* roadApart(int seed)
