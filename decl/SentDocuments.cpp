@@ -357,6 +357,8 @@ struct OwnWeighing {
     // The one document it goes to where it leaves every other answer's place, the status and the
     // figures as they are (0: it may go to more than one, or moves something).
     int doc = 0;
+    // The places customs' answers alone give the answers kept (the user's words left out).
+    AnswerRule::Assignment placedByAnswers;
 };
 
 OwnWeighing weighedAsItsOwn(platform::Connection& own, const QString& transno, const Received& received, int lastSeq)
@@ -371,17 +373,27 @@ OwnWeighing weighedAsItsOwn(platform::Connection& own, const QString& transno, c
     x.msgType = typeOf(received.msgType);
     x.stamp = KeptStamp(own, transno, received);
     x.bound = lastSeq;
+    // Weighed by customs' answers alone: the user's words may be taken back, and a copy dropped as a
+    // repeat on a word's strength would stay dropped after it. Where the answers leave it another
+    // document's, it is kept, and the words that stand place it as they place its kin.
     QVector<AnswerRule::Answer> answers = s.ruleAnswers;
+    for (AnswerRule::Answer& a : answers) {
+        a.word = 0;
+        a.wordRead = 0;
+    }
+    w.placedByAnswers = assignmentOf(s.ruleDocs, answers, answers.size());
+    const AnswerRule::Assignment& without = w.placedByAnswers;
+    const QVector<AnswerRule::Answer> kept = answers;
     answers.append(ruleAnswerOf(x));
     const AnswerRule::Assignment withIt = assignmentOf(s.ruleDocs, answers, answers.size());
     const QVector<int> place = placeOf(withIt, int(answers.size()) - 1);
     if (place.size() != 1)
         return w;
-    for (int i = 0; i < s.ruleAnswers.size(); ++i)
-        if (placeOf(withIt, i) != placeOf(s.assignment, i))
+    for (int i = 0; i < kept.size(); ++i)
+        if (placeOf(withIt, i) != placeOf(without, i))
             return w;
-    if (withIt.figuresDoc == s.assignment.figuresDoc && withIt.statusUnknown == s.assignment.statusUnknown
-        && statusOf(withIt, answers) == statusOf(s.assignment, s.ruleAnswers))
+    if (withIt.figuresDoc == without.figuresDoc && withIt.statusUnknown == without.statusUnknown
+        && statusOf(withIt, answers) == statusOf(without, kept))
         w.doc = place.first();
     return w;
 }
@@ -397,7 +409,7 @@ bool noOtherDocument(const OwnWeighing& w, int keptNo)
         return true;
     for (int i = 0; i < w.settlement.answers.size(); ++i)
         if (w.settlement.answers.at(i).no == keptNo)
-            return w.doc != 0 && placeOf(w.settlement.assignment, i) == QVector<int>{w.doc};
+            return w.doc != 0 && placeOf(w.placedByAnswers, i) == QVector<int>{w.doc};
     return false;
 }
 

@@ -159,6 +159,22 @@ bool sentSinceAwaits(const SentDocuments::Settlement& s)
     return false;
 }
 
+// Customs' acceptance is final, and nothing waits once every document handed over has its answer:
+// with the latest acceptance's document known, nothing held and no document awaiting, the
+// declaration stands accepted whatever road told the acceptance (a send after it left it waiting, a
+// word given before the send).
+bool acceptedAndAnswered(const SentDocuments::Settlement& s)
+{
+    const AnswerRule::Assignment& a = s.assignment;
+    if (s.partial || a.statusGroup < 0 || a.statusUnknown || a.heldGroup >= 0 || a.figuresDoc == 0)
+        return false;
+    const AnswerRule::Group& g = a.groups.at(a.statusGroup);
+    if (s.answers.at(g.standing).msgType != kAccepted || g.doc() != a.figuresDoc)
+        return false;
+    return std::all_of(s.ruleDocs.begin(), s.ruleDocs.end(),
+                       [&](const AnswerRule::Doc& d) { return d.doubtful || a.standingOn(d.seq) >= 0; });
+}
+
 // The answers a settlement tells now settled told without an activity row, the status left as it
 // stands.
 void settledUntold(platform::Connection& own, const QString& transno, SentDocuments::Settlement& s)
@@ -183,6 +199,12 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
         *rejectionQueued = false;
     acceptanceStands(settlement);
     const SentDocuments::Evidence* status = settlement.statusAnswer();
+    if (!settlement.changes.accepted && status && acceptedAndAnswered(settlement)) {
+        const QString stored = shortdecl::StoredLetter(own, transno).trimmed();
+        if (stored == shortdecl::ToLetter(shortdecl::Status::Waiting)
+            || stored == shortdecl::ToLetter(shortdecl::Status::Error))
+            settlement.changes.accepted = true;
+    }
     if (settlement.changes.accepted && status) {
         const platform::Recordset hdr =
             own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {transno});

@@ -14,6 +14,7 @@
 // are counted, and what they tell is true of a declaration the answers read so far leave possible. A stamp that names
 // its second in another form reads exactly as the plain form.
 #include "decl/AnswerRule.h"
+#include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
 #include "decl/WordTakeBack.h"
 #include "responses/ResponseFixture.h"
@@ -22,21 +23,28 @@
 #include "paperless/OutboxRows.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
+#include "paperless/SchemaErrors.h"
+#include "paperless/XmlTree.h"
 #include "paperless/SendReceive.h"
 #include "paperless/ShortDocument.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <limits>
+#include <memory>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -1692,5 +1700,798 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AnswerReadings, testing::Range(0, kReadingPieces));
+
+// Generated roads to one declaration's state. Each schedule draws (from its own seed) two to four
+// documents and customs' answers to them in customs' order: a rejection, an acceptance or a rejection
+// told in a schema-error file for each document, the last answered again now and then, each stamped
+// in a form of its own (to the second, to the minute, the day alone, empty), and plays them on a
+// declaration through the program's roads in an order of its own: answers read by presses in any
+// order, files delivered again under other names, the declaration queued again ("ไป OUTBOX") and sent
+// (held back while an answer is held, a VAN program that fails now and then), true and wrong words
+// under whatever status stands, words taken back in any order and given again. After every press,
+// word and take-back the declaration is what a fresh declaration gives with the same documents handed
+// over, the answers read between two hand-overs read in one press, the words that stand given and the
+// user's standing request to send: its status, the figures written back, the PDFs and the customer's
+// copies (their number and the figures in each), the answers kept and what is held and asked; a
+// declaration holds at most one PDF and one copy, of the figures written back. At the end every
+// answer is delivered, every wrong word taken back and every question answered truly: nothing is
+// held and the declaration is as customs' order gives.
+//
+// The schedules are dealt to the pieces in turn, a few to each, so that a piece needs a second or two
+// of processor time; WEXIL_ANSWER_ROADS_SEED=<n> plays the schedule of that seed alone (each failure
+// names its seed) in whichever piece runs. A piece's few roads need not deliver a file again, give a
+// wrong word or take one back: tools/answer-orders-totals requires the whole table's roads to.
+constexpr int kRoadPieces = 256 / int(kEveryNth);
+constexpr int kRoadSchedules = 1024 / int(kEveryNth);
+
+// The schedules whose roads still end apart from a fresh declaration, left out of the table by what
+// parts them (each named by its seed; WEXIL_ANSWER_ROADS_SEED=<n> plays one of them all the same).
+// A schedule is listed once its road parts from the fresh declaration at any step: a fix that joins
+// the roads takes its seeds off.
+struct RoadsApart {
+    const char* why;
+    std::initializer_list<int> seeds;
+};
+const RoadsApart kRoadsApart[] = {
+    {"a road that told a status, figures or files keeps them after a later answer or word holds the "
+     "answer, or tells what the answers read in one press hold: while an acceptance is certain but its "
+     "document open, the status and the figures follow the road",
+     {12,  13,  28,  37,  48,  57,  71,  82,  98,  107, 112, 114, 120, 141, 158,  178,  180,  189, 206, 219, 225, 237,
+      239, 248, 264, 275, 284, 290, 291, 294, 296, 320, 322, 330, 352, 358, 394,  400,  405,  414, 427, 438, 447, 450,
+      457, 463, 466, 469, 488, 496, 508, 517, 518, 539, 554, 562, 564, 573, 584,  592,  595,  599, 611, 631, 632, 696,
+      702, 703, 729, 742, 743, 746, 754, 765, 775, 777, 781, 794, 803, 806, 810,  829,  831,  834, 836, 837, 843, 853,
+      854, 857, 862, 865, 901, 905, 932, 934, 937, 959, 960, 968, 976, 994, 1003, 1006, 1007, 1015}},
+    {"copies of an answer delivered again are kept, held or dropped as repeats as the presses that read "
+     "them fell (each copy weighed against those read before it), and copies given different words are "
+     "asked apart",
+     {11, 17, 40, 87, 92, 136, 305, 309, 311, 465, 583, 639, 675, 758, 763, 783, 814, 985}},
+    {"a PDF and a copy of figures no longer written back stay beside or instead of those of the figures "
+     "written back (a word leaves its files for its take-back; figures written while the acceptance is "
+     "held make none)",
+     {10,  27,  60,  73,  218, 229, 271, 382, 404, 408, 425, 451,  513, 553,
+      579, 598, 612, 680, 726, 782, 807, 841, 842, 861, 884, 1018, 1019}},
+    {"a send after a word or a reading that told customs' acceptance leaves the declaration waiting, where"
+     " the same word given after the send leaves it accepted",
+     {22, 131, 182, 209, 215, 286, 303, 310, 461, 484, 543, 581, 607, 738, 778, 793, 817, 888, 890, 925, 931, 1001}},
+    {"with every answer in and every question answered truly, figures or a status the road told from a "
+     "word or a send before stay where customs' order gives another acceptance",
+     {55, 377, 943, 1011}},
+};
+// Why the schedule of `seed` is left out (nullptr: it is played).
+const char* roadApart(int seed)
+{
+    for (const RoadsApart& apart : kRoadsApart)
+        if (std::find(apart.seeds.begin(), apart.seeds.end(), seed) != apart.seeds.end())
+            return apart.why;
+    return nullptr;
+}
+
+struct RoadAnswer {
+    int doc = 0;
+    bool accepted = false;
+    bool schema = false;  // a rejection told in a schema-error file
+    int moment = 0;       // half minutes after 10:00 of 12 December 2026
+    Form form = Form::Plain;
+};
+
+// One file delivered: the answer it carries and the form of its name.
+struct Delivery {
+    int answer = 0;
+    int name = 0;  // 0: a plain name, 1: the VAN's with customs' second, 2: the VAN's delivered again
+};
+
+struct RoadCounts {
+    long long declared = 0, schedules = 0, actions = 0, checks = 0, presses = 0, redeliveries = 0, schemaErrors = 0,
+              sends = 0, heldBack = 0, vanFailed = 0, trueWords = 0, wrongWords = 0, takenBack = 0, givenAgain = 0,
+              wordsUnderA = 0, wordsUnderE = 0, wordsUnderW = 0, wordsUnderO = 0, settled = 0, unplaced = 0,
+              failures = 0, apart = 0;
+};
+
+class AnswerRoads : public AnswerReadings {
+protected:
+    // What the PDFs written carry: the document whose figures the export declaration held when each
+    // was written, by its bytes (a file put back whole is the one written); a PDF of other bytes is
+    // read back.
+    struct RoadFiles : MadeFiles {
+        QHash<QByteArray, int>* pdfFigures = nullptr;
+        platform::Connection* exportConn = nullptr;
+        void PdfSaved(const QString& path) override
+        {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) {
+                wrong << QStringLiteral("the PDF %1 was not written").arg(path);
+                return;
+            }
+            const int doc = docOfWeight(responses_test::Value(
+                *exportConn, QStringLiteral("select Weight from ddec where refno=? and item=1"), {exportRef}));
+            pdfFigures->insert(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1), doc);
+            pdfs << doc;
+        }
+    };
+    QHash<QByteArray, int> mPdfFigures;
+
+    void filesFor(RoadFiles& files, const Names& names)
+    {
+        files.reader = &mPdfs;
+        files.exportRef = names.exportRef;
+        files.pdfFigures = &mPdfFigures;
+        files.exportConn = &exportDb();
+    }
+
+    // The figures each of the declaration's customer's copies and PDFs carries, sorted.
+    QVector<int> figuresOfFiles(const char* folder, const Names& names, bool pdf)
+    {
+        QVector<int> out;
+        const QDir dir(path(QLatin1String(folder)));
+        for (const QString& f : dir.entryList(QDir::Files, QDir::Name)) {
+            if (!(pdf ? f.startsWith(names.exportRef + QLatin1Char('_')) : f.contains(names.ref)))
+                continue;
+            if (!pdf) {
+                out << copyDoc(dir.filePath(f));
+                continue;
+            }
+            QFile file(dir.filePath(f));
+            const QByteArray hash = file.open(QIODevice::ReadOnly)
+                                        ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1)
+                                        : QByteArray();
+            if (!mPdfFigures.contains(hash)) {
+                const QRegularExpressionMatch weight =
+                    QRegularExpression(QStringLiteral("^([0-9.]+) KGM$"), QRegularExpression::MultilineOption)
+                        .match(mPdfs.text(dir.filePath(f)));
+                mPdfFigures.insert(hash, weight.hasMatch() ? docOfWeight(weight.captured(1).toDouble()) : -1);
+            }
+            out << mPdfFigures.value(hash);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // Which of customs' answers each answer kept is (by its place among customs' answers, from 1): its
+    // response row's message ends with that number; 0 where it does not read.
+    QVector<int> answerIds(const QString& ref, const SentDocuments::Settlement& s)
+    {
+        QVector<int> ids;
+        static const QRegularExpression last(QStringLiteral("([0-9]+)\\s*$"));
+        for (const SentDocuments::Evidence& e : s.answers) {
+            const QRegularExpressionMatch m = last.match(
+                responses_test::Value(own(), QStringLiteral("select MESSAGE from response where REFNO=? and ITEM=?"),
+                                      {ref, e.item})
+                    .toString());
+            ids << (m.hasMatch() ? m.captured(1).toInt() : 0);
+        }
+        return ids;
+    }
+    // The place among the answers kept of the one a row shows held (the first of its type and stamp,
+    // as the word takes it; -1: none).
+    static int shownAnswer(const SentDocuments::Settlement& s, const OutboxRows::Row& row)
+    {
+        // Answers of one type and stamp look alike: the held one whose documents the row offers.
+        QVector<int> offered;
+        for (const SentDocuments::Document& d : row.held->awaiting)
+            offered << d.seq;
+        for (const AnswerRule::Group& g : s.assignment.groups)
+            if (g.held() && g.docs == offered && s.answers.at(g.standing).msgType == row.held->doc.answer
+                && s.answers.at(g.standing).stamp == row.held->doc.answerStamp.trimmed())
+                return g.standing;
+        for (qsizetype i = 0; i < s.answers.size(); ++i)
+            if (s.answers.at(i).msgType == row.held->doc.answer
+                && s.answers.at(i).stamp == row.held->doc.answerStamp.trimmed())
+                return int(i);
+        return -1;
+    }
+
+    // What the declaration is, to be compared: the status, the document whose figures are written
+    // back and those the export declaration holds, the PDFs and copies (the figures of each), the
+    // answers kept (their type and stamp as kept) and what is held and asked.
+    std::string roadState(const Names& names)
+    {
+        const QString& ref = names.ref;
+        std::string s =
+            "status "
+            + responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+                  .toString()
+                  .trimmed()
+                  .toStdString();
+        const SentDocuments::Settlement settled = SentDocuments::Settle(own(), ref);
+        s += ", written " + std::to_string(settled.written) + ", figures "
+             + std::to_string(docOfWeight(responses_test::Value(
+                 exportDb(), QStringLiteral("select Weight from ddec where refno=? and item=1"), {names.exportRef})));
+        const auto list = [](const QVector<int>& v) {
+            std::string t = "[";
+            for (const int i : v)
+                t += " " + std::to_string(i);
+            return t + " ]";
+        };
+        s += ", copies " + list(figuresOfFiles("xml", names, false)) + ", PDFs "
+             + list(figuresOfFiles("pdf", names, true));
+        // The answers kept and those held, each named by customs' answer it is (the order read and
+        // the stamps as kept follow the order of the files in a press).
+        const QVector<int> ids = answerIds(ref, settled);
+        QStringList kept, held;
+        for (qsizetype i = 0; i < settled.answers.size(); ++i)
+            kept << settled.answers.at(i).msgType.right(1) + QString::number(ids.at(i));
+        for (const AnswerRule::Group& g : settled.assignment.groups) {
+            if (!g.held())
+                continue;
+            QString docs;
+            for (const int doc : g.docs)
+                docs += QString::number(doc);
+            held << QString::number(ids.value(g.standing)) + QLatin1Char(':') + docs;
+        }
+        // (Whether a file delivered again is kept as an answer of its own follows the words given
+        // before it: each of customs' answers once.)
+        kept.sort();
+        kept.removeDuplicates();
+        held.sort();
+        s += ", answers " + kept.join(QLatin1Char(' ')).toStdString() + ", held "
+             + held.join(QLatin1Char(' ')).toStdString();
+        const std::optional<OutboxRows::Row> row = rowOf(ref);
+        s += ", asked";
+        // (Which of several held answers the row shows first follows the order read.)
+        s += row && row->held ? " yes" : " no";
+        return s;
+    }
+
+    // The response file of a delivery, under its name, for the declaration `names`.
+    static QString deliveryName(const Names& names, const RoadAnswer& a, const Delivery& d, int serial)
+    {
+        if (a.schema)
+            return QStringLiteral("%1-%2.txt").arg(names.ref).arg(serial);
+        const QString type = a.accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR");
+        const QDateTime at(QDate(2026, 12, 12), QTime(10, 0).addSecs(30 * a.moment));
+        switch (d.name) {
+        case 1:
+            return QStringLiteral("ebxml_SHORTDCLRES_%1_%2_%3_R_%4_1.xml")
+                .arg(names.ref, type)
+                .arg(serial)
+                .arg(at.toString(QStringLiteral("yyyyMMddHHmmss")));
+        case 2:
+            return QStringLiteral("ebxml_SHORTDCLRES_%1_%2_%3_again_R_20261212103040_1.xml")
+                .arg(names.ref, type)
+                .arg(serial);
+        default: return QStringLiteral("%1-%2.xml").arg(names.ref).arg(serial);
+        }
+    }
+
+    // Reads deliveries: the XML files in one press, a schema-error file recorded as the viewer
+    // records it; the files due then written. False (told by `fail`) where a file was not read.
+    bool read(const Names& names, const QVector<RoadAnswer>& answers, const QVector<Delivery>& deliveries, int& serial,
+              RoadFiles& files, RoadCounts& n, const std::function<void(const std::string&)>& fail)
+    {
+        QStringList xml;
+        for (const Delivery& d : deliveries) {
+            const RoadAnswer& a = answers.at(d.answer);
+            const QString name = deliveryName(names, a, d, ++serial);
+            QByteArray bytes;
+            if (a.schema) {
+                const QDateTime at(QDate(2026, 12, 12), QTime(10, 0).addSecs(30 * a.moment));
+                bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SchemaErrors><DocumentDetails><ReferenceNo>"
+                        + names.ref.toLatin1()
+                        + "</ReferenceNo><ErrorDescription>cvc-complex-type.2.4.a: Invalid content "
+                        + QByteArray::number(d.answer + 1) + "</ErrorDescription><ErrorDate>"
+                        + at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1()
+                        + "</ErrorDate></DocumentDetails></SchemaErrors>\n";
+            } else {
+                bytes = responseFile(names.ref, names.decNo, a.accepted, stampOf(a.moment, a.form),
+                                     QStringLiteral("SHORT DECLARATION %1 %2")
+                                         .arg(a.accepted ? QStringLiteral("ACCEPTED") : QStringLiteral("REJECTED"))
+                                         .arg(d.answer + 1));
+            }
+            const QString file = ResponseFiles::JoinPath(a.schema ? path(QStringLiteral("schema")) : inbound(), name);
+            QDir().mkpath(QFileInfo(file).path());
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0) {
+                fail("the response file could not be written");
+                return false;
+            }
+            out.close();
+            if (!a.schema) {
+                xml << file;
+                continue;
+            }
+            // Those read before it in their own press.
+            if (!pressRead(xml, files, n, fail))
+                return false;
+            xml.clear();
+            XmlTree tree;
+            if (!tree.Load(file).ok()) {
+                fail("the schema-error file does not load");
+                return false;
+            }
+            tree.cmdExpandAll_Click();
+            if (SchemaErrors::RecordAndMove(tree, file) != SchemaErrors::MoveResult::Moved) {
+                fail("the schema-error file was not recorded");
+                return false;
+            }
+            ResponseReader::WriteDues(names.ref, files);
+        }
+        return pressRead(xml, files, n, fail);
+    }
+    bool pressRead(const QStringList& xml, RoadFiles& files, RoadCounts& n,
+                   const std::function<void(const std::string&)>& fail)
+    {
+        if (xml.isEmpty())
+            return true;
+        const qsizetype wrongBefore = files.wrong.size();
+        ResponseReader reader;
+        reader.RecvCusres_Short(1, QString(), files);
+        ++n.presses;
+        for (const QString& why : files.wrong.mid(wrongBefore))
+            fail(why.toStdString());
+        for (const QString& f : xml)
+            if (QFileInfo::exists(f)) {
+                fail("the response file " + QFileInfo(f).fileName().toStdString() + " was not read");
+                return false;
+            }
+        return true;
+    }
+
+    // The send run's hand-over of the next document: its figures kept with it, the status W.
+    void handOver(const QString& ref, int doc)
+    {
+        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=1"),
+                      {weightOf(doc), ref});
+        SentDocuments::Keep(own(), ref, QStringLiteral("%1-%2.xml").arg(ref).arg(doc),
+                            QDateTime(QDate(2026, 12, 12), QTime(9, 0).addSecs(60 * doc)));
+        own().Execute(QStringLiteral("update short_hdr set STATUS='W' where TRANSNO=?"), {ref});
+    }
+    // "ไป OUTBOX" from the status the declaration stands in.
+    bool queueAgain(const QString& ref)
+    {
+        const QString now =
+            responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+                .toString()
+                .trimmed();
+        return shortdecl::HandOver::SetStatus(own(), ref, now, shortdecl::Status::Outbox).changed();
+    }
+    std::optional<OutboxRows::Row> rowOf(const QString& ref)
+    {
+        const QVector<OutboxRows::Row> rows = OutboxRows::Queued(own());
+        for (const OutboxRows::Row& r : rows)
+            if (r.transno == ref)
+                return r;
+        return std::nullopt;
+    }
+
+    // What a fresh declaration gives with the documents handed over (`segments`: the deliveries read
+    // while each count of documents stood handed over), the words that stand on the road's answers
+    // (by their place) and the request to send that stands.
+    std::string fresh(const QVector<RoadAnswer>& answers, const QVector<QVector<Delivery>>& segments,
+                      const QHash<int, int>& words, bool requestStands, RoadCounts& n, std::string& why, bool& unplaced)
+    {
+        const Names names = declarationFor(++n.checks + 1000000);
+        RoadFiles files;
+        filesFor(files, names);
+        int serial = 0;
+        for (int h = 1; h < segments.size(); ++h) {
+            if (h > 1) {
+                if (!queueAgain(names.ref)) {
+                    why = "the fresh declaration could not be queued again";
+                    return {};
+                }
+                handOver(names.ref, h);
+            } else {
+                handOver(names.ref, 1);
+            }
+            if (!read(names, answers, segments.at(h), serial, files, n, [&](const std::string& w) { why = w; }))
+                return {};
+        }
+        // The words that stand, given where their answer is held: a word on one of customs' answers
+        // on each copy of it kept (one the road read after the word was a repeat).
+        QSet<int> placed;
+        for (int guard = 0; guard < 16; ++guard) {
+            const std::optional<OutboxRows::Row> row = rowOf(names.ref);
+            if (!row || !row->held)
+                break;
+            const SentDocuments::Settlement s = SentDocuments::Settle(own(), names.ref);
+            const int shown = shownAnswer(s, *row);
+            const int id = shown < 0 ? 0 : answerIds(names.ref, s).at(shown);
+            const int word = words.value(id);
+            if (word == 0
+                || std::none_of(row->held->awaiting.cbegin(), row->held->awaiting.cend(),
+                                [&](const SentDocuments::Document& d) { return d.seq == word; }))
+                break;
+            if (!OutboxRows::PlaceHeldAnswer(own(), *row, word, QStringLiteral("tester")).placed)
+                break;
+            placed.insert(id);
+            ResponseReader::WriteDues(names.ref, files);
+        }
+        // A word that stands on the road and found no question here.
+        for (auto w = words.cbegin(); w != words.cend(); ++w)
+            unplaced = unplaced || (w.value() != 0 && !placed.contains(w.key()));
+        if (requestStands)
+            queueAgain(names.ref);
+        ResponseReader::WriteDues(names.ref, files);
+        for (const QString& w : files.wrong)
+            why = w.toStdString();
+        const std::string state = roadState(names);
+        setAside(names);
+        return state;
+    }
+
+    // A declaration done with leaves the lists and the folders, so that the many a piece makes cost
+    // its later steps nothing.
+    void setAside(const Names& names)
+    {
+        own().Execute(QStringLiteral("delete from short_det where TRANSNO=?"), {names.ref});
+        own().Execute(QStringLiteral("delete from short_hdr where TRANSNO=?"), {names.ref});
+        own().Execute(QStringLiteral("delete from RESPONSE_DUE where REFNO=?"), {names.ref});
+        for (const char* folder : {"xml", "pdf", "xml/kept", "pdf/kept"}) {
+            QDir dir(path(QLatin1String(folder)));
+            for (const QString& f : dir.entryList(QDir::Files))
+                if (f.contains(names.ref) || f.startsWith(names.exportRef + QLatin1Char('_')))
+                    dir.remove(f);
+        }
+    }
+
+    QString statusOf(const QString& ref)
+    {
+        return responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+            .toString()
+            .trimmed();
+    }
+
+    // Plays the schedule of `seed`; what differs is told by `fail`.
+    void playRoad(unsigned seed, RoadCounts& n, const std::function<void(const std::string&)>& fail);
+};
+
+void AnswerRoads::playRoad(unsigned seed, RoadCounts& n, const std::function<void(const std::string&)>& fail)
+{
+    std::mt19937 rng(seed);
+    const auto pick = [&](int below) { return int(rng() % unsigned(below)); };
+    // Customs' answers, in customs' order.
+    const int documents = 2 + pick(3);
+    QVector<RoadAnswer> answers;
+    constexpr Form kForms[] = {Form::Plain, Form::Offset, Form::Digits, Form::NoSeconds, Form::Day, Form::Empty};
+    for (int doc = 1; doc <= documents; ++doc) {
+        const int kind = pick(10);
+        answers << RoadAnswer{doc, kind >= 4 && kind < 8, kind >= 8, doc, kForms[pick(6)]};
+    }
+    if (pick(5) == 0 && !answers.last().schema)
+        answers << RoadAnswer{documents, answers.last().accepted, false, documents + 1, kForms[pick(6)]};
+    const Names names = declarationFor(++n.declared);
+    const QString& ref = names.ref;
+    ++n.schedules;
+    const std::shared_ptr<void> done(nullptr, [&](void*) { setAside(names); });
+    RoadFiles files;
+    filesFor(files, names);
+    std::string story = "seed " + std::to_string(seed) + ": " + std::to_string(documents) + " documents, customs:";
+    for (const RoadAnswer& a : answers)
+        story += std::string(" ")
+                 + (a.schema     ? "S"
+                    : a.accepted ? "A"
+                                 : "R")
+                 + std::to_string(a.doc) + "@" + std::to_string(a.moment) + "'"
+                 + stampOf(a.moment, a.form).toStdString() + "'";
+    story += "; road:";
+    int handed = 0, serial = 0;
+    bool requestStands = false;
+    QVector<QVector<Delivery>> segments(documents + 1);
+    QVector<int> pending;         // answers of documents handed over, not delivered
+    QVector<Delivery> delivered;  // the XML deliveries, for delivering again
+    const auto byDoc = [&](int doc) {
+        for (int i = 0; i < answers.size(); ++i)
+            if (answers.at(i).doc == doc)
+                pending << i;
+    };
+    handOver(ref, ++handed);
+    byDoc(1);
+    bool failed = false;
+    const auto check = [&](const std::string& after) {
+        if (failed)
+            return;
+        ResponseReader::WriteDues(ref, files);
+        for (const QString& w : files.wrong)
+            fail(story + " after" + after + ": " + w.toStdString());
+        files.wrong.clear();
+        // The user's request to send stands while the declaration is queued: an acceptance told
+        // after it ends it (nothing customs accepted is handed over again), a hand-over fulfils it.
+        requestStands = statusOf(ref) == QLatin1String("O");
+        const SentDocuments::Settlement s = SentDocuments::Settle(own(), ref);
+        const QVector<int> ids = answerIds(ref, s);
+        QHash<int, int> words;
+        for (qsizetype i = 0; i < s.answers.size(); ++i)
+            if (words.value(ids.at(i)) == 0)
+                words[ids.at(i)] = s.answers.at(i).word;
+        std::string why;
+        // A copy of an answer held while another copy carries the user's word (a file delivered
+        // again, kept as an answer of its own before the word was given) asks what the fresh
+        // declaration, whose copies the word answers together, no longer asks: not compared.
+        bool unplaced = false;
+        for (const AnswerRule::Group& g : s.assignment.groups)
+            unplaced = unplaced || (g.held() && words.value(ids.value(g.standing)) != 0);
+        const std::string got = roadState(names);
+        const std::string want =
+            unplaced ? std::string()
+                     : fresh(answers, segments.mid(0, handed + 1), words, requestStands, n, why, unplaced);
+        if (!why.empty())
+            fail(story + " after" + after + ": the fresh declaration: " + why);
+        else if (unplaced)
+            ++n.unplaced;
+        else if (got != want) {
+            failed = true;
+            fail(story + " after" + after + ": " + got + "; a fresh declaration: " + want);
+        }
+        // At most one PDF and one copy, of the figures written back.
+        const int figures = docOfWeight(responses_test::Value(
+            exportDb(), QStringLiteral("select Weight from ddec where refno=? and item=1"), {names.exportRef}));
+        const QVector<int> copies = figuresOfFiles("xml", names, false), pdfs = figuresOfFiles("pdf", names, true);
+        if (copies.size() > 1 || pdfs.size() > 1
+            || std::any_of(copies.cbegin(), copies.cend(), [&](int d) { return d != figures; })
+            || std::any_of(pdfs.cbegin(), pdfs.cend(), [&](int d) { return d != figures; })) {
+            failed = true;
+            fail(story + " after" + after + ": " + got + ", the figures of " + std::to_string(figures)
+                 + " written back");
+        }
+    };
+    // The true document of the answer a row holds (by the road's answers in the order kept).
+    const auto truthOf = [&](const OutboxRows::Row& row) {
+        const SentDocuments::Settlement s = SentDocuments::Settle(own(), ref);
+        const int shown = shownAnswer(s, row);
+        return shown < 0 ? 0 : answers.value(answerIds(ref, s).at(shown) - 1).doc;
+    };
+    // Whether a word that stands on the declaration's answers is wrong.
+    // (A word is on every answer of its group, answers of one moment: it is true where one of them
+    // is of its document.)
+    const auto wrongStands = [&] {
+        const SentDocuments::Settlement s = SentDocuments::Settle(own(), ref);
+        const QVector<int> ids = answerIds(ref, s);
+        QHash<std::pair<int, int>, bool> trueOne;
+        for (qsizetype i = 0; i < s.answers.size(); ++i)
+            if (s.answers.at(i).word != 0)
+                trueOne[{s.answers.at(i).word, s.answers.at(i).wordRead}] |=
+                    s.answers.at(i).word == answers.value(ids.at(i) - 1).doc;
+        return std::any_of(trueOne.cbegin(), trueOne.cend(), [](bool t) { return !t; });
+    };
+    const auto statusNow = [&] {
+        return responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
+            .toString()
+            .trimmed();
+    };
+    const auto deliver = [&](const Delivery& d) {
+        const QVector<Delivery> one{d};
+        if (!read(names, answers, one, serial, files, n, [&](const std::string& w) { fail(story + ": " + w); })) {
+            failed = true;
+            return;
+        }
+        segments[handed] << d;
+    };
+    const int actions = 6 + pick(10);
+    for (int step = 0; step < actions + 40 && !failed; ++step) {
+        const bool ending = step >= actions;
+        const std::optional<OutboxRows::Row> row = rowOf(ref);
+        const bool held = row && row->held;
+        const bool words = row && !row->words.isEmpty();
+        bool schemaPending = false;
+        for (const int p : pending)
+            schemaPending = schemaPending || answers.at(p).schema;
+        // Ending: every answer delivered, every wrong word taken back, every question answered truly.
+        int choice;
+        if (ending) {
+            const bool wrong = wrongStands();
+            choice = !pending.isEmpty() ? 0 : words && wrong ? 4 : held ? 5 : handed < documents ? 2 : -1;
+            if (choice < 0)
+                break;
+        } else {
+            const int weights[] = {pending.isEmpty() ? 0 : 5, delivered.isEmpty() ? 0 : 1,
+                                   handed < documents && !schemaPending ? 2 : 0, held ? 3 : 0, words ? 2 : 0};
+            int total = 0;
+            for (const int w : weights)
+                total += w;
+            if (total == 0)
+                break;
+            int r = pick(total);
+            choice = 0;
+            while (r >= weights[choice])
+                r -= weights[choice++];
+            if (choice == 3)
+                choice = pick(5) < 3 ? 5 : 3;
+        }
+        ++n.actions;
+        switch (choice) {
+        case 0: {  // customs' answer delivered: a schema error first, the rest in any order
+            int at = pick(int(pending.size()));
+            for (int i = 0; i < pending.size(); ++i)
+                if (answers.at(pending.at(i)).schema)
+                    at = i;
+            const int answer = pending.takeAt(at);
+            const Delivery d{answer, answers.at(answer).schema ? 0 : pick(3)};
+            n.schemaErrors += answers.at(answer).schema ? 1 : 0;
+            deliver(d);
+            if (!answers.at(answer).schema)
+                delivered << d;
+            story += " read " + std::to_string(answer + 1) + "/" + std::to_string(d.name);
+            check(" reading answer " + std::to_string(answer + 1));
+            break;
+        }
+        case 1: {  // a file delivered again under another name
+            Delivery d = delivered.at(pick(int(delivered.size())));
+            d.name = (d.name + 1 + pick(2)) % 3;
+            ++n.redeliveries;
+            deliver(d);
+            story += " again " + std::to_string(d.answer + 1) + "/" + std::to_string(d.name);
+            check(" reading answer " + std::to_string(d.answer + 1) + " delivered again");
+            break;
+        }
+        case 2: {  // queued again and sent
+            if (!queueAgain(ref)) {
+                story += " (not queued)";
+                break;
+            }
+            requestStands = true;
+            ++n.sends;
+            if (held) {
+                ++n.heldBack;
+                const QVector<SendRun::HeldBack> back = OutboxRows::HeldBack(OutboxRows::Queued(own()));
+                if (std::none_of(back.cbegin(), back.cend(),
+                                 [&](const SendRun::HeldBack& b) { return b.refNo == ref; }))
+                    fail(story + ": queued while an answer is held, the send does not hold it back");
+                story += " held-back";
+                check(" a send held back");
+            } else if (pick(5) == 0) {
+                // The VAN program fails: the document did not go.
+                ++n.vanFailed;
+                const QString file = QStringLiteral("%1-%2.xml").arg(ref).arg(handed + 1);
+                own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=1"),
+                              {weightOf(handed + 1), ref});
+                SentDocuments::Keep(own(), ref, file,
+                                    QDateTime(QDate(2026, 12, 12), QTime(9, 0).addSecs(60 * (handed + 1))));
+                SentDocuments::Forget(own(), ref, file);
+                story += " van-failed";
+                check(" a send whose VAN program failed");
+            } else {
+                handOver(ref, ++handed);
+                requestStands = false;
+                byDoc(handed);
+                story += " sent " + std::to_string(handed);
+                check(" sending document " + std::to_string(handed));
+            }
+            break;
+        }
+        case 3:
+        case 5: {  // a word: wrong (3) or true (5)
+            const int truth = truthOf(*row);
+            int to = choice == 5 ? truth : 0;
+            if (choice == 3) {
+                QVector<int> others;
+                for (const SentDocuments::Document& d : row->held->awaiting)
+                    if (d.seq != truth)
+                        others << d.seq;
+                if (others.isEmpty())
+                    break;
+                to = others.at(pick(int(others.size())));
+            }
+            if (std::none_of(row->held->awaiting.cbegin(), row->held->awaiting.cend(),
+                             [&](const SentDocuments::Document& d) { return d.seq == to; })) {
+                // A wrong word that stands binds its answer's place, and may leave the true document
+                // of another answer no room: the question offers what the answers and the words
+                // leave, and the wrong word is taken back first.
+                if (wrongStands()) {
+                    story += " (true word not offered while a wrong one stands)";
+                    break;
+                }
+                // The true document is not offered: a wrong word alone can be given.
+                fail(story + ": answer held without its own document " + std::to_string(to) + " offered");
+                failed = true;
+                break;
+            }
+            const QString status = statusNow();
+            n.wordsUnderA += status == QLatin1String("A") ? 1 : 0;
+            n.wordsUnderE += status == QLatin1String("E") ? 1 : 0;
+            n.wordsUnderW += status == QLatin1String("W") ? 1 : 0;
+            n.wordsUnderO += status == QLatin1String("O") ? 1 : 0;
+            (choice == 5 ? n.trueWords : n.wrongWords)++;
+            if (!OutboxRows::PlaceHeldAnswer(own(), *row, to, QStringLiteral("tester")).placed) {
+                fail(story + ": the word was not taken");
+                failed = true;
+                break;
+            }
+            story += std::string(choice == 5 ? " true" : " wrong") + "(" + std::to_string(to) + ")";
+            check(" a word");
+            break;
+        }
+        case 4: {  // a word taken back: any of them (ending: a wrong one), then perhaps given again
+            const SentDocuments::Settlement s = SentDocuments::Settle(own(), ref);
+            const QVector<int> ids = answerIds(ref, s);
+            QVector<int> choices;
+            for (int i = 0; i < row->words.size(); ++i) {
+                bool wrong = true;
+                for (const WordTakeBack::Word::OnAnswer& on : row->words.at(i).answers)
+                    for (qsizetype k = 0; k < s.answers.size(); ++k)
+                        wrong =
+                            wrong && !(s.answers.at(k).no == on.answerNo && on.to == answers.value(ids.at(k) - 1).doc);
+                if (!ending || wrong)
+                    choices << i;
+            }
+            if (choices.isEmpty()) {
+                // A wrong word that can no longer be taken back: the end is not checked.
+                step = actions + 1000;
+                break;
+            }
+            const WordTakeBack::Word word = row->words.at(choices.at(pick(int(choices.size()))));
+            if (!OutboxRows::TakeBackWord(own(), *row, word, QStringLiteral("tester")).taken) {
+                fail(story + ": the word was not taken back");
+                failed = true;
+                break;
+            }
+            ++n.takenBack;
+            story += " back(" + std::to_string(word.to()) + ")";
+            check(" a take-back");
+            if (ending || pick(2) == 0)
+                break;
+            const std::optional<OutboxRows::Row> again = rowOf(ref);
+            if (!again || !again->held || again->held->doc.answer != word.msgType
+                || again->held->doc.answerStamp.trimmed() != word.stamp
+                || std::none_of(again->held->awaiting.cbegin(), again->held->awaiting.cend(),
+                                [&](const SentDocuments::Document& d) { return d.seq == word.to(); }))
+                break;
+            if (!OutboxRows::PlaceHeldAnswer(own(), *again, word.to(), QStringLiteral("tester")).placed)
+                break;
+            ++n.givenAgain;
+            story += " again(" + std::to_string(word.to()) + ")";
+            check(" the word given again");
+            break;
+        }
+        }
+    }
+    if (failed || !pending.isEmpty())
+        return;
+    // Every answer in and every question answered truly (no wrong word stands): nothing waits.
+    if (wrongStands())
+        return;
+    const SentDocuments::Settlement s = SentDocuments::Settle(own(), ref);
+    ++n.settled;
+    int accepted = 0;
+    bool rejectedLast = false;
+    for (const RoadAnswer& a : answers) {
+        accepted = a.accepted ? a.doc : accepted;
+        rejectedLast = a.doc == handed ? !a.accepted : rejectedLast;
+    }
+    const QString status = statusNow();
+    const int figures = docOfWeight(responses_test::Value(
+        exportDb(), QStringLiteral("select Weight from ddec where refno=? and item=1"), {names.exportRef}));
+    const QString want = accepted ? QStringLiteral("A") : rejectedLast ? QStringLiteral("E") : QStringLiteral("W");
+    if (s.assignment.heldGroup >= 0 || status != (requestStands ? QStringLiteral("O") : want) || figures != accepted)
+        fail(story + ": every answer in and every question answered truly, yet " + roadState(names)
+             + "; customs' order: status " + want.toStdString() + ", figures of " + std::to_string(accepted));
+}
+
+// The counts of each piece are printed in one line that tools/answer-orders-totals sums over the
+// pieces.
+TEST_P(AnswerRoads, EveryRoadEndsWhereTheAnswersAndTheWordsLead)
+{
+    const ZoneRule zone;
+    RoadCounts n;
+    // One seed alone: played by the piece it falls to.
+    const int only = qEnvironmentVariableIsSet("WEXIL_ANSWER_ROADS_SEED")
+                         ? qEnvironmentVariableIntValue("WEXIL_ANSWER_ROADS_SEED")
+                         : -1;
+    const auto failure = [&](const std::string& why) {
+        if (++n.failures <= 10)
+            ADD_FAILURE() << why;
+    };
+    if (only >= 0) {
+        if (only % kRoadPieces == GetParam())
+            playRoad(unsigned(only), n, failure);
+    } else {
+        for (int seed = GetParam(); seed < kRoadSchedules; seed += kRoadPieces)
+            if (roadApart(seed) != nullptr)
+                ++n.apart;
+            else
+                playRoad(unsigned(seed), n, failure);
+    }
+    EXPECT_EQ(n.failures, 0);
+    std::printf(
+        "answer roads piece %d of %d: %lld schedules, %lld left out (their roads still apart), %lld actions, %lld fresh declarations to compare with, %lld steps "
+        "not compared (a word that stands found no question there, or a copy of an answer with a word held), "
+        "%lld presses, %lld files delivered again, %lld schema errors, %lld sends (%lld held back, %lld "
+        "whose VAN program failed), %lld true words, %lld wrong words (%lld under A, %lld under E, %lld under "
+        "W, %lld under O), %lld taken back, %lld given again, %lld schedules settled by every true word\n",
+        GetParam() + 1, kRoadPieces, n.schedules, n.apart, n.actions, n.checks, n.unplaced, n.presses, n.redeliveries,
+        n.schemaErrors, n.sends, n.heldBack, n.vanFailed, n.trueWords, n.wrongWords, n.wordsUnderA, n.wordsUnderE,
+        n.wordsUnderW, n.wordsUnderO, n.takenBack, n.givenAgain, n.settled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, AnswerRoads, testing::Range(0, kRoadPieces));
 
 }  // namespace

@@ -114,6 +114,34 @@ TEST_F(SentDocumentsTest, ARepeatIsToldByItsStamp)
     }
 }
 
+// Customs' rejection of the first document stamped with its day alone, read before the second went,
+// and the same rejection delivered again after: the copy may be the second document's, and is held.
+// Whatever the user's word on it says (true or wrong), a further copy is kept, as customs' answers
+// alone leave it another document's: a word may be taken back, and a copy dropped on its strength
+// would stay dropped.
+TEST_F(SentDocumentsTest, AWordMakesNoFurtherCopyARepeat)
+{
+    for (const int word : {1, 2}) {
+        SCOPED_TRACE(word == 1 ? "the copy placed on the first document" : "the copy placed on the second");
+        own().Execute(QStringLiteral("delete from SENT_DOC"));
+        own().Execute(QStringLiteral("delete from SENT_ANSWER"));
+        own().Execute(QStringLiteral("delete from response"));
+        keep(1, kFirstHanded);
+        const QString day = QStringLiteral("2026-12-12");
+        ASSERT_TRUE(read(QStringLiteral("SDCR"), day, 1, QStringLiteral("r")));
+        responseRow(1, QStringLiteral("SDCR"), QDate(2026, 12, 12), QString(), QStringLiteral("r"));
+        keep(2, kSecondHanded);
+        ASSERT_TRUE(read(QStringLiteral("SDCR"), day, 2, QStringLiteral("r")));
+        responseRow(2, QStringLiteral("SDCR"), QDate(2026, 12, 12), QString(), QStringLiteral("r"));
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kRef);
+        ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held);
+        ASSERT_TRUE(SentDocuments::Place(own(), kRef, held, word));
+        SentDocuments::Received again = received(QStringLiteral("SDCR"), day);
+        again.message = QStringLiteral("r");
+        EXPECT_FALSE(SentDocuments::Repeat(own(), kRef, again));
+    }
+}
+
 // Two documents awaiting (the declaration sent again while it waited): the first answer may be
 // either's and is held; the next, made later by customs' stamps, settles both in order; one made
 // earlier settles them the same.

@@ -1,13 +1,23 @@
 #!/bin/sh
-# tools/answer-orders-totals in log mode: the lines of both tables, every piece, sum and pass; a table
-# with a piece short (or one piece's line twice and another's never), a table missing as a whole, a
-# failed piece and an empty log each fail the script; a piece's line twice is summed once.
+# tools/answer-orders-totals in log mode: the lines of the three tables, every piece, sum and pass;
+# a table with a piece short (or one piece's line twice and another's never), a table missing as a
+# whole, a failed piece, an empty log and a roads table none of whose pieces delivered a file again,
+# gave a wrong word or took one back each fail the script (a piece of the roads alone may give none);
+# a piece's line twice is summed once.
 # Run as: AnswerOrdersTotalsLog.sh <source folder>
 set -u
 totals="$1/tools/answer-orders-totals"
 orders1="answer orders piece 1 of 2: 3 declarations, 10 schedules"
 orders2="answer orders piece 2 of 2: 4 declarations, 20 schedules"
 readings1="answer readings piece 1 of 1: 5 declarations, 7 presses"
+roads1="answer roads piece 1 of 1: 3 schedules, 9 actions, 1 files delivered again, 2 wrong words (1 under A), 1 taken back, 0 given again"
+roads2="answer roads piece 2 of 2: 2 schedules, 5 actions, 1 files delivered again, 1 wrong words (0 under A), 1 taken back, 0 given again"
+roadsNone1="answer roads piece 1 of 2: 3 schedules, 9 actions, 1 files delivered again, 0 wrong words (0 under A), 0 taken back, 1 given again"
+roadsNone2="answer roads piece 2 of 2: 2 schedules, 5 actions, 1 files delivered again, 0 wrong words (0 under A), 0 taken back, 2 given again"
+roadsUnwrong="answer roads piece 2 of 2: 2 schedules, 5 actions, 1 files delivered again, 0 wrong words (2 under A), 1 taken back, 0 given again"
+roadsUntaken="answer roads piece 2 of 2: 2 schedules, 5 actions, 1 files delivered again, 1 wrong words (0 under A), 0 taken back, 0 given again"
+roadsUndelivered1="answer roads piece 1 of 2: 3 schedules, 9 actions, 0 files delivered again, 0 wrong words (0 under A), 0 taken back, 1 given again"
+roadsUndelivered2="answer roads piece 2 of 2: 2 schedules, 5 actions, 0 files delivered again, 1 wrong words (0 under A), 1 taken back, 0 given again"
 failures=0
 expect() {
   want="$1"
@@ -20,21 +30,30 @@ expect() {
     failures=$((failures + 1))
   fi
 }
-expect 0 "both tables whole" "$orders1" "$orders2" "$readings1"
-expect 1 "a piece of the orders' table missing" "$orders1" "$readings1"
-expect 1 "a piece's line twice and another's never" "$orders1" "$orders1" "$readings1"
-expect 1 "the readings' table missing" "$orders1" "$orders2"
-expect 1 "the orders' table missing" "$readings1"
-expect 1 "a piece failed" "$orders1" "$orders2" "$readings1" "[  FAILED  ] Pieces/AnswerOrders.X/1"
+expect 0 "the three tables whole" "$orders1" "$orders2" "$readings1" "$roads1"
+expect 1 "a piece of the orders' table missing" "$orders1" "$readings1" "$roads1"
+expect 1 "a piece's line twice and another's never" "$orders1" "$orders1" "$readings1" "$roads1"
+expect 1 "the readings' table missing" "$orders1" "$orders2" "$roads1"
+expect 1 "the roads' table missing" "$orders1" "$orders2" "$readings1"
+expect 1 "the orders' table missing" "$readings1" "$roads1"
+expect 1 "a piece failed" "$orders1" "$orders2" "$readings1" "$roads1" "[  FAILED  ] Pieces/AnswerOrders.X/1"
 expect 1 "an empty log" ""
+expect 0 "a piece of the roads with no wrong word, another with some" "$orders1" "$orders2" "$readings1" "$roadsNone1" \
+  "$roads2"
+expect 1 "the roads with no wrong word and none taken back" "$orders1" "$orders2" "$readings1" "$roadsNone1" \
+  "$roadsNone2"
+expect 1 "the roads with no wrong word" "$orders1" "$orders2" "$readings1" "$roadsNone1" "$roadsUnwrong"
+expect 1 "the roads with none taken back" "$orders1" "$orders2" "$readings1" "$roadsNone1" "$roadsUntaken"
+expect 1 "the roads with no file delivered again" "$orders1" "$orders2" "$readings1" "$roadsUndelivered1" \
+  "$roadsUndelivered2"
 # The sums of the whole tables.
-sums=$(printf '%s\n' "$orders1" "$orders2" "$readings1" | sh "$totals" - 2>/dev/null)
+sums=$(printf '%s\n' "$orders1" "$orders2" "$readings1" "$roads1" | sh "$totals" - 2>/dev/null)
 printf '%s\n' "$sums" | grep -qx "answer orders, 2 of 2 pieces: 7 declarations, 30 schedules" || {
   echo "the orders' sums are not told: $sums"
   failures=$((failures + 1))
 }
 # A piece's line that appears twice is summed once.
-sums=$(printf '%s\n' "$orders1" "$orders2" "$orders2" "$readings1" | sh "$totals" - 2>/dev/null)
+sums=$(printf '%s\n' "$orders1" "$orders2" "$orders2" "$readings1" "$roads1" | sh "$totals" - 2>/dev/null)
 printf '%s\n' "$sums" | grep -qx "answer orders, 2 of 2 pieces: 7 declarations, 30 schedules" || {
   echo "a piece's line twice is summed twice: $sums"
   failures=$((failures + 1))
