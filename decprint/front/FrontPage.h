@@ -159,6 +159,10 @@ struct TotalsPlace {
     double columnCaptionX = 0;
     double qtyTop = 0;
     TotalsFoot foot;
+    // The rows the form keeps for the quantities; 0: every line on the quantities' own pitch. A
+    // line past them that stands beside the weights' column goes down to the row of the column's
+    // line beside it, so that it never stands half a line off a caption or a value there.
+    int qtyFormRows = 0;
 };
 // Where they stand: the weights' column fitted over the caption of the carried totals, the
 // charges line under every total (the whole width, or narrower left of the signer's name on A4),
@@ -166,7 +170,8 @@ struct TotalsPlace {
 // weights' column as close as its ink allows and then smaller, to make room for them.
 struct TotalsPlan {
     ColumnFit column;
-    ColumnFit qty;  // the quantities, at the page's size where they fit, else closer and smaller
+    ColumnFit qty;            // the quantities, at the page's size where they fit, else closer and smaller
+    QVector<double> qtyRows;  // where each line of the quantities stands (cm)
     ChargesFit charges;
 };
 TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPlace& at);
@@ -179,14 +184,21 @@ int PageOneItemCount(const PageContext& w);
 // spacing and alignment are put back.
 ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted);
 
-// Page 1's charges line on one line when even at the least size it fits no place at the foot of
-// page 1 (it then goes to the memo rows of the last page, kChargesNote in its place); empty when
-// it fits. Reads the sums, draws nothing, reports no failure.
+// What the foot of page 1 carries to the memo rows of the last page, a note in its place: the
+// weights' column when it fits its place at no size (its groups, each its caption and then every
+// unit's line), the quantities when they do not (the caption and then every unit's line), then the
+// charges line on one line when even at the least size it fits no place (kChargesNote in its
+// place); each empty when it stays. Reads the sums, draws nothing, reports no failure.
 inline const QString kChargesNote = QStringLiteral(u"พิมพ์ยอดรวมค่าใช้จ่ายที่หน้าสุดท้าย");
 // In place of a weights' column that does not fit its place even at the least size (its lines go
 // to the memo rows of the last page).
 inline const QString kColumnNote = QStringLiteral(u"พิมพ์ที่หน้าสุดท้าย");
-QString PageOneChargesCarried(const PageContext& w, int itemsPrinted);
+struct PageOneCarry {
+    QVector<QStringList> column;
+    QStringList qty;
+    QString charges;
+};
+PageOneCarry PageOneCarried(const PageContext& w, int itemsPrinted);
 
 // The size the list (or the note that it is on the last page) fits its place at, wrapped inside
 // its width: the page's size or smaller by steps down to the form's least size; `fits` false when

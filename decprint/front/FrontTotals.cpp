@@ -89,7 +89,6 @@ platform::TextMeasurer::Ink inkFromTop(const PageContext& w, const QString& text
 struct Member {
     QString sumSql, diffSql, sumCol, unitCol, diffCol;
     double x;
-    int limit;  // 0: none
     bool money;
 };
 
@@ -124,8 +123,6 @@ QStringList unitTexts(const PageContext& w, int upTo, const Member& m, const pla
         }
         const QString u = MyFunc::dfVntToTrimStr(unit);
         texts << (m.money ? u + QLatin1Char(' ') + FmtMoney(amount) : FmtWeight(amount) + QLatin1Char(' ') + u);
-        if (m.limit && texts.size() >= m.limit)
-            break;
     }
     return texts;
 }
@@ -144,7 +141,7 @@ void drawUnitLines(const PageContext& w, const QStringList& texts, const Member&
     }
 }
 
-Member weightMember(const QString& col, const QString& unitCol, const QString& sumCol, double x, int limit)
+Member weightMember(const QString& col, const QString& unitCol, const QString& sumCol, double x)
 {
     const QString head =
         QStringLiteral("select sum(%1) as %2, %3 from ddec where refno=? and item<=?").arg(col, sumCol, unitCol);
@@ -159,23 +156,22 @@ Member weightMember(const QString& col, const QString& unitCol, const QString& s
             unitCol,
             QStringLiteral("sumshort"),
             x,
-            limit,
             false};
 }
 
 Member netWeightMember()
 {
-    return weightMember(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("sumweight"), 11.55, 0);
+    return weightMember(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("sumweight"), 11.55);
 }
 
 Member invQtyMember()
 {
-    return weightMember(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("suminvqty"), 11.55, 2);
+    return weightMember(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("suminvqty"), 11.55);
 }
 
 Member qtyMember()
 {
-    return weightMember(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("sumqty"), 6.7, 2);
+    return weightMember(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("sumqty"), 6.7);
 }
 
 // The captions of page 1's totals, and where they stand.
@@ -189,7 +185,21 @@ TotalsTexts pageOneCaptions(const PageContext& w)
     return t;
 }
 
-TotalsPlace pageOnePlace(bool a4) { return {weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), PageOneFoot(a4)}; }
+// The form keeps two rows for the quantities beside the weights' column.
+TotalsPlace pageOnePlace(bool a4) { return {weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), PageOneFoot(a4), 2}; }
+
+// Page 1's totals as it prints them when its weights' column or its quantities go to the memo rows
+// of the last page: the note in its place.
+void withPageOneNotes(TotalsTexts& texts, bool columnCarried, bool qtyCarried)
+{
+    if (qtyCarried)
+        texts.qty = QStringList{kColumnNote};
+    if (columnCarried) {
+        texts.weights = QStringList{kColumnNote};
+        texts.invQty.clear();
+        texts.columnCaptions = QStringList{texts.columnCaptions.value(0)};
+    }
+}
 
 // The FOB per currency over the items up to a number, free-of-charge items left out by `focFilter`.
 Member fobMember(const QString& focFilter)
@@ -203,7 +213,6 @@ Member fobMember(const QString& focFilter)
             QStringLiteral("curr_code"),
             QStringLiteral("sumshortf"),
             14.6,
-            0,
             true};
 }
 
@@ -337,6 +346,8 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     texts.charges = ChargesEntries(w, items.printed, w.log.issues);
     if (!w.memo.mCharges.isEmpty())  // on the last page
         texts.charges = QStringList{kChargesNote};
+    const bool columnCarried = w.memo.bPageOneColumnCarried;
+    withPageOneNotes(texts, columnCarried, w.memo.bPageOneQtyCarried);
     TotalsPlan plan;
     Trap(w, P, [&] { plan = PlanTotals(w, texts, pageOnePlace(a4)); });
     Size(w, w.opt.mFontSize);
@@ -356,7 +367,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     Trap(w, P, [&] { drawUnitLines(w, texts.weights, netWeightMember(), y, plan.column.pitch, plan.column.points); });
     // 13. invoice quantities
     Align(w, 0);
-    if (w.opt.mPrintTotalInvQty) {
+    if (w.opt.mPrintTotalInvQty && !columnCarried) {
         Trap(w, P, [&] {
             At(w, kColumnCaptionX, y + ColumnCaptionDrop(w, plan.column.points), QStringLiteral("Total Inv. QTY.:"));
         });
@@ -369,10 +380,14 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     Align(w, 0);
     Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total QTY.:")); });
     Align(w, 2);
-    // as planned: closer and smaller where the charges line needs their room
+    // as planned: closer and smaller where the charges line needs their room, each on its row
     Trap(w, P, [&] {
-        drawUnitLines(w, texts.qty, qtyMember(), y, plan.qty.pitch,
-                      plan.qty.points < w.opt.mFontSize - 1e-9 ? plan.qty.points : 0);
+        const Member qty = qtyMember();
+        for (qsizetype k = 0; k < texts.qty.size(); ++k) {
+            y = plan.qtyRows.value(k, y);
+            drawUnitLines(w, {texts.qty[k]}, qty, y, plan.qty.pitch,
+                          plan.qty.points < w.opt.mFontSize - 1e-9 ? plan.qty.points : 0);
+        }
     });
     // 15. charges: under the totals, or beside the weights' column, clear of the foot's captions
     DrawCharges(w, plan.charges);
@@ -437,18 +452,35 @@ void planPageOne(const PageContext& w, int itemsPrinted, Adjust adjust, Use use)
 
 }  // namespace
 
-QString PageOneChargesCarried(const PageContext& w, int itemsPrinted)
+PageOneCarry PageOneCarried(const PageContext& w, int itemsPrinted)
 {
-    QString carried;
+    PageOneCarry carry;
     if (w.opt.bCustomsLayout)
-        return carried;
+        return carry;
     planPageOne(
         w, itemsPrinted, [](TotalsTexts&) {},
-        [&](const TotalsTexts& texts, const auto& plan) {
+        [&](const TotalsTexts& texts, TotalsPlan plan) {
+            const TotalsPlace at = pageOnePlace(w.opt.bPaperA4);
+            TotalsTexts noted = texts;
+            // in the memo rows under the captions the continuation pages' carried totals have
+            if (!plan.column.fits) {
+                carry.column << QStringList{QStringLiteral("Total N.W. : ")} + texts.weights;
+                if (!texts.invQty.isEmpty())
+                    carry.column << QStringList{QStringLiteral("Total Inv. QTY. : ")} + texts.invQty;
+                withPageOneNotes(noted, true, false);
+                Size(w, w.opt.mFontSize);
+                plan = PlanTotals(w, noted, at);
+            }
+            if (!plan.qty.fits) {
+                carry.qty = QStringList{QStringLiteral("Total QTY. : ")} + texts.qty;
+                withPageOneNotes(noted, false, true);
+                Size(w, w.opt.mFontSize);
+                plan = PlanTotals(w, noted, at);
+            }
             if (!plan.charges.fits)
-                carried = texts.charges.join(QStringLiteral(", "));
+                carry.charges = texts.charges.join(QStringLiteral(", "));
         });
-    return carried;
+    return carry;
 }
 
 ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
@@ -459,6 +491,7 @@ ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
     planPageOne(
         w, itemsPrinted,
         [&](TotalsTexts& texts) {
+            withPageOneNotes(texts, w.memo.bPageOneColumnCarried, w.memo.bPageOneQtyCarried);
             if (!w.memo.mCharges.isEmpty())
                 texts.charges = QStringList{kChargesNote};
         },
@@ -877,11 +910,31 @@ TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPl
     // caption under them.
     const double qtyLimit = statementInkTop(w, at.foot) - kInkClearCm;
     const double qtyCaptionInkFoot = LinesInkFoot(w, {t.qtyCaption}, at.qtyTop);
-    const auto planWith = [&](const ColumnFit& c, const ColumnFit& q) {
+    const auto planWith = [&](const ColumnFit& c, ColumnFit q) {
         TotalsPlan plan;
         plan.column = c;
+        // each line a pitch under the one over it; past the form's rows, down to the row of the
+        // column's line beside it where it stands beside one
+        const double lastOwn = at.qtyTop + q.pitch * double(std::max<qsizetype>(t.qty.size() - 1, 0));
+        double least = 0;
+        if (at.qtyFormRows > 0 && t.qty.size() > at.qtyFormRows)
+            least = std::min(kTotalsPitchCm, linesInk(w, t.qty, q.points).height() + kInkClearCm);
+        for (qsizetype k = 0; k < t.qty.size(); ++k) {
+            double y = k == 0 ? at.qtyTop : plan.qtyRows.last() + q.pitch;
+            if (at.qtyFormRows > 0 && k >= at.qtyFormRows && c.pitch > 0) {
+                const double row = std::ceil((plan.qtyRows.last() + least - at.columnTop) / c.pitch - 1e-9);
+                if (row < double(lines))
+                    y = at.columnTop + row * c.pitch;
+            }
+            plan.qtyRows << y;
+        }
+        double qtyEnd = at.qtyTop + q.pitch * double(t.qty.size());
+        if (least > 0) {
+            q.inkFoot += plan.qtyRows.last() - lastOwn;
+            q.fits = q.fits && q.inkFoot <= qtyLimit + 1e-9;
+            qtyEnd = plan.qtyRows.last() + q.pitch;
+        }
         plan.qty = q;
-        const double qtyEnd = at.qtyTop + q.pitch * double(t.qty.size());
         const double qtyInkFoot = std::max(qtyCaptionInkFoot, t.qty.isEmpty() ? 0.0 : q.inkFoot);
         const double columnEnd = at.columnTop + c.pitch * double(lines);
         const double under = std::max(qtyEnd, columnEnd);
