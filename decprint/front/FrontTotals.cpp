@@ -651,6 +651,22 @@ platform::TextMeasurer::Ink linesInk(const PageContext& w, const QStringList& li
     return all;
 }
 
+// How far the ink of lines at `points` reaches from the highest mark over a letter to the lowest
+// under one, the marks where the shaping stacks them (cm).
+double drawnLinesHeight(const PageContext& w, const QStringList& lines, double points)
+{
+    const platform::TextMeasurer& m = w.vp->measurer();
+    platform::PageFontSpec font = w.vp->font();
+    font.points = points;
+    double top = 1e9, foot = -1e9;
+    for (const QString& line : lines) {
+        const platform::TextMeasurer::Ink ink = m.drawnInk(line, font);
+        top = std::min(top, platform::TwipsToCm(ink.top));
+        foot = std::max(foot, platform::TwipsToCm(ink.foot));
+    }
+    return foot - top;
+}
+
 // The line spacing (percent) of the rows of a broken line at the canvas's font: half the line's
 // height, more where a row's ink as drawn (its marks included) would come closer than kInkClearCm
 // to the ink of the row over it.
@@ -764,7 +780,10 @@ ColumnFit FitTotalsLines(const PageContext& w, const QStringList& lines, const Q
         if (n > 1 && closePoints <= 0)
             fit.pitch = std::max(fit.pitch, std::min(kTotalsPitchCm, (limit - firstY - ink.foot) / double(n - 1)));
         fit.inkFoot = firstY + fit.pitch * double(std::max<qsizetype>(n - 1, 0)) + ink.foot;
-        fit.fits = fit.inkFoot <= limit + 1e-9;
+        // and each line's marks as drawn clear of the next line's (a tone over a vowel on one, a
+        // vowel under a letter on the line over it)
+        fit.fits = fit.inkFoot <= limit + 1e-9
+                   && (n < 2 || drawnLinesHeight(w, lines, points) + kInkClearCm <= fit.pitch + 1e-9);
         if (fit.fits)
             break;
     }

@@ -97,7 +97,8 @@ QString Extracted(const QString& program, const QString& pdf, int page)
 }
 
 // Twelve items, each with a quantity and an invoice quantity in a unit of its own, on the
-// pre-printed sheet, A4 and the customs layout from 8 to 14 points: every page's "Total QTY." and
+// pre-printed sheet, A4 and the customs layout from 8 to 14 points (and in Thai units with stacked
+// marks, the largest amounts the fields hold, at 8, 11 and 14 points): every page's "Total QTY." and
 // "Total Inv. QTY." over its items (page 1's items 1-3 too) name every unit of them, at the page's
 // foot (each amount with its unit read back whole by both extractors) or in the carried row of the
 // memo (the warnings then name the total on that page); their ink touches nothing at the foot.
@@ -107,96 +108,116 @@ TEST_F(TotalsListsTest, EveryQuantityUnitIsOnItsPageOrCarriedWholeAndNamed)
         ASSERT_FALSE(QStandardPaths::findExecutable(program).isEmpty())
             << program.toStdString() << " is needed: tools/setup-packages";
     x().Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
-    for (int item = 1; item <= 12; ++item)
-        x().Execute(QStringLiteral("update ddec set qty=550, qty_u=?, invqty=550, invqty_u=? where refno=? and item=?"),
-                    {QString::fromLatin1(kUnits[item - 1]), QString::fromLatin1(kUnits[item - 1]), kRef, item});
-    for (const int paper : {1, 2, 3})
-        for (int points = 8; points <= 14; ++points) {
-            SCOPED_TRACE(testing::Message() << "paper layout " << paper << ", " << points << " pt");
-            UsePaperLayout(paper);
-            setting("FONTSIZE", QString::number(points));
-            DeclarationPdfResult r;
-            const platform::PageDocument doc = save(QStringLiteral("units-%1-%2").arg(paper).arg(points), r);
-            ASSERT_TRUE(r.ok);
-            const QStringList carried = CarriedRows(doc);
-            int pagesChecked = 0;
-            for (int page = 1; page <= doc.pageCount(); ++page) {
-                // under the goods: page 1's totals begin higher on the pre-printed sheet
-                const double footTop = page == 1 ? 24.3 : 24.5;
-                const QVector<PageText> captions = PageTextsStarting(doc, QStringLiteral("Total QTY."), page);
-                if (std::none_of(captions.begin(), captions.end(), [&](const PageText& t) { return t.y > footTop; }))
-                    continue;
-                ++pagesChecked;
-                const int last = lastItemOf(page, 12);
-                SCOPED_TRACE(testing::Message() << "page " << page << ", items 1-" << last);
-                // the quantities left of the weights' column, the invoice quantities in it
-                constexpr double kColumnLeft = 9.6;
-                QString footLeft, footRight;
-                for (const PageText& t : PageTexts(doc, page))
-                    if (t.y > footTop)
-                        (t.x < kColumnLeft ? footLeft : footRight) += t.text + QLatin1Char('\n');
-                QString row;
-                for (const QString& c : carried)
-                    if (c.startsWith(QStringLiteral(u"รายการที่ 1-%1 :").arg(last)))
-                        row += c;
-                const QString read[] = {Extracted(QStringLiteral("pdftotext"), r.path, page),
-                                        Extracted(QStringLiteral("mutool"), r.path, page)};
-                for (const QString& caption : {QStringLiteral("Total QTY."), QStringLiteral("Total Inv. QTY.")}) {
-                    // the part of the carried row after the total's caption, up to the next caption
-                    const qsizetype at = row.indexOf(caption + QStringLiteral(" :"));
-                    QString inRow = at < 0 ? QString() : row.mid(at + caption.size());
-                    const qsizetype next = inRow.indexOf(QStringLiteral("Total "));
-                    if (next >= 0)
-                        inRow = inRow.left(next);
-                    // carried: the note in the list's place
-                    const QString& foot = caption == QStringLiteral("Total QTY.") ? footLeft : footRight;
-                    const bool isCarried = foot.contains(kColumnNote + QLatin1Char('\n'));
-                    for (int item = 1; item <= last; ++item) {
-                        const QString amount = QStringLiteral("550.000 %1").arg(QString::fromLatin1(kUnits[item - 1]));
-                        if (isCarried) {
-                            EXPECT_TRUE(inRow.contains(amount)) << caption.toStdString() << ": " << amount.toStdString()
-                                                                << " not in the carried row " << row.toStdString();
-                            continue;
+    QStringList latin;
+    for (const char* u : kUnits)
+        latin << QString::fromLatin1(u);
+    const struct Units {
+        QStringList units;
+        double amount;
+        QString printed;  // the amount as printed
+        QVector<int> sizes;
+    } sets[] = {{latin, 550, QStringLiteral("550.000"), {8, 9, 10, 11, 12, 13, 14}},
+                {QStringLiteral(u"ชิ้น คู่ ม้วน ตั้ง กิ่ง ปี้ ลิ้น ผื่น ปั้น ซี่ ที่ ถั่ว").split(u' '),
+                 9999999.999,
+                 QStringLiteral("9,999,999.999"),
+                 {8, 11, 14}}};
+    for (const Units& set : sets)
+        for (const int paper : {1, 2, 3})
+            for (const int points : set.sizes) {
+                SCOPED_TRACE(testing::Message() << set.units.first().toStdString() << ", paper layout " << paper << ", "
+                                                << points << " pt");
+                for (int item = 1; item <= 12; ++item)
+                    x().Execute(
+                        QStringLiteral("update ddec set qty=?, qty_u=?, invqty=?, invqty_u=? where refno=? and item=?"),
+                        {set.amount, set.units[item - 1], set.amount, set.units[item - 1], kRef, item});
+                UsePaperLayout(paper);
+                setting("FONTSIZE", QString::number(points));
+                DeclarationPdfResult r;
+                const platform::PageDocument doc =
+                    save(QStringLiteral("units-%1-%2-%3").arg(set.amount).arg(paper).arg(points), r);
+                ASSERT_TRUE(r.ok);
+                const QStringList carried = CarriedRows(doc);
+                int pagesChecked = 0;
+                for (int page = 1; page <= doc.pageCount(); ++page) {
+                    // under the goods: page 1's totals begin higher on the pre-printed sheet
+                    const double footTop = page == 1 ? 24.3 : 24.5;
+                    const QVector<PageText> captions = PageTextsStarting(doc, QStringLiteral("Total QTY."), page);
+                    if (std::none_of(captions.begin(), captions.end(),
+                                     [&](const PageText& t) { return t.y > footTop; }))
+                        continue;
+                    ++pagesChecked;
+                    const int last = lastItemOf(page, 12);
+                    SCOPED_TRACE(testing::Message() << "page " << page << ", items 1-" << last);
+                    // the quantities left of the weights' column, the invoice quantities in it
+                    constexpr double kColumnLeft = 9.6;
+                    QString footLeft, footRight;
+                    for (const PageText& t : PageTexts(doc, page))
+                        if (t.y > footTop)
+                            (t.x < kColumnLeft ? footLeft : footRight) += t.text + QLatin1Char('\n');
+                    QString row;
+                    for (const QString& c : carried)
+                        if (c.startsWith(QStringLiteral(u"รายการที่ 1-%1 :").arg(last)))
+                            row += c;
+                    const QString read[] = {Extracted(QStringLiteral("pdftotext"), r.path, page),
+                                            Extracted(QStringLiteral("mutool"), r.path, page)};
+                    for (const QString& caption : {QStringLiteral("Total QTY."), QStringLiteral("Total Inv. QTY.")}) {
+                        // the part of the carried row after the total's caption, up to the next caption
+                        const qsizetype at = row.indexOf(caption + QStringLiteral(" :"));
+                        QString inRow = at < 0 ? QString() : row.mid(at + caption.size());
+                        const qsizetype next = inRow.indexOf(QStringLiteral("Total "));
+                        if (next >= 0)
+                            inRow = inRow.left(next);
+                        // carried: the note in the list's place
+                        const QString& foot = caption == QStringLiteral("Total QTY.") ? footLeft : footRight;
+                        const bool isCarried = foot.contains(kColumnNote + QLatin1Char('\n'));
+                        for (int item = 1; item <= last; ++item) {
+                            const QString amount = set.printed + QLatin1Char(' ') + set.units[item - 1];
+                            if (isCarried) {
+                                EXPECT_TRUE(inRow.contains(amount))
+                                    << caption.toStdString() << ": " << amount.toStdString()
+                                    << " not in the carried row " << row.toStdString();
+                                continue;
+                            }
+                            EXPECT_TRUE(foot.contains(amount + QLatin1Char('\n')))
+                                << caption.toStdString() << ": " << amount.toStdString() << " neither on the page nor "
+                                << "carried";
+                            for (const QString& text : read)
+                                EXPECT_TRUE(text.contains(amount))
+                                    << caption.toStdString() << ": " << amount.toStdString() << " not read back whole";
                         }
-                        EXPECT_TRUE(foot.contains(amount + QLatin1Char('\n')))
-                            << caption.toStdString() << ": " << amount.toStdString() << " neither on the page nor "
-                            << "carried";
-                        for (const QString& text : read)
-                            EXPECT_TRUE(text.contains(amount))
-                                << caption.toStdString() << ": " << amount.toStdString() << " not read back whole";
+                        if (isCarried) {
+                            EXPECT_TRUE(Named(r, page, caption)) << r.warnings.join(u'\n').toStdString();
+                        }
                     }
-                    if (isCarried) {
-                        EXPECT_TRUE(Named(r, page, caption)) << r.warnings.join(u'\n').toStdString();
-                    }
+                    // the captions read back whole
+                    for (const PageText& t : PageTextsStarting(doc, QStringLiteral("Total "), page))
+                        if (t.y > footTop && !t.text.startsWith(QStringLiteral("Total Fri.")))
+                            for (const QString& text : read)
+                                EXPECT_TRUE(text.contains(t.text.trimmed())) << t.text.toStdString() << " split";
+                    // the lines of the quantities and the invoice quantities, their captions and the note
+                    // left in their place, at the foot
+                    const QRegularExpression unit(QLatin1Char('^') + QRegularExpression::escape(set.printed)
+                                                  + QStringLiteral(" \\S+$"));
+                    const auto ours = [&](const QString& t) {
+                        return unit.match(t.trimmed()).hasMatch() || t == kColumnNote
+                               || t.startsWith(QStringLiteral("Total QTY."))
+                               || t.startsWith(QStringLiteral("Total Inv. QTY."));
+                    };
+                    // page 1's marks as drawn
+                    CollisionOptions options;
+                    options.drawnMarks = page == 1;
+                    if (paper == 1)
+                        options.marginCm = 0.1;  // the pre-printed sheet is printed to its paper's edge
+                    QVector<PageCollision> atFoot;
+                    for (const PageCollision& k : PageCollisions(doc, page, options))
+                        if ((ours(k.text) && k.textCm.top() > footTop) || (ours(k.other) && k.otherCm.top() > footTop))
+                            atFoot << k;
+                    EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
                 }
-                // the captions read back whole
-                for (const PageText& t : PageTextsStarting(doc, QStringLiteral("Total "), page))
-                    if (t.y > footTop && !t.text.startsWith(QStringLiteral("Total Fri.")))
-                        for (const QString& text : read)
-                            EXPECT_TRUE(text.contains(t.text.trimmed())) << t.text.toStdString() << " split";
-                // the lines of the quantities and the invoice quantities, their captions and the note
-                // left in their place, at the foot
-                static const QRegularExpression unit(QStringLiteral("^550\\.000 [A-Z0-9]+$"));
-                const auto ours = [](const QString& t) {
-                    return unit.match(t.trimmed()).hasMatch() || t == kColumnNote
-                           || t.startsWith(QStringLiteral("Total QTY."))
-                           || t.startsWith(QStringLiteral("Total Inv. QTY."));
-                };
-                // page 1's marks as drawn
-                CollisionOptions options;
-                options.drawnMarks = page == 1;
-                if (paper == 1)
-                    options.marginCm = 0.1;  // the pre-printed sheet is printed to its paper's edge
-                QVector<PageCollision> atFoot;
-                for (const PageCollision& k : PageCollisions(doc, page, options))
-                    if ((ours(k.text) && k.textCm.top() > footTop) || (ours(k.other) && k.otherCm.top() > footTop))
-                        atFoot << k;
-                EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
+                // the customs layout prints no weights or quantities at the foot
+                if (paper != 3)
+                    EXPECT_GE(pagesChecked, 3);
             }
-            // the customs layout prints no weights or quantities at the foot
-            if (paper != 3)
-                EXPECT_GE(pagesChecked, 3);
-        }
 }
 
 // The amended page 1 with its lines 1 to 1, 12 or 60 accepted short, on the A4 and the
