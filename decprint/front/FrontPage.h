@@ -59,19 +59,21 @@ TotalsFoot ContinuationFoot(bool a4);
 // least size as close as their ink allows. `inkFoot`: where the ink of the last line ends.
 constexpr double kTotalsPitchCm = 0.4;
 struct ColumnFit {
+    double top = 0;  // where the first line stands: at its place, or lower where its ink would reach over it
     double pitch = kTotalsPitchCm;
     double points = 0;
     double inkFoot = 0;
     bool fits = true;  // false: its ink reaches the captions under it even so
 };
 // Any list of totals the same way (the column, the quantities, the FOB per currency): its lines
-// and the texts `measuredWith` on their lines from `firstY`, their ink ending by `limit` (cm, the
-// clearance already taken off).
+// and the texts `measuredWith` on their lines from `firstY`, their ink as drawn ending by `limit`
+// (cm, the clearance already taken off); where their ink would begin over `ceiling` (the same), the
+// lines stand lower, from `top`.
 ColumnFit FitTotalsLines(const PageContext& w, const QStringList& lines, const QStringList& measuredWith, double firstY,
-                         double limit, double closePoints = 0);
+                         double limit, double closePoints = 0, double ceiling = -1e9);
 // With `closePoints` above 0: at that size, as close as their ink allows.
 ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
-                          const TotalsFoot& foot, double closePoints = 0);
+                          const TotalsFoot& foot, double closePoints = 0, double ceiling = -1e9);
 // The FOB per currency in its cell of the totals' column (from `cellTop` to `cellFoot`, the rule
 // over the baht line's cell), first line at `firstY`: at the canvas's size kTotalsPitchCm apart
 // where their ink keeps kInkClearCm under the cell's top and kClearOfRuleCm over its foot; else
@@ -163,6 +165,11 @@ struct TotalsPlace {
     // line past them that stands beside the weights' column goes down to the row of the column's
     // line beside it, so that it never stands half a line off a caption or a value there.
     int qtyFormRows = 0;
+    // Where the ink of the column's lines and of the quantities' may begin at the highest (the
+    // clearance from the rule or the line over them taken off); the lines stand lower where it
+    // would begin higher.
+    double columnCeiling = -1e9;
+    double qtyCeiling = -1e9;
 };
 // Where they stand: the weights' column fitted over the caption of the carried totals, the
 // charges line under every total (the whole width, or narrower left of the signer's name on A4),

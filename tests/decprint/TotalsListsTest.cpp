@@ -203,9 +203,9 @@ TEST_F(TotalsListsTest, EveryQuantityUnitIsOnItsPageOrCarriedWholeAndNamed)
                                || t.startsWith(QStringLiteral("Total QTY."))
                                || t.startsWith(QStringLiteral("Total Inv. QTY."));
                     };
-                    // page 1's marks as drawn
+                    // every page's marks as drawn
                     CollisionOptions options;
-                    options.drawnMarks = page == 1;
+                    options.drawnMarks = true;
                     if (paper == 1)
                         options.marginCm = 0.1;  // the pre-printed sheet is printed to its paper's edge
                     QVector<PageCollision> atFoot;
@@ -302,6 +302,34 @@ TEST_F(TotalsListsTest, TheChargesLinesRowsKeepApart)
         }
     }
     EXPECT_GE(broken, 1) << "no page broke its charges line in rows";
+}
+
+// Page 1 on A4 from 8 to 10 points: the gross and net weights' captions and values on the row
+// under the rule over them keep their ink as drawn (the rule's pen included) 0.3 mm from it.
+TEST_F(TotalsListsTest, TheWeightsRowKeepsClearOfTheRuleOverIt)
+{
+    UsePaperLayout(2);
+    for (const int points : {8, 9, 10}) {
+        SCOPED_TRACE(testing::Message() << points << " pt");
+        setting("FONTSIZE", QString::number(points));
+        DeclarationPdfResult r;
+        const platform::PageDocument doc = save(QStringLiteral("weights-row-%1").arg(points), r);
+        ASSERT_TRUE(r.ok);
+        double rule = 0, pen = 0;
+        for (const platform::LineOp& l : PageLines(doc, 1))
+            if (std::abs(l.y1Cm - l.y2Cm) < 1e-6 && l.x1Cm < 4.6 && l.x2Cm > 13.8 && l.y1Cm > 25 && l.y1Cm < 25.9)
+                rule = l.y1Cm, pen = l.pen.widthCm;
+        ASSERT_GT(rule, 0) << "no rule over the weights";
+        int checked = 0;
+        for (const InkedText& t : InkedTexts(doc.pages[0], true)) {
+            if (t.cm.top() < rule || t.cm.top() > rule + 0.3 || t.cm.left() < 4 || t.cm.right() > 14)
+                continue;
+            ++checked;
+            EXPECT_GE(t.cm.top() - (rule + pen / 2), kApartCm - 1e-9)
+                << "\"" << t.text.toStdString() << "\" begins at " << t.cm.top() << " cm, the rule at " << rule;
+        }
+        EXPECT_GE(checked, 4);
+    }
 }
 
 // The text pdftotext reads back from one page of a PDF, line by line.
