@@ -80,17 +80,19 @@ struct FrontCarry {
 
 // What the memo builder lays out for the pages.
 struct MemoLayout {
-    bool bMemoRows = false;            // memo rows were laid out
-    QVector<MemoRow> memoRows;         // kept in memory, never written to dec_prn5
-    QString mInvList;                  // invoice numbers page 1 prints
-    QString mShortList;                // short-shipped item list
-    bool bShortToMemo = false;         // the short list goes to the last page
-    QString mCharges;                  // page 1's charges line when it goes to the last page (its note in its place)
-    QVector<int> mChargesCarriedUpTo;  // the last items of the continuation pages whose charges line goes there too
-    QVector<int> mColumnCarriedUpTo;   // ... and those whose weights' column goes there
-    QVector<int> mQtyCarriedUpTo;      // ... and those whose quantities go there
-    QVector<int> mFobCarriedUpTo;      // ... and those whose FOB per currency goes there
-    bool bPageOneFobCarried = false;   // page 1's FOB per currency goes there (its note in its place)
+    bool bMemoRows = false;              // memo rows were laid out
+    QVector<MemoRow> memoRows;           // kept in memory, never written to dec_prn5
+    QString mInvList;                    // invoice numbers page 1 prints
+    QString mShortList;                  // short-shipped item list
+    bool bShortToMemo = false;           // the short list goes to the last page
+    QString mCharges;                    // page 1's charges line when it goes to the last page (its note in its place)
+    QVector<int> mChargesCarriedUpTo;    // the last items of the continuation pages whose charges line goes there too
+    QVector<int> mColumnCarriedUpTo;     // ... and those whose weights' column goes there
+    QVector<int> mQtyCarriedUpTo;        // ... and those whose quantities go there
+    QVector<int> mFobCarriedUpTo;        // ... and those whose FOB per currency goes there
+    bool bPageOneFobCarried = false;     // page 1's FOB per currency goes there (its note in its place)
+    bool bPageOneColumnCarried = false;  // ... page 1's weights' column
+    bool bPageOneQtyCarried = false;     // ... page 1's quantities
     bool bMultiInvoice = false;
     double mItemBottom = 0;
     int mPhasePos = 0;

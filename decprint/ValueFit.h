@@ -33,6 +33,9 @@ constexpr double kClearOfRuleCm = 0.15;
 // reads as the value's underline), from the middle of the rule (cm).
 constexpr double kInkClearCm = 0.08;
 constexpr double kInkClearUnderCm = 0.12;
+// The least white between two inks as drawn, a rule's among them, for a reader to see them apart
+// (cm): where a line of values sits so close under a rule it moves down by what it lacks.
+constexpr double kLeastWhiteCm = 0.03;
 // The smallest size a value is made to fit its place at (points).
 constexpr double kFitFloorPt = 6;
 // Where a value stands and the warnings that name it (page, caption, what was printed): the

@@ -59,19 +59,21 @@ TotalsFoot ContinuationFoot(bool a4);
 // least size as close as their ink allows. `inkFoot`: where the ink of the last line ends.
 constexpr double kTotalsPitchCm = 0.4;
 struct ColumnFit {
+    double top = 0;  // where the first line stands: at its place, or lower where its ink would reach over it
     double pitch = kTotalsPitchCm;
     double points = 0;
     double inkFoot = 0;
     bool fits = true;  // false: its ink reaches the captions under it even so
 };
 // Any list of totals the same way (the column, the quantities, the FOB per currency): its lines
-// and the texts `measuredWith` on their lines from `firstY`, their ink ending by `limit` (cm, the
-// clearance already taken off).
+// and the texts `measuredWith` on their lines from `firstY`, their ink as drawn ending by `limit`
+// (cm, the clearance already taken off); where their ink would begin over `ceiling` (the same), the
+// lines stand lower, from `top`.
 ColumnFit FitTotalsLines(const PageContext& w, const QStringList& lines, const QStringList& measuredWith, double firstY,
-                         double limit, double closePoints = 0);
+                         double limit, double closePoints = 0, double ceiling = -1e9);
 // With `closePoints` above 0: at that size, as close as their ink allows.
 ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
-                          const TotalsFoot& foot, double closePoints = 0);
+                          const TotalsFoot& foot, double closePoints = 0, double ceiling = -1e9);
 // The FOB per currency in its cell of the totals' column (from `cellTop` to `cellFoot`, the rule
 // over the baht line's cell), first line at `firstY`: at the canvas's size kTotalsPitchCm apart
 // where their ink keeps kInkClearCm under the cell's top and kClearOfRuleCm over its foot; else
@@ -159,6 +161,15 @@ struct TotalsPlace {
     double columnCaptionX = 0;
     double qtyTop = 0;
     TotalsFoot foot;
+    // The rows the form keeps for the quantities; 0: every line on the quantities' own pitch. A
+    // line past them that stands beside the weights' column goes down to the row of the column's
+    // line beside it, so that it never stands half a line off a caption or a value there.
+    int qtyFormRows = 0;
+    // Where the ink of the column's lines and of the quantities' may begin at the highest (the
+    // clearance from the rule or the line over them taken off); the lines stand lower where it
+    // would begin higher.
+    double columnCeiling = -1e9;
+    double qtyCeiling = -1e9;
 };
 // Where they stand: the weights' column fitted over the caption of the carried totals, the
 // charges line under every total (the whole width, or narrower left of the signer's name on A4),
@@ -166,7 +177,8 @@ struct TotalsPlace {
 // weights' column as close as its ink allows and then smaller, to make room for them.
 struct TotalsPlan {
     ColumnFit column;
-    ColumnFit qty;  // the quantities, at the page's size where they fit, else closer and smaller
+    ColumnFit qty;            // the quantities, at the page's size where they fit, else closer and smaller
+    QVector<double> qtyRows;  // where each line of the quantities stands (cm)
     ChargesFit charges;
 };
 TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPlace& at);
@@ -179,14 +191,21 @@ int PageOneItemCount(const PageContext& w);
 // spacing and alignment are put back.
 ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted);
 
-// Page 1's charges line on one line when even at the least size it fits no place at the foot of
-// page 1 (it then goes to the memo rows of the last page, kChargesNote in its place); empty when
-// it fits. Reads the sums, draws nothing, reports no failure.
+// What the foot of page 1 carries to the memo rows of the last page, a note in its place: the
+// weights' column when it fits its place at no size (its groups, each its caption and then every
+// unit's line), the quantities when they do not (the caption and then every unit's line), then the
+// charges line on one line when even at the least size it fits no place (kChargesNote in its
+// place); each empty when it stays. Reads the sums, draws nothing, reports no failure.
 inline const QString kChargesNote = QStringLiteral(u"พิมพ์ยอดรวมค่าใช้จ่ายที่หน้าสุดท้าย");
 // In place of a weights' column that does not fit its place even at the least size (its lines go
 // to the memo rows of the last page).
 inline const QString kColumnNote = QStringLiteral(u"พิมพ์ที่หน้าสุดท้าย");
-QString PageOneChargesCarried(const PageContext& w, int itemsPrinted);
+struct PageOneCarry {
+    QVector<QStringList> column;
+    QStringList qty;
+    QString charges;
+};
+PageOneCarry PageOneCarried(const PageContext& w, int itemsPrinted);
 
 // The size the list (or the note that it is on the last page) fits its place at, wrapped inside
 // its width: the page's size or smaller by steps down to the form's least size; `fits` false when

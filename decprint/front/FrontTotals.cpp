@@ -89,7 +89,6 @@ platform::TextMeasurer::Ink inkFromTop(const PageContext& w, const QString& text
 struct Member {
     QString sumSql, diffSql, sumCol, unitCol, diffCol;
     double x;
-    int limit;  // 0: none
     bool money;
 };
 
@@ -124,8 +123,6 @@ QStringList unitTexts(const PageContext& w, int upTo, const Member& m, const pla
         }
         const QString u = MyFunc::dfVntToTrimStr(unit);
         texts << (m.money ? u + QLatin1Char(' ') + FmtMoney(amount) : FmtWeight(amount) + QLatin1Char(' ') + u);
-        if (m.limit && texts.size() >= m.limit)
-            break;
     }
     return texts;
 }
@@ -144,7 +141,7 @@ void drawUnitLines(const PageContext& w, const QStringList& texts, const Member&
     }
 }
 
-Member weightMember(const QString& col, const QString& unitCol, const QString& sumCol, double x, int limit)
+Member weightMember(const QString& col, const QString& unitCol, const QString& sumCol, double x)
 {
     const QString head =
         QStringLiteral("select sum(%1) as %2, %3 from ddec where refno=? and item<=?").arg(col, sumCol, unitCol);
@@ -159,23 +156,22 @@ Member weightMember(const QString& col, const QString& unitCol, const QString& s
             unitCol,
             QStringLiteral("sumshort"),
             x,
-            limit,
             false};
 }
 
 Member netWeightMember()
 {
-    return weightMember(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("sumweight"), 11.55, 0);
+    return weightMember(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("sumweight"), 11.55);
 }
 
 Member invQtyMember()
 {
-    return weightMember(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("suminvqty"), 11.55, 2);
+    return weightMember(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("suminvqty"), 11.55);
 }
 
 Member qtyMember()
 {
-    return weightMember(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("sumqty"), 6.7, 2);
+    return weightMember(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("sumqty"), 6.7);
 }
 
 // The captions of page 1's totals, and where they stand.
@@ -189,7 +185,28 @@ TotalsTexts pageOneCaptions(const PageContext& w)
     return t;
 }
 
-TotalsPlace pageOnePlace(bool a4) { return {weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), PageOneFoot(a4)}; }
+// The form keeps two rows for the quantities beside the weights' column. On A4 the row of the
+// weights keeps the least white under the rule drawn over it (half the rule's pen under its middle).
+TotalsPlace pageOnePlace(bool a4)
+{
+    TotalsPlace place{weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), PageOneFoot(a4), 2};
+    if (a4)
+        place.columnCeiling = PageOneFobCell(a4).top + 0.5 * platform::PagePen().widthCm + kLeastWhiteCm;
+    return place;
+}
+
+// Page 1's totals as it prints them when its weights' column or its quantities go to the memo rows
+// of the last page: the note in its place.
+void withPageOneNotes(TotalsTexts& texts, bool columnCarried, bool qtyCarried)
+{
+    if (qtyCarried)
+        texts.qty = QStringList{kColumnNote};
+    if (columnCarried) {
+        texts.weights = QStringList{kColumnNote};
+        texts.invQty.clear();
+        texts.columnCaptions = QStringList{texts.columnCaptions.value(0)};
+    }
+}
 
 // The FOB per currency over the items up to a number, free-of-charge items left out by `focFilter`.
 Member fobMember(const QString& focFilter)
@@ -203,7 +220,6 @@ Member fobMember(const QString& focFilter)
             QStringLiteral("curr_code"),
             QStringLiteral("sumshortf"),
             14.6,
-            0,
             true};
 }
 
@@ -337,8 +353,13 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     texts.charges = ChargesEntries(w, items.printed, w.log.issues);
     if (!w.memo.mCharges.isEmpty())  // on the last page
         texts.charges = QStringList{kChargesNote};
+    const bool columnCarried = w.memo.bPageOneColumnCarried;
+    withPageOneNotes(texts, columnCarried, w.memo.bPageOneQtyCarried);
     TotalsPlan plan;
+    plan.column.top = y;
     Trap(w, P, [&] { plan = PlanTotals(w, texts, pageOnePlace(a4)); });
+    // the gross weight on the row of the column's first line
+    y = plan.column.top;
     Size(w, w.opt.mFontSize);
     Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total G.W.:")); });
     Trap(w, P, [&] { At(w, 10, y + ColumnCaptionDrop(w, plan.column.points), QStringLiteral("Total N.W.:")); });
@@ -356,7 +377,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     Trap(w, P, [&] { drawUnitLines(w, texts.weights, netWeightMember(), y, plan.column.pitch, plan.column.points); });
     // 13. invoice quantities
     Align(w, 0);
-    if (w.opt.mPrintTotalInvQty) {
+    if (w.opt.mPrintTotalInvQty && !columnCarried) {
         Trap(w, P, [&] {
             At(w, kColumnCaptionX, y + ColumnCaptionDrop(w, plan.column.points), QStringLiteral("Total Inv. QTY.:"));
         });
@@ -369,10 +390,14 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     Align(w, 0);
     Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total QTY.:")); });
     Align(w, 2);
-    // as planned: closer and smaller where the charges line needs their room
+    // as planned: closer and smaller where the charges line needs their room, each on its row
     Trap(w, P, [&] {
-        drawUnitLines(w, texts.qty, qtyMember(), y, plan.qty.pitch,
-                      plan.qty.points < w.opt.mFontSize - 1e-9 ? plan.qty.points : 0);
+        const Member qty = qtyMember();
+        for (qsizetype k = 0; k < texts.qty.size(); ++k) {
+            y = plan.qtyRows.value(k, y);
+            drawUnitLines(w, {texts.qty[k]}, qty, y, plan.qty.pitch,
+                          plan.qty.points < w.opt.mFontSize - 1e-9 ? plan.qty.points : 0);
+        }
     });
     // 15. charges: under the totals, or beside the weights' column, clear of the foot's captions
     DrawCharges(w, plan.charges);
@@ -437,18 +462,35 @@ void planPageOne(const PageContext& w, int itemsPrinted, Adjust adjust, Use use)
 
 }  // namespace
 
-QString PageOneChargesCarried(const PageContext& w, int itemsPrinted)
+PageOneCarry PageOneCarried(const PageContext& w, int itemsPrinted)
 {
-    QString carried;
+    PageOneCarry carry;
     if (w.opt.bCustomsLayout)
-        return carried;
+        return carry;
     planPageOne(
         w, itemsPrinted, [](TotalsTexts&) {},
-        [&](const TotalsTexts& texts, const auto& plan) {
+        [&](const TotalsTexts& texts, TotalsPlan plan) {
+            const TotalsPlace at = pageOnePlace(w.opt.bPaperA4);
+            TotalsTexts noted = texts;
+            // in the memo rows under the captions the continuation pages' carried totals have
+            if (!plan.column.fits) {
+                carry.column << QStringList{QStringLiteral("Total N.W. : ")} + texts.weights;
+                if (!texts.invQty.isEmpty())
+                    carry.column << QStringList{QStringLiteral("Total Inv. QTY. : ")} + texts.invQty;
+                withPageOneNotes(noted, true, false);
+                Size(w, w.opt.mFontSize);
+                plan = PlanTotals(w, noted, at);
+            }
+            if (!plan.qty.fits) {
+                carry.qty = QStringList{QStringLiteral("Total QTY. : ")} + texts.qty;
+                withPageOneNotes(noted, false, true);
+                Size(w, w.opt.mFontSize);
+                plan = PlanTotals(w, noted, at);
+            }
             if (!plan.charges.fits)
-                carried = texts.charges.join(QStringLiteral(", "));
+                carry.charges = texts.charges.join(QStringLiteral(", "));
         });
-    return carried;
+    return carry;
 }
 
 ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
@@ -459,6 +501,7 @@ ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
     planPageOne(
         w, itemsPrinted,
         [&](TotalsTexts& texts) {
+            withPageOneNotes(texts, w.memo.bPageOneColumnCarried, w.memo.bPageOneQtyCarried);
             if (!w.memo.mCharges.isEmpty())
                 texts.charges = QStringList{kChargesNote};
         },
@@ -607,15 +650,33 @@ platform::TextMeasurer::Ink linesInk(const PageContext& w, const QStringList& li
     platform::TextMeasurer::Ink all{0, 0};
     bool first = true;
     for (const QString& line : lines) {
-        const platform::TextMeasurer::Ink ink = m.ink(line, font);
-        if (ink.top == 0 && ink.foot == 0)
+        // the font's measure and the marks as the shaping stacks them, whichever reaches further
+        const platform::TextMeasurer::Ink measured = m.ink(line, font), drawn = m.drawnInk(line, font);
+        if (measured.top == 0 && measured.foot == 0 && drawn.top == 0 && drawn.foot == 0)
             continue;
+        const platform::TextMeasurer::Ink ink{std::min(measured.top, drawn.top), std::max(measured.foot, drawn.foot)};
         const double top = baseline + platform::TwipsToCm(ink.top), bottom = baseline + platform::TwipsToCm(ink.foot);
         all = first ? platform::TextMeasurer::Ink{top, bottom}
                     : platform::TextMeasurer::Ink{std::min(all.top, top), std::max(all.foot, bottom)};
         first = false;
     }
     return all;
+}
+
+// How far the ink of lines at `points` reaches from the highest mark over a letter to the lowest
+// under one, the marks where the shaping stacks them (cm).
+double drawnLinesHeight(const PageContext& w, const QStringList& lines, double points)
+{
+    const platform::TextMeasurer& m = w.vp->measurer();
+    platform::PageFontSpec font = w.vp->font();
+    font.points = points;
+    double top = 1e9, foot = -1e9;
+    for (const QString& line : lines) {
+        const platform::TextMeasurer::Ink ink = m.drawnInk(line, font);
+        top = std::min(top, platform::TwipsToCm(ink.top));
+        foot = std::max(foot, platform::TwipsToCm(ink.foot));
+    }
+    return foot - top;
 }
 
 // The line spacing (percent) of the rows of a broken line at the canvas's font: half the line's
@@ -715,23 +776,29 @@ double LinesInkFoot(const PageContext& w, const QStringList& lines, double y)
 }
 
 ColumnFit FitTotalsLines(const PageContext& w, const QStringList& lines, const QStringList& measuredWith, double firstY,
-                         double limit, double closePoints)
+                         double limit, double closePoints, double ceiling)
 {
     ColumnFit fit;
     const double full = w.vp->fontSize();
     fit.points = full;
+    fit.top = firstY;
     const qsizetype n = lines.size();
     const QVector<double> sizes =
         closePoints > 0 ? QVector<double>{closePoints} : platform::StepSizes(full, std::min(full, kFitFloorPt));
     for (const double points : sizes) {
         const platform::TextMeasurer::Ink ink = linesInk(w, lines + measuredWith, points);
         fit.points = points;
+        // lower where their ink would reach over the ceiling
+        fit.top = n > 0 ? std::max(firstY, ceiling - ink.top) : firstY;
         // as close as their ink allows
         fit.pitch = std::min(kTotalsPitchCm, ink.height() + kInkClearCm);
         if (n > 1 && closePoints <= 0)
-            fit.pitch = std::max(fit.pitch, std::min(kTotalsPitchCm, (limit - firstY - ink.foot) / double(n - 1)));
-        fit.inkFoot = firstY + fit.pitch * double(std::max<qsizetype>(n - 1, 0)) + ink.foot;
-        fit.fits = fit.inkFoot <= limit + 1e-9;
+            fit.pitch = std::max(fit.pitch, std::min(kTotalsPitchCm, (limit - fit.top - ink.foot) / double(n - 1)));
+        fit.inkFoot = fit.top + fit.pitch * double(std::max<qsizetype>(n - 1, 0)) + ink.foot;
+        // and each line's marks as drawn clear of the next line's (a tone over a vowel on one, a
+        // vowel under a letter on the line over it)
+        fit.fits = fit.inkFoot <= limit + 1e-9
+                   && (n < 2 || drawnLinesHeight(w, lines, points) + kInkClearCm <= fit.pitch + 1e-9);
         if (fit.fits)
             break;
     }
@@ -739,13 +806,13 @@ ColumnFit FitTotalsLines(const PageContext& w, const QStringList& lines, const Q
 }
 
 ColumnFit FitTotalsColumn(const PageContext& w, const QStringList& lines, const QStringList& captions, double firstY,
-                          const TotalsFoot& foot, double closePoints)
+                          const TotalsFoot& foot, double closePoints, double ceiling)
 {
     // clear of every caption under it and of the signer's name, which its lines stand over
     double limit = std::min(carriedInkTop(w, foot), statementInkTop(w, foot));
     if (foot.signerNameY > 0)
         limit = std::min(limit, signerNameInkTop(w, foot));
-    return FitTotalsLines(w, lines, captions, firstY, limit - kInkClearCm, closePoints);
+    return FitTotalsLines(w, lines, captions, firstY, limit - kInkClearCm, closePoints, ceiling);
 }
 
 FobListFit FitFobList(const PageContext& w, const QStringList& lines, double firstY, double cellTop, double cellFoot)
@@ -876,14 +943,35 @@ TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPl
     // The quantities under their caption, clear of the declarant's statement and the signer's
     // caption under them.
     const double qtyLimit = statementInkTop(w, at.foot) - kInkClearCm;
-    const double qtyCaptionInkFoot = LinesInkFoot(w, {t.qtyCaption}, at.qtyTop);
-    const auto planWith = [&](const ColumnFit& c, const ColumnFit& q) {
+    // (the caption stands on the first line's row)
+    const auto qtyCaptionInkFoot = [&](const ColumnFit& q) { return LinesInkFoot(w, {t.qtyCaption}, q.top); };
+    const auto planWith = [&](const ColumnFit& c, ColumnFit q) {
         TotalsPlan plan;
         plan.column = c;
+        // each line a pitch under the one over it; past the form's rows, down to the row of the
+        // column's line beside it where it stands beside one
+        const double lastOwn = q.top + q.pitch * double(std::max<qsizetype>(t.qty.size() - 1, 0));
+        double least = 0;
+        if (at.qtyFormRows > 0 && t.qty.size() > at.qtyFormRows)
+            least = std::min(kTotalsPitchCm, linesInk(w, t.qty, q.points).height() + kInkClearCm);
+        for (qsizetype k = 0; k < t.qty.size(); ++k) {
+            double y = k == 0 ? q.top : plan.qtyRows.last() + q.pitch;
+            if (at.qtyFormRows > 0 && k >= at.qtyFormRows && c.pitch > 0) {
+                const double row = std::ceil((plan.qtyRows.last() + least - c.top) / c.pitch - 1e-9);
+                if (row < double(lines))
+                    y = c.top + row * c.pitch;
+            }
+            plan.qtyRows << y;
+        }
+        double qtyEnd = q.top + q.pitch * double(t.qty.size());
+        if (least > 0) {
+            q.inkFoot += plan.qtyRows.last() - lastOwn;
+            q.fits = q.fits && q.inkFoot <= qtyLimit + 1e-9;
+            qtyEnd = plan.qtyRows.last() + q.pitch;
+        }
         plan.qty = q;
-        const double qtyEnd = at.qtyTop + q.pitch * double(t.qty.size());
-        const double qtyInkFoot = std::max(qtyCaptionInkFoot, t.qty.isEmpty() ? 0.0 : q.inkFoot);
-        const double columnEnd = at.columnTop + c.pitch * double(lines);
+        const double qtyInkFoot = std::max(qtyCaptionInkFoot(q), t.qty.isEmpty() ? 0.0 : q.inkFoot);
+        const double columnEnd = c.top + c.pitch * double(lines);
         const double under = std::max(qtyEnd, columnEnd);
         const double underInkFoot = std::max(qtyInkFoot, lines > 0 ? c.inkFoot : 0.0);
         QVector<ChargesRoom> rooms{{under, underInkFoot, 8}};
@@ -894,8 +982,9 @@ TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPl
         plan.charges = FitCharges(w, t.charges, rooms, at.foot);
         return plan;
     };
-    const ColumnFit qty = FitTotalsLines(w, t.qty, {}, at.qtyTop, qtyLimit);
-    const TotalsPlan first = planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot), qty);
+    const ColumnFit qty = FitTotalsLines(w, t.qty, {}, at.qtyTop, qtyLimit, 0, at.qtyCeiling);
+    const TotalsPlan first =
+        planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, 0, at.columnCeiling), qty);
     if (first.charges.fits)
         return first;
     // The weights' column as close as its ink allows, then smaller, to make room for the charges;
@@ -903,18 +992,19 @@ TotalsPlan PlanTotals(const PageContext& w, const TotalsTexts& t, const TotalsPl
     if (lines > 1) {
         for (const double points :
              platform::StepSizes(first.column.points, std::min(first.column.points, kFitFloorPt))) {
-            const TotalsPlan plan =
-                planWith(FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points), qty);
+            const TotalsPlan plan = planWith(
+                FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points, at.columnCeiling), qty);
             if (plan.charges.fits)
                 return plan;
         }
     }
     if (t.qty.size() > 1 && qty.fits) {
         for (const double points : platform::StepSizes(qty.points, std::min(qty.points, kFitFloorPt))) {
-            const ColumnFit q = FitTotalsLines(w, t.qty, {}, at.qtyTop, qtyLimit, points);
-            const ColumnFit c = lines > 1 && points < first.column.points
-                                    ? FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points)
-                                    : first.column;
+            const ColumnFit q = FitTotalsLines(w, t.qty, {}, at.qtyTop, qtyLimit, points, at.qtyCeiling);
+            const ColumnFit c =
+                lines > 1 && points < first.column.points
+                    ? FitTotalsColumn(w, column, t.columnCaptions, at.columnTop, at.foot, points, at.columnCeiling)
+                    : first.column;
             const TotalsPlan plan = planWith(c, q);
             if (plan.charges.fits)
                 return plan;

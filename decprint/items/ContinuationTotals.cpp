@@ -110,9 +110,18 @@ TotalsTexts continuationTexts(const PageContext& w, int lastItem)
     return texts;
 }
 
-TotalsPlace continuationPlace(bool a4)
+// The totals' places; on A4 the column's ink kept under the rule drawn over it, and the
+// quantities' ink under the gross weight's line over them (its caption and a value of every digit).
+TotalsPlace continuationPlace(const PageContext& w, bool a4)
 {
-    return {weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), ContinuationFoot(a4)};
+    TotalsPlace place{weightsTop(a4), kColumnCaptionX, quantitiesTop(a4), ContinuationFoot(a4)};
+    if (a4)
+        place.columnCeiling = ContinuationFobCell(a4).top + kInkClearCm;
+    place.qtyCeiling =
+        LinesInkFoot(w, {QStringLiteral("Total G.W. :"), QStringLiteral("0,123,456,789.000 ") + w.data.mGrowU},
+                     weightsTop(a4))
+        + kInkClearCm;
+    return place;
 }
 
 // The totals as the page prints them when its weights' column, its quantities or its charges line
@@ -248,7 +257,9 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         withNotes(texts, columnCarried, w.memo.mQtyCarriedUpTo.contains(run.lastItem),
                   w.memo.mChargesCarriedUpTo.contains(run.lastItem));
         TotalsPlan plan;
-        Trap(w, kProc, [&] { plan = PlanTotals(w, texts, continuationPlace(a4)); });
+        plan.column.top = y0;
+        plan.qty.top = quantitiesTop(a4);
+        Trap(w, kProc, [&] { plan = PlanTotals(w, texts, continuationPlace(w, a4)); });
         // A caption at the column's size, smaller where it would reach the widest value beside it.
         const auto caption = [&](const QString& text) {
             vp.setFontSize(o.mFontSize);
@@ -261,6 +272,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
             vp.setFontSize(o.mFontSize);
             vp.setTextAlign(2);
         };
+        y = plan.column.top;
         caption(QStringLiteral("Total N.W. :"));
         drawGroup(texts.weights, kColumnValueX, kColumnValueWidth, y, plan.column.pitch, plan.column.points);
         vp.setTextAlign(0);
@@ -268,7 +280,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
             caption(QStringLiteral("Total Inv. QTY. :"));
             drawGroup(texts.invQty, kColumnValueX, kColumnValueWidth, y, plan.column.pitch, plan.column.points);
         }
-        y = quantitiesTop(a4);
+        y = plan.qty.top;
         vp.setTextAlign(0);
         At(w, 4.4, y);
         vp.text(QStringLiteral("Total QTY. :"));
@@ -311,7 +323,7 @@ ContinuationCarry ContinuationCarried(const PageContext& w, int lastItem)
     try {
         const bool a4 = w.opt.bPaperA4;
         const TotalsTexts texts = continuation::continuationTexts(w, lastItem);
-        TotalsPlan plan = PlanTotals(w, texts, continuation::continuationPlace(a4));
+        TotalsPlan plan = PlanTotals(w, texts, continuation::continuationPlace(w, a4));
         TotalsTexts noted = texts;
         if (!plan.column.fits) {
             carry.column << QStringList{texts.columnCaptions.value(0) + QLatin1Char(' ')} + texts.weights;
@@ -319,13 +331,13 @@ ContinuationCarry ContinuationCarried(const PageContext& w, int lastItem)
                 carry.column << QStringList{texts.columnCaptions.value(1) + QLatin1Char(' ')} + texts.invQty;
             continuation::withNotes(noted, true, false, false);
             w.vp->setFontSize(w.opt.mFontSize);
-            plan = PlanTotals(w, noted, continuation::continuationPlace(a4));
+            plan = PlanTotals(w, noted, continuation::continuationPlace(w, a4));
         }
         if (!plan.qty.fits) {
             carry.qty = QStringList{texts.qtyCaption + QLatin1Char(' ')} + texts.qty;
             continuation::withNotes(noted, false, true, false);
             w.vp->setFontSize(w.opt.mFontSize);
-            plan = PlanTotals(w, noted, continuation::continuationPlace(a4));
+            plan = PlanTotals(w, noted, continuation::continuationPlace(w, a4));
         }
         carry.charges = !plan.charges.fits;
     } catch (const std::exception&) {  // platform::Error too

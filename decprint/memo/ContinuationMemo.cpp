@@ -361,16 +361,23 @@ void CreatePrnMemo(DeclarationPrint& w)
         w.front.bInvListToMemo = bottom > 4.7 && !oneLine;
     });
 
-    // Page 1's charges line where it does not fit its place even at the least size.
+    // What page 1's foot does not hold even at the least size (the weights' column, the
+    // quantities, the charges line).
     w.memo.mCharges.clear();
+    w.memo.bPageOneColumnCarried = false;
+    w.memo.bPageOneQtyCarried = false;
+    PageOneCarry pageOne;
     if (!o.bCustomsLayout) {
         Trap(w, kProc, [&] {
             vp.startDoc(platform::PageCanvas::CountOnly);
             vp.setTextAlign(0);
             vp.setFontSize(o.mFontSize);
-            w.memo.mCharges = PageOneChargesCarried(w, PageOneItemCount(w));
+            pageOne = PageOneCarried(w, PageOneItemCount(w));
             vp.endDoc();
         });
+        w.memo.mCharges = pageOne.charges;
+        w.memo.bPageOneColumnCarried = !pageOne.column.isEmpty();
+        w.memo.bPageOneQtyCarried = !pageOne.qty.isEmpty();
     }
     // What the continuation pages' feet do not hold at any size (the weights' column, the
     // quantities, the charges line): each over the items up to the page's last (a page after the last item's repeats
@@ -391,15 +398,19 @@ void CreatePrnMemo(DeclarationPrint& w)
             vp.startDoc(platform::PageCanvas::CountOnly);
             vp.setTextAlign(0);
             vp.setFontSize(o.mFontSize);
+            // a weights' column named by the captions of its groups (the net weights, the invoice
+            // quantities)
+            const auto columnCaption = [](const QVector<QStringList>& column) {
+                QStringList captions;
+                for (const QStringList& group : column)
+                    captions << group.value(0).trimmed().remove(QRegularExpression(QStringLiteral("\\s*:$")));
+                return captions.join(QStringLiteral(", "));
+            };
             for (const int last : lastItems) {
                 const ContinuationCarry carry = ContinuationCarried(w, last);
                 if (!carry.column.isEmpty()) {
                     w.memo.mColumnCarriedUpTo << last;
-                    // named by the captions of its groups (the net weights, the invoice quantities)
-                    QStringList captions;
-                    for (const QStringList& group : carry.column)
-                        captions << group.value(0).trimmed().remove(QRegularExpression(QStringLiteral("\\s*:$")));
-                    carried.push_back({captions.join(QStringLiteral(", ")), last, false});
+                    carried.push_back({columnCaption(carry.column), last, false});
                     carriedPieces.push_back(unitPieces(itemsLabel(last), carry.column));
                 }
                 if (!carry.qty.isEmpty()) {
@@ -414,9 +425,18 @@ void CreatePrnMemo(DeclarationPrint& w)
                     carriedPieces.push_back(chargesPieces(itemsLabel(last), ChargesEntries(w, last, reported)));
                 }
             }
+            // Page 1's weights' column and quantities, named by its items.
+            const int pageOneItems = PageOneItemCount(w);
+            if (!pageOne.qty.isEmpty()) {
+                carried.prepend({QStringLiteral("Total QTY."), pageOneItems, true});
+                carriedPieces.prepend(unitPieces(itemsLabel(pageOneItems), {pageOne.qty}));
+            }
+            if (!pageOne.column.isEmpty()) {
+                carried.prepend({columnCaption(pageOne.column), pageOneItems, true});
+                carriedPieces.prepend(unitPieces(itemsLabel(pageOneItems), pageOne.column));
+            }
             // Page 1's line, named by its items where the lines of other pages are with it.
             if (!w.memo.mCharges.isEmpty()) {
-                const int pageOneItems = PageOneItemCount(w);
                 QVector<ComposeIssue> reported;
                 carried.prepend({kChargesCaption, pageOneItems, true});
                 carriedPieces.prepend(chargesPieces(carried.size() > 1 ? itemsLabel(pageOneItems) : QString(),

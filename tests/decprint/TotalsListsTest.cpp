@@ -83,74 +83,143 @@ bool Named(const DeclarationPdfResult& r, int page, const QString& caption)
     return false;
 }
 
-// Twelve items, each with a quantity and an invoice quantity in a unit of its own: every page's
-// "Total QTY." and "Total Inv. QTY." over its items name every unit of them, at the page's foot or
-// in the carried row of the memo (the warnings then name the total on that page).
+// The text an extractor reads back from one page of a PDF: "pdftotext" or "mutool" (draw -F txt).
+QString Extracted(const QString& program, const QString& pdf, int page)
+{
+    const QString number = QString::number(page);
+    QProcess p;
+    if (program == QStringLiteral("pdftotext"))
+        p.start(program, {QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-enc"),
+                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    else
+        p.start(program, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+                          QStringLiteral("-o"), QStringLiteral("-"), pdf, number});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Twelve items, each with a quantity and an invoice quantity in a unit of its own, on the
+// pre-printed sheet, A4 and the customs layout from 8 to 14 points (and in Thai units with stacked
+// marks, the largest amounts the fields hold, at 8, 11 and 14 points): every page's "Total QTY." and
+// "Total Inv. QTY." over its items (page 1's items 1-3 too) name every unit of them, at the page's
+// foot (each amount with its unit read back whole by both extractors) or in the carried row of the
+// memo (the warnings then name the total on that page); their ink touches nothing at the foot.
 TEST_F(TotalsListsTest, EveryQuantityUnitIsOnItsPageOrCarriedWholeAndNamed)
 {
-    UsePaperLayout(2);
-    setting("FONTSIZE", QStringLiteral("14"));
+    for (const QString& program : {QStringLiteral("pdftotext"), QStringLiteral("mutool")})
+        ASSERT_FALSE(QStandardPaths::findExecutable(program).isEmpty())
+            << program.toStdString() << " is needed: tools/setup-packages";
     x().Execute(QStringLiteral("update hdec set printshipping=1 where refno=?"), {kRef});
-    for (int item = 1; item <= 12; ++item)
-        x().Execute(QStringLiteral("update ddec set qty=550, qty_u=?, invqty=550, invqty_u=? where refno=? and item=?"),
-                    {QString::fromLatin1(kUnits[item - 1]), QString::fromLatin1(kUnits[item - 1]), kRef, item});
-    DeclarationPdfResult r;
-    const platform::PageDocument doc = save(QStringLiteral("units"), r);
-    ASSERT_TRUE(r.ok);
-    const QStringList carried = CarriedRows(doc);
-    int pagesChecked = 0;
-    for (int page = 2; page <= doc.pageCount(); ++page) {
-        if (PageTextsStarting(doc, QStringLiteral("Total QTY."), page).isEmpty())
-            continue;
-        ++pagesChecked;
-        const int last = lastItemOf(page, 12);
-        SCOPED_TRACE(testing::Message() << "page " << page << ", items 1-" << last);
-        QString foot;
-        for (const PageText& t : PageTexts(doc, page))
-            if (t.y > 24.5)
-                foot += t.text + QLatin1Char('\n');
-        QString row;
-        for (const QString& c : carried)
-            if (c.startsWith(QStringLiteral(u"รายการที่ 1-%1 :").arg(last)))
-                row += c;
-        struct Total {
-            QString caption;
-        } totals[] = {{QStringLiteral("Total QTY.")}, {QStringLiteral("Total Inv. QTY.")}};
-        for (const Total& t : totals) {
-            // the part of the carried row after the total's caption, up to the next caption
-            const qsizetype at = row.indexOf(t.caption + QStringLiteral(" :"));
-            QString inRow = at < 0 ? QString() : row.mid(at + t.caption.size());
-            const qsizetype next = inRow.indexOf(QStringLiteral("Total "));
-            if (next >= 0)
-                inRow = inRow.left(next);
-            const bool isCarried = at >= 0;
-            for (int item = 1; item <= last; ++item) {
-                const QString amount = QStringLiteral("550.000 %1").arg(QString::fromLatin1(kUnits[item - 1]));
-                if (isCarried) {
-                    EXPECT_TRUE(inRow.contains(amount)) << t.caption.toStdString() << ": " << amount.toStdString()
-                                                        << " not in the carried row " << row.toStdString();
-                } else {
-                    EXPECT_TRUE(foot.contains(amount + QLatin1Char('\n')))
-                        << t.caption.toStdString() << ": " << amount.toStdString() << " neither on the page nor "
-                        << "carried";
+    QStringList latin;
+    for (const char* u : kUnits)
+        latin << QString::fromLatin1(u);
+    const struct Units {
+        QStringList units;
+        double amount;
+        QString printed;  // the amount as printed
+        QVector<int> sizes;
+    } sets[] = {{latin, 550, QStringLiteral("550.000"), {8, 9, 10, 11, 12, 13, 14}},
+                {QStringLiteral(u"ชิ้น คู่ ม้วน ตั้ง กิ่ง ปี้ ลิ้น ผื่น ปั้น ซี่ ที่ ถั่ว").split(u' '),
+                 9999999.999,
+                 QStringLiteral("9,999,999.999"),
+                 {8, 11, 14}}};
+    for (const Units& set : sets)
+        for (const int paper : {1, 2, 3})
+            for (const int points : set.sizes) {
+                SCOPED_TRACE(testing::Message() << set.units.first().toStdString() << ", paper layout " << paper << ", "
+                                                << points << " pt");
+                for (int item = 1; item <= 12; ++item)
+                    x().Execute(
+                        QStringLiteral("update ddec set qty=?, qty_u=?, invqty=?, invqty_u=? where refno=? and item=?"),
+                        {set.amount, set.units[item - 1], set.amount, set.units[item - 1], kRef, item});
+                UsePaperLayout(paper);
+                setting("FONTSIZE", QString::number(points));
+                DeclarationPdfResult r;
+                const platform::PageDocument doc =
+                    save(QStringLiteral("units-%1-%2-%3").arg(set.amount).arg(paper).arg(points), r);
+                ASSERT_TRUE(r.ok);
+                const QStringList carried = CarriedRows(doc);
+                int pagesChecked = 0;
+                for (int page = 1; page <= doc.pageCount(); ++page) {
+                    // under the goods: page 1's totals begin higher on the pre-printed sheet
+                    const double footTop = page == 1 ? 24.3 : 24.5;
+                    const QVector<PageText> captions = PageTextsStarting(doc, QStringLiteral("Total QTY."), page);
+                    if (std::none_of(captions.begin(), captions.end(),
+                                     [&](const PageText& t) { return t.y > footTop; }))
+                        continue;
+                    ++pagesChecked;
+                    const int last = lastItemOf(page, 12);
+                    SCOPED_TRACE(testing::Message() << "page " << page << ", items 1-" << last);
+                    // the quantities left of the weights' column, the invoice quantities in it
+                    constexpr double kColumnLeft = 9.6;
+                    QString footLeft, footRight;
+                    for (const PageText& t : PageTexts(doc, page))
+                        if (t.y > footTop)
+                            (t.x < kColumnLeft ? footLeft : footRight) += t.text + QLatin1Char('\n');
+                    QString row;
+                    for (const QString& c : carried)
+                        if (c.startsWith(QStringLiteral(u"รายการที่ 1-%1 :").arg(last)))
+                            row += c;
+                    const QString read[] = {Extracted(QStringLiteral("pdftotext"), r.path, page),
+                                            Extracted(QStringLiteral("mutool"), r.path, page)};
+                    for (const QString& caption : {QStringLiteral("Total QTY."), QStringLiteral("Total Inv. QTY.")}) {
+                        // the part of the carried row after the total's caption, up to the next caption
+                        const qsizetype at = row.indexOf(caption + QStringLiteral(" :"));
+                        QString inRow = at < 0 ? QString() : row.mid(at + caption.size());
+                        const qsizetype next = inRow.indexOf(QStringLiteral("Total "));
+                        if (next >= 0)
+                            inRow = inRow.left(next);
+                        // carried: the note in the list's place
+                        const QString& foot = caption == QStringLiteral("Total QTY.") ? footLeft : footRight;
+                        const bool isCarried = foot.contains(kColumnNote + QLatin1Char('\n'));
+                        for (int item = 1; item <= last; ++item) {
+                            const QString amount = set.printed + QLatin1Char(' ') + set.units[item - 1];
+                            if (isCarried) {
+                                EXPECT_TRUE(inRow.contains(amount))
+                                    << caption.toStdString() << ": " << amount.toStdString()
+                                    << " not in the carried row " << row.toStdString();
+                                continue;
+                            }
+                            EXPECT_TRUE(foot.contains(amount + QLatin1Char('\n')))
+                                << caption.toStdString() << ": " << amount.toStdString() << " neither on the page nor "
+                                << "carried";
+                            for (const QString& text : read)
+                                EXPECT_TRUE(text.contains(amount))
+                                    << caption.toStdString() << ": " << amount.toStdString() << " not read back whole";
+                        }
+                        if (isCarried) {
+                            EXPECT_TRUE(Named(r, page, caption)) << r.warnings.join(u'\n').toStdString();
+                        }
+                    }
+                    // the captions read back whole
+                    for (const PageText& t : PageTextsStarting(doc, QStringLiteral("Total "), page))
+                        if (t.y > footTop && !t.text.startsWith(QStringLiteral("Total Fri.")))
+                            for (const QString& text : read)
+                                EXPECT_TRUE(text.contains(t.text.trimmed())) << t.text.toStdString() << " split";
+                    // the lines of the quantities and the invoice quantities, their captions and the note
+                    // left in their place, at the foot
+                    const QRegularExpression unit(QLatin1Char('^') + QRegularExpression::escape(set.printed)
+                                                  + QStringLiteral(" \\S+$"));
+                    const auto ours = [&](const QString& t) {
+                        return unit.match(t.trimmed()).hasMatch() || t == kColumnNote
+                               || t.startsWith(QStringLiteral("Total QTY."))
+                               || t.startsWith(QStringLiteral("Total Inv. QTY."));
+                    };
+                    // every page's marks as drawn
+                    CollisionOptions options;
+                    options.drawnMarks = true;
+                    if (paper == 1)
+                        options.marginCm = 0.1;  // the pre-printed sheet is printed to its paper's edge
+                    QVector<PageCollision> atFoot;
+                    for (const PageCollision& k : PageCollisions(doc, page, options))
+                        if ((ours(k.text) && k.textCm.top() > footTop) || (ours(k.other) && k.otherCm.top() > footTop))
+                            atFoot << k;
+                    EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
                 }
+                // the customs layout prints no weights or quantities at the foot
+                if (paper != 3)
+                    EXPECT_GE(pagesChecked, 3);
             }
-            if (isCarried) {
-                EXPECT_TRUE(Named(r, page, t.caption)) << r.warnings.join(u'\n').toStdString();
-            }
-        }
-        // the lines of the totals, their captions and the note left in their place, at the foot
-        static const QRegularExpression unit(QStringLiteral("^550\\.000 [A-Z0-9]+$"));
-        const auto ours = [](const QString& t) {
-            return unit.match(t.trimmed()).hasMatch() || t == kColumnNote || t.startsWith(QStringLiteral("Total "));
-        };
-        QVector<PageCollision> atFoot;
-        for (const PageCollision& k : PageCollisions(doc, page))
-            if ((ours(k.text) && k.textCm.top() > 24.5) || (ours(k.other) && k.otherCm.top() > 24.5))
-                atFoot << k;
-        EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
-    }
-    EXPECT_GE(pagesChecked, 2);
 }
 
 // The amended page 1 with its lines 1 to 1, 12 or 60 accepted short, on the A4 and the
@@ -235,6 +304,34 @@ TEST_F(TotalsListsTest, TheChargesLinesRowsKeepApart)
         }
     }
     EXPECT_GE(broken, 1) << "no page broke its charges line in rows";
+}
+
+// Page 1 on A4 from 8 to 10 points: the gross and net weights' captions and values on the row
+// under the rule over them keep their ink as drawn (the rule's pen included) 0.3 mm from it.
+TEST_F(TotalsListsTest, TheWeightsRowKeepsClearOfTheRuleOverIt)
+{
+    UsePaperLayout(2);
+    for (const int points : {8, 9, 10}) {
+        SCOPED_TRACE(testing::Message() << points << " pt");
+        setting("FONTSIZE", QString::number(points));
+        DeclarationPdfResult r;
+        const platform::PageDocument doc = save(QStringLiteral("weights-row-%1").arg(points), r);
+        ASSERT_TRUE(r.ok);
+        double rule = 0, pen = 0;
+        for (const platform::LineOp& l : PageLines(doc, 1))
+            if (std::abs(l.y1Cm - l.y2Cm) < 1e-6 && l.x1Cm < 4.6 && l.x2Cm > 13.8 && l.y1Cm > 25 && l.y1Cm < 25.9)
+                rule = l.y1Cm, pen = l.pen.widthCm;
+        ASSERT_GT(rule, 0) << "no rule over the weights";
+        int checked = 0;
+        for (const InkedText& t : InkedTexts(doc.pages[0], true)) {
+            if (t.cm.top() < rule || t.cm.top() > rule + 0.3 || t.cm.left() < 4 || t.cm.right() > 14)
+                continue;
+            ++checked;
+            EXPECT_GE(t.cm.top() - (rule + pen / 2), kApartCm - 1e-9)
+                << "\"" << t.text.toStdString() << "\" begins at " << t.cm.top() << " cm, the rule at " << rule;
+        }
+        EXPECT_GE(checked, 4);
+    }
 }
 
 // The text pdftotext reads back from one page of a PDF, line by line.
