@@ -213,6 +213,9 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
 // shown (what it does, applied and taken back).
 std::optional<Settlement> PlaceFrom(platform::Connection& own, const QString& transno, const Settlement& before,
                                     const Answer& shown, int to);
+// The settlement PlaceFrom leaves, worked out from `before` alone (the whole declaration as Settle
+// gives it) and written nowhere: what the word would leave, for the question that shows it.
+std::optional<Settlement> Placed(const Settlement& before, const Answer& shown, int to);
 
 // A document as the user knows it: "ข้อมูลที่ส่งไปเมื่อ" and the moment it was handed over.
 QString Described(const Document& doc);
