@@ -337,7 +337,7 @@ struct WordApplied {
     bool told = false;                        // an answer told, or an acceptance found, moved the status
     int written = 0;                          // the document whose figures stand written back (0: none)
     bool filesAnew = false;                   // the amended declaration's PDF and the copy are made anew
-    QVector<int> answered;                    // the documents that hold an answer after it
+    QSet<int> answered;                       // the documents that hold an answer after it
     bool stillHeld = false;                   // an answer is still held among documents
     QVector<SentDocuments::Document> docs;    // the declaration's documents
 };
@@ -480,18 +480,33 @@ std::optional<WordApplied> wordOutcome(Asked& q, const SentDocuments::Answer& sh
         if (written > 0)
             applied.written = written;
     }
+    // The answer standing on each document (AnswerRule::Assignment::standingOn), the groups gone
+    // through once.
+    QHash<int, int> standing;
+    for (const AnswerRule::Group& g : std::as_const(settled.assignment.groups))
+        standing.insert(g.doc(), g.standing);
     for (const SentDocuments::Document& doc : std::as_const(settled.docs))
-        if (settled.assignment.standingOn(doc.seq) >= 0)
+        if ((doc.seq != 0 ? standing.value(doc.seq, -1) : settled.assignment.standingOn(0)) >= 0)
             applied.answered << doc.seq;
     applied.stillHeld = settled.assignment.heldGroup >= 0;
     applied.docs = std::move(settled.docs);
     return applied;
 }
 
+// The documents the answer shown may be of, each named as the user knows it (SentDocuments::Described).
+QStringList namedOf(const SentDocuments::Answer& shown)
+{
+    QStringList named;
+    for (const SentDocuments::Document& doc : shown.awaiting)
+        named << SentDocuments::Described(doc);
+    return named;
+}
+
 // What the word told in lines (WordFollows): `w` what it leaves, `now` the status before it and
-// `writtenBefore` the figures written back before it.
+// `writtenBefore` the figures written back before it; `named`: the documents of the answer shown
+// named (namedOf).
 QStringList followsOf(const std::optional<WordApplied>& w, const std::optional<shortdecl::Status>& now,
-                      int writtenBefore, const SentDocuments::Answer& shown, int to)
+                      int writtenBefore, const SentDocuments::Answer& shown, int to, const QStringList& named)
 {
     QStringList lines;
     if (!w)
@@ -535,12 +550,13 @@ QStringList followsOf(const std::optional<WordApplied>& w, const std::optional<s
                           SentDocuments::Described(docOf(w->written)));
     }
     // The other documents the answer may be of: each holds an answer of its own, or still awaits one.
-    for (const SentDocuments::Document& doc : shown.awaiting) {
-        if (doc.seq == to)
+    for (qsizetype i = 0; i < shown.awaiting.size(); ++i) {
+        const int seq = shown.awaiting.at(i).seq;
+        if (seq == to)
             continue;
-        lines << (w->answered.contains(doc.seq) ? QStringLiteral(u"ผลเดิมของ%1 ยังคงเป็นผลของข้อมูลนั้น")
-                                                : QStringLiteral(u"%1 ยังรอผลของตัวเองจากกรมศุลฯ"))
-                     .arg(SentDocuments::Described(doc));
+        lines << (w->answered.contains(seq) ? QStringLiteral(u"ผลเดิมของ%1 ยังคงเป็นผลของข้อมูลนั้น")
+                                            : QStringLiteral(u"%1 ยังรอผลของตัวเองจากกรมศุลฯ"))
+                     .arg(named.at(i));
     }
     if (w->stillHeld)
         lines << QStringLiteral(u"ยังมีผลของกรมศุลฯ ที่ไม่ทราบว่าเป็นของข้อมูลใด ให้เลือกต่อในรายการนี้");
@@ -554,7 +570,7 @@ QStringList WordFollows(platform::Connection& own, const QString& transno, const
 {
     Asked q = asked(own, transno);
     return followsOf(wordOutcome(q, shown, to), shortdecl::FromLetter(q.status.value_or(QString())), q.settled.written,
-                     shown, to);
+                     shown, to, namedOf(shown));
 }
 
 QStringList WordFollowsApplied(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown,
@@ -570,7 +586,7 @@ QStringList WordFollowsApplied(platform::Connection& own, const QString& transno
         writtenBefore = before.written;
         w = applyWord(own, transno, shown, to, QString(), &before);
     }
-    return followsOf(w, now, writtenBefore, shown, to);
+    return followsOf(w, now, writtenBefore, shown, to, namedOf(shown));
 }
 
 QVector<Choice> Choices(platform::Connection& own, const Row& row)
@@ -585,14 +601,15 @@ QVector<Choice> Choices(platform::Connection& own, const Row& row)
     // The declaration read once for every choice, each choice's word worked out from it.
     Asked q = asked(own, row.transno);
     const std::optional<shortdecl::Status> now = shortdecl::FromLetter(q.status.value_or(QString()));
+    const QStringList named = namedOf(*row.held);
     for (int i = 0; i < row.held->awaiting.size(); ++i) {
         Choice choice;
         choice.doc = row.held->awaiting.at(i);
         choice.figures = figures.at(i).lines();
         if (choice.figures.isEmpty())
             choice.figures << QStringLiteral(u"ไม่ได้เก็บตัวเลขไว้");
-        choice.follows =
-            followsOf(wordOutcome(q, *row.held, choice.doc.seq), now, q.settled.written, *row.held, choice.doc.seq);
+        choice.follows = followsOf(wordOutcome(q, *row.held, choice.doc.seq), now, q.settled.written, *row.held,
+                                   choice.doc.seq, named);
         choices << choice;
     }
     return choices;
@@ -611,8 +628,9 @@ QString PlaceQuestion(platform::Connection& own, const Row& row)
         return question;
     Asked q = asked(own, row.transno);
     const std::optional<shortdecl::Status> now = shortdecl::FromLetter(q.status.value_or(QString()));
+    const QStringList named = namedOf(*row.held);
     const auto follows = [&](const SentDocuments::Document& doc) {
-        return followsOf(wordOutcome(q, *row.held, doc.seq), now, q.settled.written, *row.held, doc.seq)
+        return followsOf(wordOutcome(q, *row.held, doc.seq), now, q.settled.written, *row.held, doc.seq, named)
             .join(QStringLiteral(u" / "));
     };
     return question + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด Yes : ") + follows(row.held->awaiting.last())
