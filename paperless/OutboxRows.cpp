@@ -554,9 +554,10 @@ QStringList followsOf(const std::optional<WordApplied>& w, const std::optional<s
         const int seq = shown.awaiting.at(i).seq;
         if (seq == to)
             continue;
-        lines << (w->answered.contains(seq) ? QStringLiteral(u"ผลเดิมของ%1 ยังคงเป็นผลของข้อมูลนั้น")
-                                            : QStringLiteral(u"%1 ยังรอผลของตัวเองจากกรมศุลฯ"))
-                     .arg(named.at(i));
+        // One line for each document of each choice: put together, not formatted.
+        lines << (w->answered.contains(seq)
+                      ? QStringLiteral(u"ผลเดิมของ") + named.at(i) + QStringLiteral(u" ยังคงเป็นผลของข้อมูลนั้น")
+                      : named.at(i) + QStringLiteral(u" ยังรอผลของตัวเองจากกรมศุลฯ"));
     }
     if (w->stillHeld)
         lines << QStringLiteral(u"ยังมีผลของกรมศุลฯ ที่ไม่ทราบว่าเป็นของข้อมูลใด ให้เลือกต่อในรายการนี้");
