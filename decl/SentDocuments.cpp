@@ -1607,6 +1607,12 @@ QString Figure(const QVariant& v)
     if (number)
         return QString::number(d, 'g', 15);
     const QString text = v.toString().trimmed();
+    // A text that begins with a Latin letter no number begins with (as "nan" and "inf" do) is none:
+    // a unit's code is not parsed.
+    const char16_t first = text.isEmpty() ? u'0' : text.front().unicode();
+    if (((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z'))
+        && !QStringView(u"iInN").contains(QChar(first)))
+        return text;
     const double parsed = text.toDouble(&number);
     return number ? QString::number(parsed, 'g', 15) : text;
 }

@@ -1175,12 +1175,26 @@ TEST_F(SentDocumentsTest, AFigureIsItsNumberAsFifteenDigitsWriteIt)
         {QVariant(0.1 + 0.2), "0.3"},
         {QVariant(QStringLiteral(" 400.0 ")), "400"},
         {QVariant(QStringLiteral(" CT ")), "CT"},
+        {QVariant(QStringLiteral("KGM")), "KGM"},
+        {QVariant(QStringLiteral("e5")), "e5"},
+        {QVariant(QStringLiteral(" nan")), "nan"},
+        {QVariant(QStringLiteral("Inf")), "inf"},
+        {QVariant(QStringLiteral("-inf")), "-inf"},
+        {QVariant(QStringLiteral(".5")), "0.5"},
+        {QVariant(QStringLiteral("+7")), "7"},
         {QVariant(), ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SentDocuments::Figure(c.value), QString::fromLatin1(c.figure)) << c.value.toString().toStdString();
         if (c.value.typeId() == QMetaType::Double || c.value.typeId() == QMetaType::LongLong)
             EXPECT_EQ(SentDocuments::Figure(c.value), QString::number(c.value.toDouble(), 'g', 15));
+        // A text is a number where QString reads it as one, else itself.
+        if (c.value.typeId() == QMetaType::QString) {
+            const QString text = c.value.toString().trimmed();
+            bool number = false;
+            const double read = text.toDouble(&number);
+            EXPECT_EQ(SentDocuments::Figure(c.value), number ? QString::number(read, 'g', 15) : text);
+        }
     }
 }
 
