@@ -20,6 +20,7 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace SentDocuments {
 namespace {
@@ -890,8 +891,21 @@ QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, c
     return all;
 }
 
+namespace {
+
+// The zone read once while a OneZone lives.
+thread_local const QByteArray* tZone = nullptr;
+
+}  // namespace
+
+OneZone::OneZone() : mZone(ZoneKey()), mOuter(std::exchange(tZone, &mZone)) {}
+
+OneZone::~OneZone() { tZone = mOuter; }
+
 QByteArray ZoneKey()
 {
+    if (tZone)
+        return *tZone;
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     out << QTimeZone::systemTimeZoneId() << qgetenv("TZ");

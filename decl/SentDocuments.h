@@ -178,6 +178,19 @@ QByteArray RowsKey(const Rows& rows);
 // The workstation's zone, which the stamps naming no offset from UTC are read in, as bytes: rows
 // settle alike under one zone only.
 QByteArray ZoneKey();
+// While one lives, ZoneKey reads the workstation's zone once (on this thread): for many settlements
+// worked out at one moment, as the choices of one question are.
+class OneZone {
+public:
+    OneZone();
+    ~OneZone();
+    OneZone(const OneZone&) = delete;
+    OneZone& operator=(const OneZone&) = delete;
+
+private:
+    QByteArray mZone;
+    const QByteArray* mOuter;
+};
 // The rule's assignment of a whole settlement's answers but the last, over its documents: what the
 // answers before the last left. Made once for the same documents and answers (and zone): a
 // settlement that weighed them, or an earlier call, gave it.

@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QSet>
+#include <QStringBuilder>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -556,8 +557,8 @@ QStringList followsOf(const std::optional<WordApplied>& w, const std::optional<s
             continue;
         // One line for each document of each choice: put together, not formatted.
         lines << (w->answered.contains(seq)
-                      ? QStringLiteral(u"ผลเดิมของ") + named.at(i) + QStringLiteral(u" ยังคงเป็นผลของข้อมูลนั้น")
-                      : named.at(i) + QStringLiteral(u" ยังรอผลของตัวเองจากกรมศุลฯ"));
+                      ? QString(QStringLiteral(u"ผลเดิมของ") % named.at(i) % QStringLiteral(u" ยังคงเป็นผลของข้อมูลนั้น"))
+                      : QString(named.at(i) % QStringLiteral(u" ยังรอผลของตัวเองจากกรมศุลฯ")));
     }
     if (w->stillHeld)
         lines << QStringLiteral(u"ยังมีผลของกรมศุลฯ ที่ไม่ทราบว่าเป็นของข้อมูลใด ให้เลือกต่อในรายการนี้");
@@ -599,7 +600,9 @@ QVector<Choice> Choices(platform::Connection& own, const Row& row)
     for (const SentDocuments::Document& doc : row.held->awaiting)
         seqs << (doc.unkept ? -1 : doc.seq);
     const QVector<SentDocuments::Apart> figures = SentDocuments::FiguresApart(own, row.transno, seqs);
-    // The declaration read once for every choice, each choice's word worked out from it.
+    // The declaration read once for every choice, each choice's word worked out from it (the
+    // workstation's zone read once).
+    const SentDocuments::OneZone zone;
     Asked q = asked(own, row.transno);
     const std::optional<shortdecl::Status> now = shortdecl::FromLetter(q.status.value_or(QString()));
     const QStringList named = namedOf(*row.held);
@@ -627,6 +630,7 @@ QString PlaceQuestion(platform::Connection& own, const Row& row)
     const QString question = shortdecl::HandOver::PlaceQuestion(row.transno, *row.held);
     if (row.held->awaiting.size() != 2)
         return question;
+    const SentDocuments::OneZone zone;
     Asked q = asked(own, row.transno);
     const std::optional<shortdecl::Status> now = shortdecl::FromLetter(q.status.value_or(QString()));
     const QStringList named = namedOf(*row.held);
