@@ -1,10 +1,12 @@
 #include "decl/AnswerRule.h"
 
+#include <QHash>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace AnswerRule {
@@ -82,11 +84,19 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     QVector<int> own;                      // the groups with a document of their own
     QVector<int> host(groups.size(), -1);  // the group a further answer goes with
     QVector<int> lo, hi;
+    // Each group's bound as a document index, and its first answer, found once.
+    QVector<int> boundAt(groups.size()), firstAnswer(groups.size());
+    for (int i = 0; i < groups.size(); ++i) {
+        boundAt[i] = indexOf(groups.at(i).bound);
+        const QVector<int>& answers = groups.at(i).group.answers;
+        firstAnswer[i] =
+            answers.isEmpty() ? std::numeric_limits<int>::max() : *std::min_element(answers.begin(), answers.end());
+    }
     // Customs answers the documents in order: a group is of no later document than those after it
     // may be of.
     QVector<int> highestOf(groups.size());
     for (int i = int(groups.size()) - 1; i >= 0; --i) {
-        highestOf[i] = std::min(indexOf(groups.at(i).bound), n - 1);
+        highestOf[i] = std::min(boundAt.at(i), n - 1);
         if (i + 1 < groups.size())
             highestOf[i] = std::min(highestOf.at(i), highestOf.at(i + 1));
     }
@@ -94,13 +104,25 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     // rejection going with the document of the group before it, an acceptance among that document's
     // answers), the group `w` bound to the document index `at` where w >= 0 (-1: that place fits no
     // order). A document rejected again, or accepted after its rejection, is as customs may answer.
-    const auto furtherAmong = [&](const QVector<bool>& in, int w, int at) {
-        QVector<int> highest(groups.size());
+    // The groups `in`, with the highest document index each may be of among them, and their
+    // further answers without a bound word (furtherAmong(.., -1, -1)), counted once.
+    struct Among {
+        QVector<bool> in;
+        QVector<int> highest;
+        std::optional<int> further;
+    };
+    const auto amongOf = [&](QVector<bool> in) {
+        Among among{std::move(in), QVector<int>(groups.size()), std::nullopt};
         for (int j = int(groups.size()) - 1, low = n - 1; j >= 0; --j) {
-            if (in.at(j))
-                low = std::min(low, indexOf(groups.at(j).bound));
-            highest[j] = low;
+            if (among.in.at(j))
+                low = std::min(low, boundAt.at(j));
+            among.highest[j] = low;
         }
+        return among;
+    };
+    const auto furtherAmong = [&](const Among& among, int w, int at) {
+        const QVector<bool>& in = among.in;
+        const QVector<int>& highest = among.highest;
         int count = 0, next = 0;
         bool accepted = false;  // the document of the group before has an acceptance
         const auto further = [&](int j) {
@@ -129,29 +151,41 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         }
         return count;
     };
+    const auto furtherOf = [&](Among& among) {
+        if (!among.further)
+            among.further = furtherAmong(among, -1, -1);
+        return *among.further;
+    };
     // Whether customs' answers read after the user's word of the group `w` (for the document index
     // `at`) leave it no place: where the place the answers read before it give the word leaves no
     // document accepted and then rejected, and the later ones make one so (a later rejection left no
     // document of its own but one accepted before it). A word given once those answers were read
     // says what the user knows of them, and stands.
+    std::optional<Among> all;
+    QHash<int, Among> readBefore;  // by the answers read when a word was given: the groups read before
     const auto contradicted = [&](int w, int at) {
         const int read = groups.at(w).wordRead;
         if (read <= 0)
             return false;
-        QVector<bool> all(groups.size(), true), before(groups.size(), false);
         bool later = false;
-        for (int j = 0; j < groups.size(); ++j) {
-            for (const int a : groups.at(j).group.answers)
-                before[j] = before.at(j) || a < read;
-            later = later || !before.at(j);
-        }
+        for (int j = 0; j < groups.size() && !later; ++j)
+            later = firstAnswer.at(j) >= read;
         if (!later)
             return false;
-        const int withAll = furtherAmong(all, w, at);
-        const int withBefore = furtherAmong(before, w, at);
+        if (!all)
+            all = amongOf(QVector<bool>(groups.size(), true));
+        auto before = readBefore.find(read);
+        if (before == readBefore.end()) {
+            QVector<bool> in(groups.size());
+            for (int j = 0; j < groups.size(); ++j)
+                in[j] = firstAnswer.at(j) < read;
+            before = readBefore.insert(read, amongOf(std::move(in)));
+        }
+        const int withAll = furtherAmong(*all, w, at);
+        const int withBefore = furtherAmong(*before, w, at);
         if (withAll < 0 || withBefore < 0)
             return false;
-        return withAll - furtherAmong(all, -1, -1) > withBefore - furtherAmong(before, -1, -1);
+        return withAll - furtherOf(*all) > withBefore - furtherOf(*before);
     };
     // The user's word binds its answer's place: a group with a word takes that document, as its own
     // or, where the group before it has it, as a further answer of it; a word no document here
@@ -460,6 +494,22 @@ struct Span {
     qint64 to = std::numeric_limits<qint64>::max();
 };
 
+// The local midnights of the days answers name, by their Julian day, worked out once in one weighing
+// (Assign: the zone stays as it is within it; none outside one).
+thread_local QHash<qint64, qint64>* tMidnights = nullptr;
+
+qint64 midnightOf(const QDate& day)
+{
+    if (!tMidnights)
+        return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+    const auto known = tMidnights->constFind(day.toJulianDay());
+    if (known != tMidnights->constEnd())
+        return *known;
+    const qint64 at = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+    tMidnights->insert(day.toJulianDay(), at);
+    return at;
+}
+
 Span spanOf(const Answer& a)
 {
     Span s;
@@ -469,8 +519,8 @@ Span spanOf(const Answer& a)
         s.from = a.minute.toMSecsSinceEpoch();
         s.to = s.from + 59999;
     } else if (a.day.isValid()) {
-        s.from = QDateTime(a.day, QTime(0, 0)).toMSecsSinceEpoch();
-        s.to = QDateTime(a.day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - 1;
+        s.from = midnightOf(a.day);
+        s.to = midnightOf(a.day.addDays(1)) - 1;
     }
     return s;
 }
@@ -1202,6 +1252,12 @@ Assignment assignWeighed(const QVector<Doc>& docs, QVector<Answer> answers)
 
 Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers, Weighing* weighing)
 {
+    // The days' midnights worked out once for the whole weighing.
+    QHash<qint64, qint64> midnights;
+    struct Scope {
+        QHash<qint64, qint64>* outer;
+        ~Scope() { tMidnights = outer; }
+    } scope{std::exchange(tMidnights, &midnights)};
     Weighing* const outer = std::exchange(tWeighing, weighing);
     Assignment result = assignWeighed(docs, answers);
     tWeighing = outer;

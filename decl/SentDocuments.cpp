@@ -20,6 +20,7 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace SentDocuments {
 namespace {
@@ -902,8 +903,21 @@ QHash<QString, Rows> ReadRows(platform::Connection& own, const QString& where, c
     return all;
 }
 
+namespace {
+
+// The zone read once while a OneZone lives.
+thread_local const QByteArray* tZone = nullptr;
+
+}  // namespace
+
+OneZone::OneZone() : mZone(ZoneKey()), mOuter(std::exchange(tZone, &mZone)) {}
+
+OneZone::~OneZone() { tZone = mOuter; }
+
 QByteArray ZoneKey()
 {
+    if (tZone)
+        return *tZone;
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     out << QTimeZone::systemTimeZoneId() << qgetenv("TZ");
@@ -1309,6 +1323,36 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
     return PlaceFrom(own, transno, Settle(own, transno), shown, to).has_value();
 }
 
+namespace {
+
+// The settlement the word on the held group `k` leaves (`lastRead`: the last answer read when it is
+// given), weighed from the rows read but for the word (which answer may be another delivered again
+// does not follow from the words), as Settle would weigh them read with it.
+Settlement withWord(const Settlement& s, int k, int to, int lastRead)
+{
+    Settlement after;
+    after.docs = s.docs;
+    after.answers = s.answers;
+    after.ruleDocs = s.ruleDocs;
+    after.ruleAnswers = s.ruleAnswers;
+    after.restKept = s.restKept;
+    // As Settle reads the word back: given when the answers up to the last number were read.
+    const int readBefore = lastRead > 0 ? int(std::count_if(s.answers.begin(), s.answers.end(),
+                                                            [lastRead](const Evidence& e) { return e.no <= lastRead; }))
+                                        : 0;
+    for (const int a : s.assignment.groups.at(k).answers) {
+        after.answers[a].word = to;
+        after.ruleAnswers[a].word = to;
+        after.answers[a].wordRead = lastRead;
+        after.ruleAnswers[a].wordRead = readBefore;
+    }
+    after.written = s.written;
+    weigh(after, appliedOf(after));
+    return after;
+}
+
+}  // namespace
+
 std::optional<Settlement> PlaceFrom(platform::Connection& own, const QString& transno, const Settlement& s,
                                     const Answer& shown, int to)
 {
@@ -1320,29 +1364,18 @@ std::optional<Settlement> PlaceFrom(platform::Connection& own, const QString& tr
     // declaration's answers not at rest: the reading that held it kept no rest of them (Store), so
     // the word has none to drop. Answers with a word are weighed whole.
     const WordBefore before = wordBefore(own, transno, s);
-    Settlement after;
-    after.docs = s.docs;
-    after.answers = s.answers;
-    after.ruleDocs = s.ruleDocs;
-    after.ruleAnswers = s.ruleAnswers;
-    after.restKept = s.restKept;
-    for (const int a : s.assignment.groups.at(k).answers) {
+    for (const int a : s.assignment.groups.at(k).answers)
         writeWord(own, transno, s.answers.at(a).no, to, before);
-        after.answers[a].word = to;
-        after.ruleAnswers[a].word = to;
-        // As Settle reads the word back: given when the answers up to the last number were read.
-        const int lastRead = before.lastRead.toInt();
-        after.answers[a].wordRead = lastRead;
-        after.ruleAnswers[a].wordRead =
-            lastRead > 0 ? int(std::count_if(s.answers.begin(), s.answers.end(),
-                                             [lastRead](const Evidence& e) { return e.no <= lastRead; }))
-                         : 0;
-    }
-    // The rows are those read but for the word (which answer may be another delivered again does
-    // not follow from the words): weighed again as Settle would weigh them read now.
-    after.written = s.written;
-    weigh(after, appliedOf(after));
-    return after;
+    return withWord(s, k, to, before.lastRead.toInt());
+}
+
+std::optional<Settlement> Placed(const Settlement& s, const Answer& shown, int to)
+{
+    const int k = shownGroup(s, shown);
+    if (k < 0 || !s.assignment.groups.at(k).docs.contains(to))
+        return std::nullopt;
+    // The answers in the order of their numbers: the last read is the last one.
+    return withWord(s, k, to, s.answers.isEmpty() ? 0 : s.answers.last().no);
 }
 
 QString Described(const Document& doc)
@@ -1600,6 +1633,12 @@ QString Figure(const QVariant& v)
     if (number)
         return QString::number(d, 'g', 15);
     const QString text = v.toString().trimmed();
+    // A text that begins with a Latin letter no number begins with (as "nan" and "inf" do) is none:
+    // a unit's code is not parsed.
+    const char16_t first = text.isEmpty() ? u'0' : text.front().unicode();
+    if (((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z'))
+        && !QStringView(u"iInN").contains(QChar(first)))
+        return text;
     const double parsed = text.toDouble(&number);
     return number ? QString::number(parsed, 'g', 15) : text;
 }

@@ -178,6 +178,19 @@ QByteArray RowsKey(const Rows& rows);
 // The workstation's zone, which the stamps naming no offset from UTC are read in, as bytes: rows
 // settle alike under one zone only.
 QByteArray ZoneKey();
+// While one lives, ZoneKey reads the workstation's zone once (on this thread): for many settlements
+// worked out at one moment, as the choices of one question are.
+class OneZone {
+public:
+    OneZone();
+    ~OneZone();
+    OneZone(const OneZone&) = delete;
+    OneZone& operator=(const OneZone&) = delete;
+
+private:
+    QByteArray mZone;
+    const QByteArray* mOuter;
+};
 // The rule's assignment of a whole settlement's answers but the last, over its documents: what the
 // answers before the last left. Made once for the same documents and answers (and zone): a
 // settlement that weighed them, or an earlier call, gave it.
@@ -213,6 +226,9 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
 // shown (what it does, applied and taken back).
 std::optional<Settlement> PlaceFrom(platform::Connection& own, const QString& transno, const Settlement& before,
                                     const Answer& shown, int to);
+// The settlement PlaceFrom leaves, worked out from `before` alone (the whole declaration as Settle
+// gives it) and written nowhere: what the word would leave, for the question that shows it.
+std::optional<Settlement> Placed(const Settlement& before, const Answer& shown, int to);
 
 // A document as the user knows it: "ข้อมูลที่ส่งไปเมื่อ" and the moment it was handed over.
 QString Described(const Document& doc);

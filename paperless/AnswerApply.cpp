@@ -175,17 +175,43 @@ bool acceptedAndAnswered(const SentDocuments::Settlement& s)
                        [&](const AnswerRule::Doc& d) { return d.doubtful || a.standingOn(d.seq) >= 0; });
 }
 
-// The answers a settlement tells now settled told without an activity row, the status left as it
-// stands.
-void settledUntold(platform::Connection& own, const QString& transno, SentDocuments::Settlement& s)
+// The answers a settlement tells now taken as told without an activity row, the status left as it
+// stands (in memory only).
+void untold(SentDocuments::Settlement& s)
 {
-    for (const int a : std::as_const(s.changes.tell)) {
-        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=1 where TRANSNO=? and ANSWERNO=?"),
-                    {transno, s.answers.at(a).no});
+    for (const int a : std::as_const(s.changes.tell))
         s.answers[a].told = true;
-    }
     s.changes.accepted.reset();
     s.changes.tell.clear();
+}
+
+// The same, settled in the own database.
+void settledUntold(platform::Connection& own, const QString& transno, SentDocuments::Settlement& s)
+{
+    for (const int a : std::as_const(s.changes.tell))
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=1 where TRANSNO=? and ANSWERNO=?"),
+                    {transno, s.answers.at(a).no});
+    untold(s);
+}
+
+// What the status answer told now (an acceptance standing or told) does to a declaration the user
+// queued again (`queued`: it stands in the Outbox) after the document that answer is of went, unless
+// that document is still handed over (`handedOver`, by its file name: in the out folder, taken
+// without a log line; asked only of a declaration queued).
+enum class QueuedAgain { No, Accepted, RejectionKept };
+
+QueuedAgain queuedAgainOf(const SentDocuments::Settlement& s, bool queued,
+                          const std::function<bool(const QString& fileName)>& handedOver)
+{
+    if (!queued)
+        return QueuedAgain::No;
+    const int seq = s.assignment.groups.at(s.assignment.statusGroup).doc();
+    const SentDocuments::Document doc = s.doc(seq);
+    if (handedOver(doc.fileName))
+        return QueuedAgain::No;
+    if (*s.changes.accepted)
+        return QueuedAgain::Accepted;
+    return doc.state != SentDocuments::ReleasedLetter() ? QueuedAgain::RejectionKept : QueuedAgain::No;
 }
 
 }  // namespace
@@ -210,21 +236,17 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
             own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {transno});
         const bool queued =
             !hdr.IsEOF() && MyFunc::dfStr(hdr.Field(0)).trimmed() == shortdecl::ToLetter(shortdecl::Status::Outbox);
-        // Queued again by the user after its document went, unless that document is still handed
-        // over (in the out folder, taken without a log line).
-        const int seq = settlement.assignment.groups.at(settlement.assignment.statusGroup).doc();
-        const SentDocuments::Document doc = settlement.doc(seq);
-        const bool again =
-            queued
-            && own.Query(QStringLiteral("select TRANSNO from SEND_PENDING where TRANSNO=? and FILENAME=?"),
-                         {transno, doc.fileName})
-                   .IsEOF();
-        if (again && *settlement.changes.accepted) {
+        const QueuedAgain again = queuedAgainOf(settlement, queued, [&](const QString& fileName) {
+            return !own.Query(QStringLiteral("select TRANSNO from SEND_PENDING where TRANSNO=? and FILENAME=?"),
+                              {transno, fileName})
+                        .IsEOF();
+        });
+        if (again == QueuedAgain::Accepted) {
             // Customs accepted the document that went: the declaration ends accepted, and what the
             // user queued since never goes (nothing customs accepted is handed over again).
             if (queuedAgain)
                 *queuedAgain = true;
-        } else if (again && doc.state != SentDocuments::ReleasedLetter()) {
+        } else if (again == QueuedAgain::RejectionKept) {
             // A rejection of that document (the user queued corrected figures): the declaration
             // stays in the Outbox and tells no answer. Its answers are settled all the same (told,
             // without an activity row, as a rejection an acceptance outranks): no later reading
@@ -692,6 +714,46 @@ bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::S
             told << settlement.answers.at(a).no;
     WordTakeBack::RecordTold(own, transno, told);
     return moved;
+}
+
+QString OwnWordWeighed(SentDocuments::Settlement& settlement, const std::optional<QString>& status,
+                       const std::function<bool(const QString& fileName)>& handedOver)
+{
+    // As OwnWord: what the user sent since stays sent.
+    acceptanceStands(settlement);
+    if (settlement.changes.accepted && sentSinceAwaits(settlement))
+        untold(settlement);
+    // As Own: a declaration waiting or rejected whose every document is answered stands accepted, a
+    // declaration queued again, and the status the answer told now gives.
+    acceptanceStands(settlement);
+    const SentDocuments::Evidence* answer = settlement.statusAnswer();
+    if (!settlement.changes.accepted && answer && status && acceptedAndAnswered(settlement)) {
+        const QString stored = status->trimmed();
+        if (stored == shortdecl::ToLetter(shortdecl::Status::Waiting)
+            || stored == shortdecl::ToLetter(shortdecl::Status::Error))
+            settlement.changes.accepted = true;
+    }
+    if (!settlement.changes.accepted || !answer)
+        return status.value_or(QString());
+    const bool queued = status && *status == shortdecl::ToLetter(shortdecl::Status::Outbox);
+    if (queuedAgainOf(settlement, queued, handedOver) == QueuedAgain::RejectionKept)
+        untold(settlement);
+    if (!settlement.changes.accepted || !status)
+        return status.value_or(QString());
+    return letterOf(*settlement.changes.accepted);
+}
+
+bool FilesOwedAnew(const SentDocuments::Settlement& settlement,
+                   const std::function<QVector<WordTakeBack::AcceptanceFile>()>& recorded)
+{
+    // As AddDues weighs it.
+    if (settlement.changes.writeBack == 0 && Told(settlement).isEmpty())
+        return false;
+    if (!AcceptanceOwed(settlement))
+        return false;
+    const int written = settlement.changes.writeBack != 0 ? settlement.changes.writeBack : settlement.written;
+    const FilesDue lacking = FilesLacking(settlement, written, recorded());
+    return lacking.pdf || lacking.copy;
 }
 
 TakenBack TakeBack(platform::Connection& own, const QString& transno, const SentDocuments::Settlement& withWord,

@@ -40,6 +40,12 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
 // over since that awaits its own answer, is settled told without an activity row and leaves the
 // status as the send left it, as the word given before the send left it.
 bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement);
+// OwnWord worked out and written nowhere: `settlement` as OwnWord leaves it, and the status letter
+// the declaration stands in after it. `status`: its status letter before (nullopt: it has no row);
+// `handedOver`: whether its document of the file name given is still handed over (in the out folder,
+// SEND_PENDING), asked only of a declaration queued again.
+QString OwnWordWeighed(SentDocuments::Settlement& settlement, const std::optional<QString>& status,
+                       const std::function<bool(const QString& fileName)>& handedOver);
 
 // The group of the assignment an answer is of (-1: none).
 int GroupOf(const SentDocuments::Settlement& settlement, int answer);
@@ -167,6 +173,11 @@ FilesDropped DropFilesOfNoAcceptance(platform::Connection& own, const QString& t
 std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
                                         const SentDocuments::Settlement& settlement, QString* filesNotice = nullptr,
                                         bool* filesOwed = nullptr, bool byWord = false);
+// Whether AddDues, of the settlement OwnWord applied (OwnWordWeighed), owes the figures' files anew
+// (its `filesOwed`), worked out and written nowhere; `recorded` gives the files recorded for the
+// declaration (WordTakeBack::Files), asked only where an acceptance is owed.
+bool FilesOwedAnew(const SentDocuments::Settlement& settlement,
+                   const std::function<QVector<WordTakeBack::AcceptanceFile>()>& recorded);
 
 // The customer's XML copy and the amended declaration's PDF of the declaration number `decNo` (read
 // only where a PDF is due) recorded as due, inside the caller's own-database transaction, as the

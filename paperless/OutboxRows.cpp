@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QSet>
+#include <QStringBuilder>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -337,17 +338,18 @@ struct WordApplied {
     bool told = false;                        // an answer told, or an acceptance found, moved the status
     int written = 0;                          // the document whose figures stand written back (0: none)
     bool filesAnew = false;                   // the amended declaration's PDF and the copy are made anew
-    QVector<int> answered;                    // the documents that hold an answer after it
+    QSet<int> answered;                       // the documents that hold an answer after it
     bool stillHeld = false;                   // an answer is still held among documents
     QVector<SentDocuments::Document> docs;    // the declaration's documents
 };
 
 // The user's word and what it changes in the own database (the export database's part recorded as
 // due), inside the caller's transaction: the one road of the word, whether it is given or only shown
-// (WordFollows, which takes it back). Nothing when the held answer is no longer the one shown. The
-// declaration is read and weighed once with the word: what the rule gives then is what is applied,
-// and what stands after it (applying it stores what the assignment changes, none of what it weighs).
-// `before`: the declaration as settled before the word, where it is read already (WordFollows).
+// (WordFollowsApplied, which takes it back; WordFollows works the same out without writing). Nothing
+// when the held answer is no longer the one shown. The declaration is read and weighed once with the
+// word: what the rule gives then is what is applied, and what stands after it (applying it stores what
+// the assignment changes, none of what it weighs). `before`: the declaration as settled before the
+// word, where it is read already.
 std::optional<WordApplied> applyWord(platform::Connection& own, const QString& transno,
                                      const SentDocuments::Answer& shown, int to, const QString& user,
                                      const SentDocuments::Settlement* before = nullptr)
@@ -416,19 +418,97 @@ QString statusNamed(bool accepted) { return accepted ? QStringLiteral(u"ตอ�
 
 }  // namespace
 
-QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
-                        const SentDocuments::Settlement* before)
+namespace {
+
+// The declaration as the question of a held answer reads it, once for all its choices: each choice's
+// word is worked out from it, nothing written.
+struct Asked {
+    platform::Connection& own;
+    QString transno;
+    std::optional<QString> status;  // its status letter (none: no row)
+    SentDocuments::Settlement settled;
+    // Read when a choice first needs them: the files recorded for the declaration, and whether a
+    // document (by its file name) is still handed over.
+    std::optional<QVector<WordTakeBack::AcceptanceFile>> files;
+    QHash<QString, bool> handed;
+};
+
+Asked asked(platform::Connection& own, const QString& transno)
 {
-    std::optional<shortdecl::Status> now;
-    int writtenBefore = 0;
-    // The word applied as it would be, read, and taken back: what is told is what follows.
-    std::optional<WordApplied> w;
-    {
-        platform::Transaction t(own);
-        now = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
-        writtenBefore = before ? before->written : SentDocuments::WrittenDoc(own, transno);
-        w = applyWord(own, transno, shown, to, QString(), before);
+    core::ThrowIfNewerStructure();
+    Asked q{own, transno, std::nullopt, {}, std::nullopt, {}};
+    const platform::Recordset hdr =
+        own.Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {transno});
+    if (!hdr.IsEOF())
+        q.status = MyFunc::dfStr(hdr.Field(0)).trimmed();
+    q.settled = SentDocuments::Settle(own, transno);
+    return q;
+}
+
+// What the word that the answer shown is of the document `to` leaves, as applyWord leaves it, worked
+// out from what the question read (nothing when the answer shown is no longer held).
+std::optional<WordApplied> wordOutcome(Asked& q, const SentDocuments::Answer& shown, int to)
+{
+    std::optional<SentDocuments::Settlement> placed = SentDocuments::Placed(q.settled, shown, to);
+    if (!placed)
+        return std::nullopt;
+    SentDocuments::Settlement& settled = *placed;
+    WordApplied applied;
+    applied.status = shortdecl::FromLetter(AnswerApply::OwnWordWeighed(settled, q.status, [&](const QString& fileName) {
+        const auto known = q.handed.constFind(fileName);
+        if (known != q.handed.constEnd())
+            return *known;
+        const bool handed =
+            !q.own
+                 .Query(QStringLiteral("select TRANSNO from SEND_PENDING where TRANSNO=? and FILENAME=?"),
+                        {q.transno, fileName})
+                 .IsEOF();
+        q.handed.insert(fileName, handed);
+        return handed;
+    }));
+    applied.told = settled.changes.accepted.has_value();
+    applied.filesAnew = AnswerApply::FilesOwedAnew(settled, [&] {
+        if (!q.files)
+            q.files = WordTakeBack::Files(q.own, q.transno);
+        return *q.files;
+    });
+    // The figures written back after it, as SentDocuments::WrittenDoc reads them once the last
+    // answer's are stored (SentDocuments::Store).
+    for (qsizetype i = 0; i < settled.answers.size(); ++i) {
+        const int written = i + 1 == settled.answers.size() && settled.changes.writeBack != 0
+                                ? settled.changes.writeBack
+                                : settled.answers.at(i).written;
+        if (written > 0)
+            applied.written = written;
     }
+    // The answer standing on each document (AnswerRule::Assignment::standingOn), the groups gone
+    // through once.
+    QHash<int, int> standing;
+    for (const AnswerRule::Group& g : std::as_const(settled.assignment.groups))
+        standing.insert(g.doc(), g.standing);
+    for (const SentDocuments::Document& doc : std::as_const(settled.docs))
+        if ((doc.seq != 0 ? standing.value(doc.seq, -1) : settled.assignment.standingOn(0)) >= 0)
+            applied.answered << doc.seq;
+    applied.stillHeld = settled.assignment.heldGroup >= 0;
+    applied.docs = std::move(settled.docs);
+    return applied;
+}
+
+// The documents the answer shown may be of, each named as the user knows it (SentDocuments::Described).
+QStringList namedOf(const SentDocuments::Answer& shown)
+{
+    QStringList named;
+    for (const SentDocuments::Document& doc : shown.awaiting)
+        named << SentDocuments::Described(doc);
+    return named;
+}
+
+// What the word told in lines (WordFollows): `w` what it leaves, `now` the status before it and
+// `writtenBefore` the figures written back before it; `named`: the documents of the answer shown
+// named (namedOf).
+QStringList followsOf(const std::optional<WordApplied>& w, const std::optional<shortdecl::Status>& now,
+                      int writtenBefore, const SentDocuments::Answer& shown, int to, const QStringList& named)
+{
     QStringList lines;
     if (!w)
         return lines;
@@ -471,17 +551,44 @@ QStringList WordFollows(platform::Connection& own, const QString& transno, const
                           SentDocuments::Described(docOf(w->written)));
     }
     // The other documents the answer may be of: each holds an answer of its own, or still awaits one.
-    for (const SentDocuments::Document& doc : shown.awaiting) {
-        if (doc.seq == to)
+    for (qsizetype i = 0; i < shown.awaiting.size(); ++i) {
+        const int seq = shown.awaiting.at(i).seq;
+        if (seq == to)
             continue;
-        lines << (w->answered.contains(doc.seq) ? QStringLiteral(u"ผลเดิมของ%1 ยังคงเป็นผลของข้อมูลนั้น")
-                                                : QStringLiteral(u"%1 ยังรอผลของตัวเองจากกรมศุลฯ"))
-                     .arg(SentDocuments::Described(doc));
+        // One line for each document of each choice: put together, not formatted.
+        lines << (w->answered.contains(seq)
+                      ? QString(QStringLiteral(u"ผลเดิมของ") % named.at(i) % QStringLiteral(u" ยังคงเป็นผลของข้อมูลนั้น"))
+                      : QString(named.at(i) % QStringLiteral(u" ยังรอผลของตัวเองจากกรมศุลฯ")));
     }
     if (w->stillHeld)
         lines << QStringLiteral(u"ยังมีผลของกรมศุลฯ ที่ไม่ทราบว่าเป็นของข้อมูลใด ให้เลือกต่อในรายการนี้");
     lines << QStringLiteral(u"ไม่มีการส่งข้อมูลใดไปกรมศุลฯ จากการเลือกนี้");
     return lines;
+}
+
+}  // namespace
+
+QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to)
+{
+    Asked q = asked(own, transno);
+    return followsOf(wordOutcome(q, shown, to), shortdecl::FromLetter(q.status.value_or(QString())), q.settled.written,
+                     shown, to, namedOf(shown));
+}
+
+QStringList WordFollowsApplied(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown,
+                               int to)
+{
+    std::optional<shortdecl::Status> now;
+    int writtenBefore = 0;
+    std::optional<WordApplied> w;
+    {
+        platform::Transaction t(own);
+        now = shortdecl::FromLetter(shortdecl::StoredLetter(own, transno));
+        const SentDocuments::Settlement before = SentDocuments::Settle(own, transno);
+        writtenBefore = before.written;
+        w = applyWord(own, transno, shown, to, QString(), &before);
+    }
+    return followsOf(w, now, writtenBefore, shown, to, namedOf(shown));
 }
 
 QVector<Choice> Choices(platform::Connection& own, const Row& row)
@@ -493,16 +600,20 @@ QVector<Choice> Choices(platform::Connection& own, const Row& row)
     for (const SentDocuments::Document& doc : row.held->awaiting)
         seqs << (doc.unkept ? -1 : doc.seq);
     const QVector<SentDocuments::Apart> figures = SentDocuments::FiguresApart(own, row.transno, seqs);
-    // The declaration read once for every choice: each choice's word is taken back.
-    core::ThrowIfNewerStructure();
-    const SentDocuments::Settlement before = SentDocuments::Settle(own, row.transno);
+    // The declaration read once for every choice, each choice's word worked out from it (the
+    // workstation's zone read once).
+    const SentDocuments::OneZone zone;
+    Asked q = asked(own, row.transno);
+    const std::optional<shortdecl::Status> now = shortdecl::FromLetter(q.status.value_or(QString()));
+    const QStringList named = namedOf(*row.held);
     for (int i = 0; i < row.held->awaiting.size(); ++i) {
         Choice choice;
         choice.doc = row.held->awaiting.at(i);
         choice.figures = figures.at(i).lines();
         if (choice.figures.isEmpty())
             choice.figures << QStringLiteral(u"ไม่ได้เก็บตัวเลขไว้");
-        choice.follows = WordFollows(own, row.transno, *row.held, choice.doc.seq, &before);
+        choice.follows = followsOf(wordOutcome(q, *row.held, choice.doc.seq), now, q.settled.written, *row.held,
+                                   choice.doc.seq, named);
         choices << choice;
     }
     return choices;
@@ -519,10 +630,13 @@ QString PlaceQuestion(platform::Connection& own, const Row& row)
     const QString question = shortdecl::HandOver::PlaceQuestion(row.transno, *row.held);
     if (row.held->awaiting.size() != 2)
         return question;
-    core::ThrowIfNewerStructure();
-    const SentDocuments::Settlement before = SentDocuments::Settle(own, row.transno);
+    const SentDocuments::OneZone zone;
+    Asked q = asked(own, row.transno);
+    const std::optional<shortdecl::Status> now = shortdecl::FromLetter(q.status.value_or(QString()));
+    const QStringList named = namedOf(*row.held);
     const auto follows = [&](const SentDocuments::Document& doc) {
-        return WordFollows(own, row.transno, *row.held, doc.seq, &before).join(QStringLiteral(u" / "));
+        return followsOf(wordOutcome(q, *row.held, doc.seq), now, q.settled.written, *row.held, doc.seq, named)
+            .join(QStringLiteral(u" / "));
     };
     return question + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด Yes : ") + follows(row.held->awaiting.last())
            + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด No : ") + follows(row.held->awaiting.first())

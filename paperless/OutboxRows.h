@@ -116,12 +116,14 @@ Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const 
 // What the user's word that the answer is of the document `to` does, in Thai, one line each: the
 // status it leaves, the figures the export declaration holds after it, the amended declaration's
 // PDF and the customer's copy made anew, what each other document holds or awaits, and that nothing
-// is sent by it. The word is applied as PlaceHeldAnswer applies it, the state it leaves read, and
-// taken back (outside any unit), so what is told is what follows. `before`: the declaration as
-// settled now (SentDocuments::Settle), read once for the several choices of one question (each
-// taken back leaves it as it was); read with the word when none is given.
-QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
-                        const SentDocuments::Settlement* before = nullptr);
+// is sent by it. Worked out from the declaration read once (its documents, answers, customs'
+// messages and status) as PlaceHeldAnswer would apply the word, written nowhere: what is told is what
+// follows.
+QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to);
+// The same told by applying the word as PlaceHeldAnswer applies it, reading the state it leaves and
+// taking it back (outside any unit): what WordFollows works out, found by the word itself.
+QStringList WordFollowsApplied(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown,
+                               int to);
 // One document a held answer may be of, as the choice among them shows it: when it went, its
 // figures (SentDocuments::FiguresApart: those in which the documents differ first, one a text, then
 // the totals they share), what choosing it does.

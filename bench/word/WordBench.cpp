@@ -4,12 +4,10 @@
 // read last and held among the documents. The word is the question (the choice among the documents,
 // with what each one's word does) and the placing on the last document: the declaration accepted,
 // its figures written back. Beside it the floor: the statements of the placing and of the question
-// outside its units, captured and replayed by SQLite itself (bench/floor), committed where the word
-// committed; and for each unit the question applied and rolled back (each choice's word applied, the
-// declaration read with it, as the guarantee that the question and the result cannot differ needs:
-// one for each choice offered), the least such a unit needs: the word written, each table the word
-// is worked out from read once (the documents, the answers, customs' messages, the status), rolled
-// back.
+// (which works each choice out in memory from the declaration read once), captured and replayed by
+// SQLite itself (bench/floor), committed where the word committed; and for each unit the word rolls
+// back, were there one, the least such a unit needs: the word written, each table the word is worked
+// out from read once (the documents, the answers, customs' messages, the status), rolled back.
 // Usage: wexil_bench_word [--smoke] [--sizes N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"

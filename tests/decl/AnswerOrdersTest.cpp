@@ -1414,6 +1414,17 @@ protected:
                 wrongWordTakenBack(ref, names.exportRef, *row, itsDoc, files, n, [&](const std::string& why) {
                     fail(k, "a wrong word on answer " + std::to_string(made + 1) + " taken back: " + why);
                 });
+                // What the question works out for each choice, written nowhere, is what that word
+                // applied and taken back leaves.
+                for (const SentDocuments::Document& choice : row->held->awaiting) {
+                    const QStringList worked = OutboxRows::WordFollows(own(), ref, *row->held, choice.seq);
+                    const QStringList applied = OutboxRows::WordFollowsApplied(own(), ref, *row->held, choice.seq);
+                    if (worked != applied)
+                        fail(k, "the question on answer " + std::to_string(made + 1) + ", the choice of document "
+                                    + std::to_string(choice.seq) + ", tells '"
+                                    + worked.join(QStringLiteral(" / ")).toStdString() + "', the word applied '"
+                                    + applied.join(QStringLiteral(" / ")).toStdString() + "'");
+                }
                 // What the question tells would follow, held against what follows.
                 const QStringList follows = OutboxRows::WordFollows(own(), ref, *row->held, itsDoc);
                 const int writtenBefore = SentDocuments::WrittenDoc(own(), ref);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTimeZone>
 #include <ctime>
@@ -923,9 +924,9 @@ TEST_F(SentDocumentsTest, TheWordLeavesTheSettlementReadAfterIt)
 
 // The question of an answer held among many documents (each earlier one rejected, the word placing
 // each rejection, customs' acceptance held) works every choice out from the declaration read once:
-// customs' messages, the documents and their figures are read once for the whole question, and each
-// choice adds a bounded number of statements, none per answer or per document.
-TEST_F(SentDocumentsTest, TheQuestionReadsTheDeclarationOnceAndEachChoiceAFewStatements)
+// customs' messages, the documents, their figures, the answers and the status are read once for the
+// whole question, nothing is written, and a choice adds no statement.
+TEST_F(SentDocumentsTest, TheQuestionReadsTheDeclarationOnceAndWritesNothing)
 {
     const auto fill = [&](const QString& ref, int n) {
         own().Execute(QStringLiteral("insert into short_hdr (TRANSNO, DECNO, CMCODE, STATUS, GROSSWGT, TOTNETW, "
@@ -987,14 +988,134 @@ TEST_F(SentDocumentsTest, TheQuestionReadsTheDeclarationOnceAndEachChoiceAFewSta
     ASSERT_EQ(many.choices, 12);
     for (const Asked* a : {&few, &many}) {
         SCOPED_TRACE(a->choices);
-        EXPECT_LE(a->reading("response"), 1) << a->statements.join(u'\n').toStdString();
-        EXPECT_EQ(a->reading("SENT_DOC_DET d"), 1);
-        EXPECT_EQ(a->reading("SENT_DOC s"), 1);
+        const std::string all = a->statements.join(u'\n').toStdString();
+        EXPECT_LE(a->reading("response"), 1) << all;
+        EXPECT_EQ(a->reading("SENT_DOC_DET d"), 1) << all;
+        EXPECT_EQ(a->reading("SENT_DOC s"), 1) << all;
+        EXPECT_EQ(a->reading("SENT_ANSWER"), 1) << all;
+        EXPECT_EQ(a->reading("short_hdr"), 1) << all;
+        // Nothing written, nothing begun or taken back: each choice is worked out from what was read.
+        EXPECT_TRUE(a->statements
+                        .filter(QRegularExpression(QStringLiteral("^\\s*(insert|update|delete|begin|rollback|commit|"
+                                                                  "savepoint|release)\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption))
+                        .isEmpty())
+            << all;
     }
-    // Each choice: its word applied, read and taken back (21 statements, the transaction's ends
-    // counted); none per document or answer.
-    EXPECT_LE(many.statements.size() - few.statements.size(), 24 * 6)
-        << few.statements.size() << " then " << many.statements.size();
+    // The same statements however many the choices.
+    EXPECT_EQ(many.statements.size(), few.statements.size()) << few.statements.join(u'\n').toStdString() << "\nthen\n"
+                                                             << many.statements.join(u'\n').toStdString();
+}
+
+// What the question tells of each choice, worked out without writing, is what the word applied and
+// taken back leaves: over declarations whose answer is held among two to four documents, customs'
+// acceptance or rejection held, the declaration standing rejected, accepted, waiting or queued again
+// (its last document still handed over or not), a document handed over since or none, figures
+// written back before or none, and the customer's files recorded for none, the last or the first
+// document.
+TEST_F(SentDocumentsTest, EachChoiceIsWhatItsWordAppliedLeaves)
+{
+    int serial = 0;
+    QSet<QString> told;     // every box text seen: the table reaches many outcomes
+    int asked[2] = {0, 0};  // the questions asked of a rejection, of an acceptance
+    for (const int n : {2, 3, 4})
+        for (const bool acceptanceHeld : {true, false})
+            for (const bool gap : {false, true})        // the document before the last awaits its own answer
+                for (const bool since : {false, true})  // a document handed over after the last answer was read
+                    for (const char* status : {"E", "A", "W", "O", "O+"})
+                        for (const int writtenBefore : {0, 1})
+                            for (const int filesOf : {0, -1, 1}) {
+                                const QString ref = QStringLiteral("ABCD%1").arg(++serial, 9, 10, QLatin1Char('0'));
+                                const std::string what =
+                                    std::to_string(n) + " documents, " + (acceptanceHeld ? "acceptance" : "rejection")
+                                    + " held, " + (gap ? "the one before the last unanswered, " : "")
+                                    + (since ? "one handed over since, " : "") + "status " + status + ", written "
+                                    + std::to_string(writtenBefore) + ", files of " + std::to_string(filesOf);
+                                SCOPED_TRACE(what);
+                                own().Execute(
+                                    QStringLiteral("insert into short_hdr (TRANSNO, DECNO, CMCODE, STATUS) values "
+                                                   "(?, 'D1', 'C001', ?)"),
+                                    {ref, QString::fromLatin1(status).left(1)});
+                                if (QLatin1String(status) == QLatin1String("O+"))
+                                    own().Execute(
+                                        QStringLiteral("insert into SEND_PENDING (TRANSNO, FILENAME, STATE) values "
+                                                       "(?, ?, 'W')"),
+                                        {ref, QStringLiteral("doc%1.xml").arg(n)});
+                                int no = 0;
+                                for (int k = 1; k <= n; ++k) {
+                                    const bool last = k == n;
+                                    const bool answered = !last && !(gap && k == n - 1);
+                                    own().Execute(
+                                        QStringLiteral(
+                                            "insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,ANSWER,ANSWERSTAMP,"
+                                            "LINES) values (?,?,?,?,?,?,2)"),
+                                        {ref, k, QStringLiteral("doc%1.xml").arg(k), kFirstHanded.addSecs(600 * k),
+                                         answered ? QVariant(QStringLiteral("SDCR")) : QVariant(),
+                                         answered ? QVariant(QStringLiteral("2026-12-12")) : QVariant()});
+                                    if (!answered && !last)
+                                        continue;
+                                    // Each earlier one rejected and placed by the word, the last answer held.
+                                    const QString type =
+                                        last && acceptanceHeld ? QStringLiteral("SDCA") : QStringLiteral("SDCR");
+                                    ++no;
+                                    own().Execute(
+                                        QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,"
+                                                       "ITEM,BOUND,USERWORD,TOLD,WRITTEN) values "
+                                                       "(?,?,?,'2026-12-12',?,?,?,?,?)"),
+                                        {ref, no, type, no, k, last || k == 1 ? 0 : k, last ? 0 : 1,
+                                         k == 1 ? writtenBefore : 0});
+                                    own().Execute(
+                                        QStringLiteral("insert into response (REFNO,ITEM,MSGTYPE,SENDDATE,SENDTIME,"
+                                                       "MESSAGE) values (?,?,?,?,'',?)"),
+                                        {ref, no, type, QDate(2026, 12, 12),
+                                         last ? QStringLiteral("last") : QStringLiteral("rejected")});
+                                }
+                                if (since)
+                                    own().Execute(
+                                        QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,LINES) "
+                                                       "values (?,?,?,?,2)"),
+                                        {ref, n + 1, QStringLiteral("doc%1.xml").arg(n + 1),
+                                         kFirstHanded.addSecs(600 * (n + 1))});
+                                if (filesOf != 0) {
+                                    const int seq = filesOf < 0 ? n : filesOf;
+                                    for (const char* ext : {"PDF", "XML"})
+                                        own().Execute(
+                                            QStringLiteral("insert into SENT_FILE (TRANSNO,FILEPATH,SEQ) values "
+                                                           "(?,?,?)"),
+                                            {ref,
+                                             QStringLiteral("/files/%1-%2.%3")
+                                                 .arg(ref)
+                                                 .arg(seq)
+                                                 .arg(QLatin1String(ext)),
+                                             seq});
+                                }
+                                OutboxRows::Row row;
+                                row.transno = ref;
+                                row.held = SentDocuments::HeldAnswer(own(), ref);
+                                if (row.held->kind != SentDocuments::Answer::Kind::Held)
+                                    continue;
+                                ++asked[acceptanceHeld ? 1 : 0];
+                                const QVector<OutboxRows::Choice> choices = OutboxRows::Choices(own(), row);
+                                ASSERT_EQ(choices.size(), row.held->awaiting.size());
+                                for (const OutboxRows::Choice& choice : choices) {
+                                    SCOPED_TRACE("the choice of document " + std::to_string(choice.doc.seq));
+                                    const QStringList applied =
+                                        OutboxRows::WordFollowsApplied(own(), ref, *row.held, choice.doc.seq);
+                                    EXPECT_EQ(choice.follows.join(u'\n').toStdString(),
+                                              applied.join(u'\n').toStdString());
+                                    EXPECT_EQ(OutboxRows::WordFollows(own(), ref, *row.held, choice.doc.seq), applied);
+                                    told.insert(applied.join(u'\n'));
+                                }
+                                if (choices.size() == 2) {
+                                    const QString question = OutboxRows::PlaceQuestion(own(), row);
+                                    for (const OutboxRows::Choice& choice : choices)
+                                        EXPECT_TRUE(question.contains(choice.follows.join(QStringLiteral(u" / "))))
+                                            << question.toStdString();
+                                }
+                            }
+    EXPECT_EQ(asked[0], 180);
+    EXPECT_EQ(asked[1], 360);
+    EXPECT_GE(told.size(), 100);
 }
 
 // A document is named by when it went, to the second, day first; one unkept or without its moment
@@ -1082,12 +1203,26 @@ TEST_F(SentDocumentsTest, AFigureIsItsNumberAsFifteenDigitsWriteIt)
         {QVariant(0.1 + 0.2), "0.3"},
         {QVariant(QStringLiteral(" 400.0 ")), "400"},
         {QVariant(QStringLiteral(" CT ")), "CT"},
+        {QVariant(QStringLiteral("KGM")), "KGM"},
+        {QVariant(QStringLiteral("e5")), "e5"},
+        {QVariant(QStringLiteral(" nan")), "nan"},
+        {QVariant(QStringLiteral("Inf")), "inf"},
+        {QVariant(QStringLiteral("-inf")), "-inf"},
+        {QVariant(QStringLiteral(".5")), "0.5"},
+        {QVariant(QStringLiteral("+7")), "7"},
         {QVariant(), ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SentDocuments::Figure(c.value), QString::fromLatin1(c.figure)) << c.value.toString().toStdString();
         if (c.value.typeId() == QMetaType::Double || c.value.typeId() == QMetaType::LongLong)
             EXPECT_EQ(SentDocuments::Figure(c.value), QString::number(c.value.toDouble(), 'g', 15));
+        // A text is a number where QString reads it as one, else itself.
+        if (c.value.typeId() == QMetaType::QString) {
+            const QString text = c.value.toString().trimmed();
+            bool number = false;
+            const double read = text.toDouble(&number);
+            EXPECT_EQ(SentDocuments::Figure(c.value), number ? QString::number(read, 'g', 15) : text);
+        }
     }
 }
 
