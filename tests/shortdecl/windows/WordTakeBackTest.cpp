@@ -1029,8 +1029,9 @@ TEST_P(TakeBackKinds, EveryStatementKeepsTheKindsRules)
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     platform::SetStatementHooks({}, {});
     for (const char* sent :
-         {"set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?", "set USERWORD=0,WORDREAD=null",
-          "insert into SENT_FILE", "delete from SENT_FILE", "a.WORDREAD is not null", "update ddec set Weight=Weight1",
+         {"set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?,TOLDKEPT=1", "set FORMERWORD=USERWORD",
+          "TOLDKEPT=?,FORMERWORD=null", "select FORMERWORD,FORMERREAD", "insert into SENT_FILE",
+          "delete from SENT_FILE", "a.WORDREAD is not null", "update ddec set Weight=Weight1",
           "update short_hdr set status=? where transno=? and status=?", "set TOLDWORD=?", "TOLD=1 and TOLDWORD=?",
           "set TOLD=0,TOLDWORD=null"})
         EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
