@@ -1268,7 +1268,7 @@ WordBefore wordBefore(platform::Connection& own, const QString& transno, const S
 void writeWord(platform::Connection& own, const QString& transno, int answerNo, int seq, const WordBefore& before)
 {
     own.Execute(QStringLiteral("update SENT_ANSWER set FORMERWORD=USERWORD,FORMERREAD=WORDREAD,FORMERSTATUS=WORDSTATUS,"
-                               "FORMERFIGURES=WORDFIGURES,FORMERKEPT=TOLDKEPT where TRANSNO=? and ANSWERNO=?"),
+                               "FORMERFIGURES=WORDFIGURES where TRANSNO=? and ANSWERNO=?"),
                 {transno, answerNo});
     own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?,TOLDKEPT=1 "
                                "where TRANSNO=? and ANSWERNO=?"),

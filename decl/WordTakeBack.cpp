@@ -127,23 +127,23 @@ bool Clear(platform::Connection& own, const QString& transno, const Word& shown,
     // Each answer changed only where it still carries the word as shown: the word it replaced stands
     // again, or none.
     for (const Word::OnAnswer& a : shown.answers) {
-        // USERWORD, WORDREAD, WORDSTATUS, WORDFIGURES, TOLDKEPT as they stand again.
-        QVector<QVariant> again{0, QVariant(), QVariant(), QVariant(), QVariant()};
+        // USERWORD, WORDREAD, WORDSTATUS, WORDFIGURES as they stand again (a word put back is taken
+        // as one whose record of what it told is to be worked out: Word::toldKept).
+        QVector<QVariant> again{0, QVariant(), QVariant(), QVariant()};
         {
-            const platform::Recordset former = own.Query(
-                QStringLiteral("select FORMERWORD,FORMERREAD,FORMERSTATUS,FORMERFIGURES,FORMERKEPT from SENT_ANSWER "
-                               "where TRANSNO=? and ANSWERNO=?"),
-                {transno, a.answerNo});
+            const platform::Recordset former =
+                own.Query(QStringLiteral("select FORMERWORD,FORMERREAD,FORMERSTATUS,FORMERFIGURES from SENT_ANSWER "
+                                         "where TRANSNO=? and ANSWERNO=?"),
+                          {transno, a.answerNo});
             if (!former.IsEOF() && intOf(former.Field(0)) > 0)
                 for (int f = 0; f < again.size(); ++f)
                     again[f] = platform::NullIfEmpty(former.Field(f));
         }
         if (own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?,"
-                                       "TOLDKEPT=?,FORMERWORD=null,FORMERREAD=null,FORMERSTATUS=null,"
-                                       "FORMERFIGURES=null,FORMERKEPT=null where TRANSNO=? and ANSWERNO=? and "
+                                       "TOLDKEPT=null,FORMERWORD=null,FORMERREAD=null,FORMERSTATUS=null,"
+                                       "FORMERFIGURES=null where TRANSNO=? and ANSWERNO=? and "
                                        "USERWORD=? and WORDREAD=?"),
-                        {again.at(0), again.at(1), again.at(2), again.at(3), again.at(4), transno, a.answerNo, a.to,
-                         shown.read})
+                        {again.at(0), again.at(1), again.at(2), again.at(3), transno, a.answerNo, a.to, shown.read})
             != 1)
             return refuse(Refusal(own, transno, shown));
     }

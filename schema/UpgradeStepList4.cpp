@@ -596,10 +596,10 @@ Step step4055(Kind k)
 // 4.056: which words record what they tell (SENT_ANSWER.TOLDKEPT: 1 on the answers of a word that
 // records the answers it tells in TOLDWORD; a word an earlier program gives keeps none, and what it
 // told is worked out from the answers and the other words when it is taken back), and the word a word
-// given on an answer replaced (FORMERWORD, FORMERREAD, FORMERSTATUS, FORMERFIGURES, FORMERKEPT: the
-// earlier word's USERWORD, WORDREAD, WORDSTATUS, WORDFIGURES and TOLDKEPT), put back when the word
-// is taken back. A word standing when the step runs records what it told where an answer is recorded
-// as told by the words given with it.
+// given on an answer replaced (FORMERWORD, FORMERREAD, FORMERSTATUS, FORMERFIGURES: the earlier
+// word's USERWORD, WORDREAD, WORDSTATUS and WORDFIGURES), put back when the word is taken back (as a
+// word whose record of what it told is worked out where it is taken back itself). A word standing when the step runs
+// records what it told where an answer is recorded as told by the words given with it.
 Step step4056(Kind k)
 {
     StepBuilder b(k, QStringLiteral("4.056"), 4056);
@@ -611,7 +611,6 @@ Step step4056(Kind k)
     addMissingColumn(b, "SENT_ANSWER", {"FORMERREAD", C::Int, 0, false});
     addMissingColumn(b, "SENT_ANSWER", {"FORMERSTATUS", C::Text, 1, false});
     addMissingColumn(b, "SENT_ANSWER", {"FORMERFIGURES", C::Int, 0, false});
-    addMissingColumn(b, "SENT_ANSWER", {"FORMERKEPT", C::Int, 0, false});
     b.sql(QStringLiteral("update SENT_ANSWER set TOLDKEPT=1 where USERWORD>0 and WORDREAD is not null and TOLDKEPT is "
                          "null and exists (select t.ANSWERNO from SENT_ANSWER t where t.TRANSNO=SENT_ANSWER.TRANSNO "
                          "and t.TOLDWORD=SENT_ANSWER.WORDREAD)"));

@@ -265,9 +265,9 @@ CREATE TABLE SENT_DOC (
 -- (0: none), TOLDWORD the WORDREAD of the words given when it was told (Null: a reading told it; a
 -- word taken back untells only what the words told), TOLDKEPT 1 on the answers of a word that records
 -- what it tells in TOLDWORD (Null: a word of an earlier program, what it told worked out when it is
--- taken back), FORMERWORD, FORMERREAD, FORMERSTATUS, FORMERFIGURES and FORMERKEPT the word the one it
--- carries replaced (its USERWORD, WORDREAD, WORDSTATUS, WORDFIGURES and TOLDKEPT; put back when the
--- word is taken back). Which document each answer is of is decided from all of them.
+-- taken back), FORMERWORD, FORMERREAD, FORMERSTATUS and FORMERFIGURES the word the one it carries
+-- replaced (its USERWORD, WORDREAD, WORDSTATUS and WORDFIGURES; put back when the word is taken
+-- back). Which document each answer is of is decided from all of them.
 CREATE TABLE SENT_ANSWER (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     ANSWERNO   INTEGER NOT NULL,
@@ -287,7 +287,6 @@ CREATE TABLE SENT_ANSWER (
     FORMERREAD INTEGER,
     FORMERSTATUS TEXT COLLATE NOCASE,
     FORMERFIGURES INTEGER,
-    FORMERKEPT INTEGER,
     PRIMARY KEY (TRANSNO, ANSWERNO)
 );
 

@@ -340,14 +340,14 @@ TEST_F(UpgradeTest, TheWordsStandingAt4055RecordWhatTheyToldWhereTheyKeptIt)
     QStringList kept, former;
     for (platform::Recordset rs =
              own().Query(QStringLiteral("select TRANSNO,ANSWERNO,TOLDKEPT,TOLDWORD,FORMERWORD,FORMERREAD,FORMERSTATUS,"
-                                        "FORMERFIGURES,FORMERKEPT from SENT_ANSWER order by TRANSNO,ANSWERNO"));
+                                        "FORMERFIGURES from SENT_ANSWER order by TRANSNO,ANSWERNO"));
          !rs.IsEOF(); rs.MoveNext()) {
         const auto shown = [&](int f) {
             return platform::IsNull(rs.Field(f)) ? QStringLiteral("-") : rs.Field(f).toString();
         };
         kept << QStringLiteral("%1/%2:%3,%4")
                     .arg(rs.Field(0).toString().right(1), rs.Field(1).toString(), shown(2), shown(3));
-        for (int f = 4; f <= 8; ++f)
+        for (int f = 4; f <= 7; ++f)
             former << shown(f);
     }
     EXPECT_EQ(kept.join(u' ').toStdString(), "1/1:-,- 1/2:1,2 2/1:-,- 3/1:-,- 3/2:-,- 4/1:1,1 4/2:-,-");

@@ -90,7 +90,7 @@ TEST_F(UpgradeScriptScopeTest, OracleFrom4016WritesRetypesAndLastStep)
 
     const QStringList lines = scriptLines(ownScriptPath());
     ASSERT_EQ(lines.size(), 9 * 6 + 1 + 3 + 1 + 3 + 1 + 6 + 1 + 6 + 1 + 1 + 1 + 5 + 1 + 1 + 1 + 5 + 1 + 1 + 1 + 4 + 1
-                                + 4 + 1 + 7 + 1);
+                                + 4 + 1 + 6 + 1);
     EXPECT_EQ(lines.first(), "alter table SHORT_DET add (FOB_VBNEW NUMBER(18,2))");
     EXPECT_EQ(lines.at(1), "update SHORT_DET set FOB_VBNEW=round(FOB_VB,2)");
     EXPECT_EQ(lines.at(8 * 6 + 1), "update SHORT_DET set NUM_PACKNEW=round(NUM_PACK,0)");

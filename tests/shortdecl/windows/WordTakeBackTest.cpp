@@ -1030,7 +1030,7 @@ TEST_P(TakeBackKinds, EveryStatementKeepsTheKindsRules)
     platform::SetStatementHooks({}, {});
     for (const char* sent :
          {"set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?,TOLDKEPT=1", "set FORMERWORD=USERWORD",
-          "TOLDKEPT=?,FORMERWORD=null", "select FORMERWORD,FORMERREAD", "insert into SENT_FILE",
+          "TOLDKEPT=null,FORMERWORD=null", "select FORMERWORD,FORMERREAD", "insert into SENT_FILE",
           "delete from SENT_FILE", "a.WORDREAD is not null", "update ddec set Weight=Weight1",
           "update short_hdr set status=? where transno=? and status=?", "set TOLDWORD=?", "TOLD=1 and TOLDWORD=?",
           "set TOLD=0,TOLDWORD=null"})
