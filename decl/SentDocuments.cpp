@@ -1289,10 +1289,15 @@ WordBefore wordBefore(platform::Connection& own, const QString& transno, const S
 }
 
 // The user's word that the answer `answerNo` is of the document `seq`: what it writes, in one place.
+// The word the answer carries (one answers read since set aside) is kept with it, to stand again where
+// the new word is taken back; the new word records what it tells (TOLDKEPT).
 void writeWord(platform::Connection& own, const QString& transno, int answerNo, int seq, const WordBefore& before)
 {
-    own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=? where "
-                               "TRANSNO=? and ANSWERNO=?"),
+    own.Execute(QStringLiteral("update SENT_ANSWER set FORMERWORD=USERWORD,FORMERREAD=WORDREAD,FORMERSTATUS=WORDSTATUS,"
+                               "FORMERFIGURES=WORDFIGURES where TRANSNO=? and ANSWERNO=?"),
+                {transno, answerNo});
+    own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?,TOLDKEPT=1 "
+                               "where TRANSNO=? and ANSWERNO=?"),
                 {seq, before.lastRead, before.status, before.figures, transno, answerNo});
 }
 

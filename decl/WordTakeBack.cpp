@@ -59,8 +59,8 @@ QVector<Word> WordsKeptWith(platform::Connection& own, const QString& transno, i
         return words;
     QVector<QString> firstStamp;
     for (platform::Recordset rs = own.Query(
-             QStringLiteral("select ANSWERNO,USERWORD,WORDSTATUS,WORDFIGURES,MSGTYPE,STAMP from SENT_ANSWER where "
-                            "TRANSNO=? and USERWORD>0 and WORDREAD=? order by ANSWERNO"),
+             QStringLiteral("select ANSWERNO,USERWORD,WORDSTATUS,WORDFIGURES,MSGTYPE,STAMP,TOLDKEPT from SENT_ANSWER "
+                            "where TRANSNO=? and USERWORD>0 and WORDREAD=? order by ANSWERNO"),
              {transno, read});
          !rs.IsEOF(); rs.MoveNext()) {
         const Word::OnAnswer on{rs.Field(0).toInt(), rs.Field(1).toInt()};
@@ -84,6 +84,7 @@ QVector<Word> WordsKeptWith(platform::Connection& own, const QString& transno, i
         }
         Word& word = words[w];
         word.answers << on;
+        word.toldKept = word.toldKept && intOf(rs.Field(6)) == 1;
         // The answer it is named by: the group's acceptance where there is one.
         if (word.msgType != QLatin1String("SDCA")) {
             word.msgType = msgType;
@@ -123,14 +124,29 @@ bool Clear(platform::Connection& own, const QString& transno, const Word& shown,
     };
     if (const QString why = Refusal(own, transno, shown); !why.isEmpty())
         return refuse(why);
-    // Each answer changed only where it still carries the word as shown.
-    for (const Word::OnAnswer& a : shown.answers)
-        if (own.Execute(
-                QStringLiteral("update SENT_ANSWER set USERWORD=0,WORDREAD=null,WORDSTATUS=null,WORDFIGURES=null "
-                               "where TRANSNO=? and ANSWERNO=? and USERWORD=? and WORDREAD=?"),
-                {transno, a.answerNo, a.to, shown.read})
+    // Each answer changed only where it still carries the word as shown: the word it replaced stands
+    // again, or none.
+    for (const Word::OnAnswer& a : shown.answers) {
+        // USERWORD, WORDREAD, WORDSTATUS, WORDFIGURES as they stand again (a word put back is taken
+        // as one whose record of what it told is to be worked out: Word::toldKept).
+        QVector<QVariant> again{0, QVariant(), QVariant(), QVariant()};
+        {
+            const platform::Recordset former =
+                own.Query(QStringLiteral("select FORMERWORD,FORMERREAD,FORMERSTATUS,FORMERFIGURES from SENT_ANSWER "
+                                         "where TRANSNO=? and ANSWERNO=?"),
+                          {transno, a.answerNo});
+            if (!former.IsEOF() && intOf(former.Field(0)) > 0)
+                for (int f = 0; f < again.size(); ++f)
+                    again[f] = platform::NullIfEmpty(former.Field(f));
+        }
+        if (own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?,"
+                                       "TOLDKEPT=null,FORMERWORD=null,FORMERREAD=null,FORMERSTATUS=null,"
+                                       "FORMERFIGURES=null where TRANSNO=? and ANSWERNO=? and "
+                                       "USERWORD=? and WORDREAD=?"),
+                        {again.at(0), again.at(1), again.at(2), again.at(3), transno, a.answerNo, a.to, shown.read})
             != 1)
             return refuse(Refusal(own, transno, shown));
+    }
     // Written: no answer read meanwhile.
     if (lastRead(own, transno) != shown.read)
         return refuse((kRefusedHead
@@ -156,6 +172,17 @@ QVector<int> ToldByWords(platform::Connection& own, const QString& transno, int 
     for (platform::Recordset rs = own.Query(QStringLiteral("select ANSWERNO from SENT_ANSWER where TRANSNO=? and "
                                                            "TOLD=1 and TOLDWORD=? order by ANSWERNO"),
                                             {transno, read});
+         !rs.IsEOF(); rs.MoveNext())
+        told << rs.Field(0).toInt();
+    return told;
+}
+
+QVector<int> ToldUnrecorded(platform::Connection& own, const QString& transno)
+{
+    QVector<int> told;
+    for (platform::Recordset rs = own.Query(QStringLiteral("select ANSWERNO from SENT_ANSWER where TRANSNO=? and "
+                                                           "TOLD=1 and TOLDWORD is null order by ANSWERNO"),
+                                            {transno});
          !rs.IsEOF(); rs.MoveNext())
         told << rs.Field(0).toInt();
     return told;

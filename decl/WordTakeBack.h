@@ -8,7 +8,9 @@
 // it; what the user did since, queued again or sent, stays done). Each word is taken back alone:
 // several words given since the last answer was read are several take-backs. The answers the words
 // told are recorded with them (TOLDWORD), so that a take-back untells those alone, never one a reading
-// told.
+// told; a word that records them is marked so (TOLDKEPT), one without the mark (an earlier program's)
+// has what it told worked out when it is taken back. A word given on an answer that carries one keeps
+// that word (FORMERWORD...), put back on the answer by its take-back.
 //
 // The files made for an acceptance (the amended declaration's PDF, the customer's XML copy) are
 // recorded with the document whose figures they carry (SENT_FILE), so that only those are removed;
@@ -36,6 +38,9 @@ struct Word {
     int figuresBefore = 0;      // the document whose figures were written back before it (0: none)
     QString msgType;            // the message type and stamp of the answer it is on (its group's standing one)
     QString stamp;
+    // It records the answers it tells (TOLDKEPT); a word of an earlier program records none, and what
+    // it told is worked out when it is taken back (AnswerApply::TakeBack).
+    bool toldKept = true;
     // The document it said the answer is of.
     int to() const { return answers.isEmpty() ? 0 : answers.last().to; }
     bool operator==(const Word& o) const
@@ -60,13 +65,11 @@ QVector<Word> WordsKeptWith(platform::Connection& own, const QString& transno, i
 // it was given. Throws platform::Error.
 QString Refusal(platform::Connection& own, const QString& transno, const Word& shown);
 
-// The word's record taken off the answers it is on, inside the caller's transaction: they carry no
-// word any more. What that changes of the declaration is applied by AnswerApply::TakeBack. Only while
-// Refusal says nothing: the word is changed only where it is still as shown; false, with the refusal
-// in `refusal`, when nothing was taken back (the caller rolls back). The answers words of an earlier
-// program kept with the same reading were given on, told with no record of who told them
-// (TOLDWORD), are first recorded as told by those words (ToldByWords then finds them). Throws
-// platform::Error.
+// The word's record taken off the answers it is on, inside the caller's transaction: they carry the
+// word it replaced again (one answers read before it set aside), or none. What that changes of the
+// declaration is applied by AnswerApply::TakeBack. Only while Refusal says nothing: the word is changed
+// only where it is still as shown; false, with the refusal in `refusal`, when nothing was taken back
+// (the caller rolls back). Throws platform::Error.
 bool Clear(platform::Connection& own, const QString& transno, const Word& shown, QString* refusal);
 
 // The answers a word told now, or a take-back told again, recorded inside the caller's transaction
@@ -76,6 +79,9 @@ void RecordTold(platform::Connection& own, const QString& transno, const QVector
 // The answers (their numbers) the words given after the answer `read` was read told, and the
 // take-backs of them since (RecordTold), still told.
 QVector<int> ToldByWords(platform::Connection& own, const QString& transno, int read);
+// The answers (their numbers) told with no record of a word telling them: a reading told them, or a
+// word of an earlier program (Word::toldKept).
+QVector<int> ToldUnrecorded(platform::Connection& own, const QString& transno);
 // Those of them the words that remain no longer account for, untold inside the caller's transaction:
 // told no more, nor recorded as told by a word.
 void Untell(platform::Connection& own, const QString& transno, const QVector<int>& answerNos);

@@ -764,7 +764,17 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
     // The answers the words given since the last answer was read told, as recorded with them: those
     // the answers and the words that remain account for stay told (their activity rows were sent), the
     // others are untold. An answer a reading told stays told.
-    const QVector<int> byWords = WordTakeBack::ToldByWords(own, transno, word.read);
+    QVector<int> byWords = WordTakeBack::ToldByWords(own, transno, word.read);
+    if (!word.toldKept) {
+        // A word of an earlier program recorded nothing it told. No answer was read since it was given,
+        // so of the answers told with no record (a reading's, or its) those the answers and the words
+        // tell with it and not without it are its.
+        const QVector<int> unrecorded = WordTakeBack::ToldUnrecorded(own, transno);
+        const QSet<int> withIt = toldAgain(withWord, unrecorded), withoutIt = toldAgain(without, unrecorded);
+        for (const int no : unrecorded)
+            if (withIt.contains(no) && !withoutIt.contains(no) && !byWords.contains(no))
+                byWords << no;
+    }
     const QSet<int> still = toldAgain(without, byWords);
     QVector<int> untold;
     for (const int no : byWords)

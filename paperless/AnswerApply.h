@@ -200,7 +200,8 @@ std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const 
 // transaction, once the word was taken off its answers (WordTakeBack::Clear; `withWord`: the
 // settlement read before). As if the word had never been given: the answers the words told (recorded
 // with them, OwnWord) that the answers and the words that remain do not account for are untold again,
-// never one a reading told;
+// never one a reading told (a word of an earlier program, which records none: the answers told that
+// the answers and the words tell with it and not without it);
 // the figures it wrote back go back to those written back before it, or to the figures of customs'
 // latest acceptance where the rule still knows it, and the status it moved goes back to the status
 // before it, unless the user moved it since (queued again, sent: that stays done); then what the

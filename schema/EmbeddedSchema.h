@@ -14,7 +14,7 @@ namespace EmbeddedSchema {
 enum class Which { Own, Export, CustRef, Goods };
 
 // Structure version of the own tables that the DDL creates.
-inline constexpr double kStructureVersion = 4.055;
+inline constexpr double kStructureVersion = 4.056;
 // Fixed name of the customs reference database.
 inline const QString kCustRefName = QStringLiteral("CUST_REF");
 

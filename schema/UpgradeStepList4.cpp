@@ -593,13 +593,37 @@ Step step4055(Kind k)
     return b.version().take();
 }
 
+// 4.056: which words record what they tell (SENT_ANSWER.TOLDKEPT: 1 on the answers of a word that
+// records the answers it tells in TOLDWORD; a word an earlier program gives keeps none, and what it
+// told is worked out from the answers and the other words when it is taken back), and the word a word
+// given on an answer replaced (FORMERWORD, FORMERREAD, FORMERSTATUS, FORMERFIGURES: the earlier
+// word's USERWORD, WORDREAD, WORDSTATUS and WORDFIGURES), put back when the word is taken back (as a
+// word whose record of what it told is worked out where it is taken back itself). A word standing when the step runs
+// records what it told where an answer is recorded as told by the words given with it.
+Step step4056(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.056"), 4056);
+    if (b.is(Kind::Unknown))
+        return b.version().take();
+    using C = NewColumn;
+    addMissingColumn(b, "SENT_ANSWER", {"TOLDKEPT", C::Int, 0, false});
+    addMissingColumn(b, "SENT_ANSWER", {"FORMERWORD", C::Int, 0, false});
+    addMissingColumn(b, "SENT_ANSWER", {"FORMERREAD", C::Int, 0, false});
+    addMissingColumn(b, "SENT_ANSWER", {"FORMERSTATUS", C::Text, 1, false});
+    addMissingColumn(b, "SENT_ANSWER", {"FORMERFIGURES", C::Int, 0, false});
+    b.sql(QStringLiteral("update SENT_ANSWER set TOLDKEPT=1 where USERWORD>0 and WORDREAD is not null and TOLDKEPT is "
+                         "null and exists (select t.ANSWERNO from SENT_ANSWER t where t.TRANSNO=SENT_ANSWER.TRANSNO "
+                         "and t.TOLDWORD=SENT_ANSWER.WORDREAD)"));
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
     return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind), step4023(kind),
             step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind), step4050(kind),
-            step4051(kind), step4052(kind), step4053(kind), step4054(kind), step4055(kind)};
+            step4051(kind), step4052(kind), step4053(kind), step4054(kind), step4055(kind), step4056(kind)};
 }
 
 }  // namespace UpgradeSteps

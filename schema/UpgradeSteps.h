@@ -64,8 +64,8 @@ struct Step {
 QVector<Step> Steps(Kind kind);
 
 // The structure version this program expects.
-constexpr double kStructureVersion = 4.055;
-constexpr int kStructureVersionMilli = 4055;
+constexpr double kStructureVersion = 4.056;
+constexpr int kStructureVersionMilli = 4056;
 
 // A version in thousandths, rounded (4.045 gives 4045).
 int VersionMilli(double version);

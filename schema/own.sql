@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.055.
+-- Own database (default name "WEXIL") at structure version 4.056.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -263,8 +263,11 @@ CREATE TABLE SENT_DOC (
 -- user gave the word (it can be taken back while no answer was read since), WORDSTATUS the
 -- declaration's status letter and WORDFIGURES the document whose figures were written back before it
 -- (0: none), TOLDWORD the WORDREAD of the words given when it was told (Null: a reading told it; a
--- word taken back untells only what the words told). Which document each answer is of is decided
--- from all of them.
+-- word taken back untells only what the words told), TOLDKEPT 1 on the answers of a word that records
+-- what it tells in TOLDWORD (Null: a word of an earlier program, what it told worked out when it is
+-- taken back), FORMERWORD, FORMERREAD, FORMERSTATUS and FORMERFIGURES the word the one it carries
+-- replaced (its USERWORD, WORDREAD, WORDSTATUS and WORDFIGURES; put back when the word is taken
+-- back). Which document each answer is of is decided from all of them.
 CREATE TABLE SENT_ANSWER (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     ANSWERNO   INTEGER NOT NULL,
@@ -279,6 +282,11 @@ CREATE TABLE SENT_ANSWER (
     WORDSTATUS TEXT COLLATE NOCASE,
     WORDFIGURES INTEGER,
     TOLDWORD   INTEGER,
+    TOLDKEPT   INTEGER,
+    FORMERWORD INTEGER,
+    FORMERREAD INTEGER,
+    FORMERSTATUS TEXT COLLATE NOCASE,
+    FORMERFIGURES INTEGER,
     PRIMARY KEY (TRANSNO, ANSWERNO)
 );
 
@@ -369,7 +377,7 @@ CREATE INDEX IF NOT EXISTS ix_response_refno_type ON response (REFNO, MSGTYPE, S
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.055, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.056, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

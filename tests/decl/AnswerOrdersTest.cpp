@@ -1270,7 +1270,8 @@ protected:
 
     // What a declaration holds that a word taken back must leave as it was: the status, the answers
     // told, the document whose figures are written back and the figures the export declaration holds,
-    // the answers held (their standing answer and documents) and the customer's files.
+    // the answers held (their standing answer and documents), the words, and the customer's files and
+    // those kept for the words (their number and contents).
     std::string heldState(const QString& ref, const QString& exportRef)
     {
         std::string state =
@@ -1295,11 +1296,41 @@ protected:
             for (const int doc : g.docs)
                 state += std::to_string(doc);
         }
+        // The words that stand on the answers, and those the row offers to take back.
+        state += ", words";
+        for (const SentDocuments::Evidence& e : s.answers)
+            state += " " + std::to_string(e.word);
+        for (const WordTakeBack::Word& w : WordTakeBack::Words(own(), ref)) {
+            state += " [" + std::to_string(w.read) + ":";
+            for (const WordTakeBack::Word::OnAnswer& on : w.answers)
+                state += " " + std::to_string(on.answerNo) + ">" + std::to_string(on.to);
+            state += "]";
+        }
+        // The declaration's files, the customer's and those kept for the words beside them, each with
+        // its contents: their number and what each holds, not only their names.
         state += ", files";
-        for (const char* folder : {"xml", "pdf"})
-            for (const QString& f : QDir(path(QLatin1String(folder))).entryList(QDir::Files, QDir::Name))
-                state += " " + f.toStdString();
+        for (const char* folder : {"xml", "pdf", "xml/kept", "pdf/kept"}) {
+            const QDir dir(path(QLatin1String(folder)));
+            QStringList names;
+            for (const QString& f : dir.entryList(QDir::Files, QDir::Name))
+                if (f.contains(ref) || f.startsWith(exportRef + QLatin1Char('_')))
+                    names << f;
+            state += " " + std::string(folder) + "(" + std::to_string(names.size()) + ")";
+            for (const QString& f : std::as_const(names))
+                state += " " + f.toStdString() + "#" + contentsOf(dir.filePath(f));
+        }
         return state;
+    }
+
+    // A file's contents, short: its size and a digest of its bytes.
+    static std::string contentsOf(const QString& file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return "unread";
+        const QByteArray bytes = f.readAll();
+        return std::to_string(bytes.size()) + ":"
+               + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12).toStdString();
     }
 
     // A wrong word on the held answer of the row (another document than `trueDoc`), its files written as
@@ -2504,5 +2535,32 @@ TEST_P(AnswerRoads, EveryRoadEndsWhereTheAnswersAndTheWordsLead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AnswerRoads, testing::Range(0, kRoadPieces));
+
+class AnswerReadingsStory : public AnswerReadings {};
+
+// Three documents: customs rejects the first, accepts the second and the third, then rejects the
+// third; the acceptance of the third is read first, then the third's rejection, the second's
+// acceptance and the first's rejection, all three documents handed over. A word the later answers set
+// aside stands on an answer asked again; a wrong word given on it and taken back leaves the earlier
+// word where it stood, and every question answered truly ends the declaration as customs' order gives.
+TEST_F(AnswerReadingsStory, AWrongWordOnAnAnswerCarryingAnEarlierWordTakenBackLeavesTheEarlierWord)
+{
+    const ZoneRule zone;
+    const Declaration d{3, {{false, 1, 0}, {true, 2, 1}, {true, 3, 2}, {false, 3, 3}}};
+    const QVector<int> arrival{2, 3, 1, 0}, bounds{3, 3, 3, 3};
+    ReadingCounts n;
+    for (const Form form : {Form::Plain, Form::NoSeconds}) {
+        QStringList stamps;
+        for (const Made& m : d.answers)
+            stamps << stampOf(m.moment, form);
+        playWithWords(d, arrival, bounds, stamps, n, [&](int k, const std::string& why) {
+            ++n.failures;
+            ADD_FAILURE() << (form == Form::Plain ? "to the second" : "to the minute") << ", after reading " << k + 1
+                          << ": " << why;
+        });
+    }
+    EXPECT_EQ(n.failures, 0);
+    EXPECT_GT(n.takenBack, 1);
+}
 
 }  // namespace

@@ -145,7 +145,7 @@ const Landed kLanded[] = {
     {"4.046-63f19ec", "4.046", false, false}, {"4.047-b0416bf", "4.047", false, false},
     {"4.048-6a434ba", "4.048", false, false}, {"4.048-54eecff", "4.048", true, false},
     {"4.051-647c2eb", "4.051", true, true},   {"4.053-c3c9cf7", "4.053", true, true},
-    {"4.054-3d1c641", "4.054", true, true},
+    {"4.054-3d1c641", "4.054", true, true},   {"4.055-4a28268", "4.055", true, true},
 };
 
 class UpgradeLandedTest : public UpgradeTest, public testing::WithParamInterface<Landed> {
@@ -303,6 +303,55 @@ TEST_F(UpgradeTest, TheAnswersAStandingWordToldAreKeptAsItsOwn)
     EXPECT_TRUE(WordTakeBack::Words(own(), second).isEmpty());
     EXPECT_EQ(WordTakeBack::WordsRead(own(), second), 0);
     EXPECT_TRUE(WordTakeBack::ToldByWords(own(), second, 2).isEmpty());
+}
+
+// A word standing when the database of 4.055 is upgraded records what it told where an answer is
+// recorded as told by the words given with it; one an earlier program gave after 4.055 ran (no answer
+// recorded as told by it), or one that told nothing, records none: what it told is worked out when it
+// is taken back. No word replaced another.
+TEST_F(UpgradeTest, TheWordsStandingAt4055RecordWhatTheyToldWhereTheyKeptIt)
+{
+    core::state().mDBFormat = QStringLiteral("SQLITE");
+    for (const auto& [db, name] : {std::pair{"own", "WEXIL"}, std::pair{"export", "ZIZEDUVIV"}}) {
+        const QString file = path(QLatin1String(name) + QStringLiteral(".db"));
+        testing_support::CreateLandedDatabase(QStringLiteral("4.055-4a28268"), QLatin1String(db), file);
+        auto conn = std::make_shared<platform::Connection>();
+        conn->Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        (QLatin1String(db) == QLatin1String("own") ? core::state().mConnOwn : core::state().mConnExport) = conn;
+    }
+    // KEPT00000001: answer 1 told by a reading, answer 2 told by the word given after it was read, as
+    // the program of 4.055 records it.
+    // KEPT00000002: answer 1 told by a word an earlier program gave after 4.055 ran (nothing recorded).
+    // KEPT00000003: answer 1 told by a reading, a word on answer 2 that told nothing.
+    // KEPT00000004: a word given after answer 1 was read, answer 2 read since (told by a reading).
+    own().Execute(QStringLiteral(
+        "insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,BOUND,USERWORD,TOLD,WRITTEN,WORDREAD,WORDSTATUS,"
+        "WORDFIGURES,TOLDWORD) values ('KEPT00000001',1,'SDCR','2026-12-12T10:00:00',2,0,1,0,null,null,null,null),"
+        "('KEPT00000001',2,'SDCA','2026-12-12T11:00:00',2,1,1,1,2,'E',0,2),"
+        "('KEPT00000002',1,'SDCR','2026-12-12T10:00:00',2,2,1,0,1,'W',0,null),"
+        "('KEPT00000003',1,'SDCA','2026-12-12T10:00:00',2,0,1,1,null,null,null,null),"
+        "('KEPT00000003',2,'SDCR','2026-12-12T11:00:00',2,1,0,0,2,'A',1,null),"
+        "('KEPT00000004',1,'SDCR','2026-12-12T10:00:00',2,1,1,0,1,'W',0,1),"
+        "('KEPT00000004',2,'SDCR','2026-12-12T12:00:00',2,0,1,0,null,null,null,null)"));
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    ASSERT_EQ(UpgradeRun::FormatVersion(storedVersion().toDouble()),
+              UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion));
+    QStringList kept, former;
+    for (platform::Recordset rs =
+             own().Query(QStringLiteral("select TRANSNO,ANSWERNO,TOLDKEPT,TOLDWORD,FORMERWORD,FORMERREAD,FORMERSTATUS,"
+                                        "FORMERFIGURES from SENT_ANSWER order by TRANSNO,ANSWERNO"));
+         !rs.IsEOF(); rs.MoveNext()) {
+        const auto shown = [&](int f) {
+            return platform::IsNull(rs.Field(f)) ? QStringLiteral("-") : rs.Field(f).toString();
+        };
+        kept << QStringLiteral("%1/%2:%3,%4")
+                    .arg(rs.Field(0).toString().right(1), rs.Field(1).toString(), shown(2), shown(3));
+        for (int f = 4; f <= 7; ++f)
+            former << shown(f);
+    }
+    EXPECT_EQ(kept.join(u' ').toStdString(), "1/1:-,- 1/2:1,2 2/1:-,- 3/1:-,- 3/2:-,- 4/1:1,1 4/2:-,-");
+    EXPECT_EQ(former.count(QStringLiteral("-")), former.size()) << former.join(u' ').toStdString();
 }
 
 // Every structure kept under tests/fixtures/upgrade/landed is one of the cases above.

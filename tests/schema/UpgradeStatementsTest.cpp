@@ -89,13 +89,13 @@ TEST_F(UpgradeScriptScopeTest, OracleFrom4016WritesRetypesAndLastStep)
     UpgradeRun::mnuUpdDB_Click(hooks);
 
     const QStringList lines = scriptLines(ownScriptPath());
-    ASSERT_EQ(lines.size(),
-              9 * 6 + 1 + 3 + 1 + 3 + 1 + 6 + 1 + 6 + 1 + 1 + 1 + 5 + 1 + 1 + 1 + 5 + 1 + 1 + 1 + 4 + 1 + 4 + 1);
+    ASSERT_EQ(lines.size(), 9 * 6 + 1 + 3 + 1 + 3 + 1 + 6 + 1 + 6 + 1 + 1 + 1 + 5 + 1 + 1 + 1 + 5 + 1 + 1 + 1 + 4 + 1
+                                + 4 + 1 + 6 + 1);
     EXPECT_EQ(lines.first(), "alter table SHORT_DET add (FOB_VBNEW NUMBER(18,2))");
     EXPECT_EQ(lines.at(1), "update SHORT_DET set FOB_VBNEW=round(FOB_VB,2)");
     EXPECT_EQ(lines.at(8 * 6 + 1), "update SHORT_DET set NUM_PACKNEW=round(NUM_PACK,0)");
     EXPECT_EQ(lines.at(54), "update consedi set version=4.023");
-    EXPECT_EQ(lines.last(), "update consedi set version=4.055");
+    EXPECT_EQ(lines.last(), "update consedi set version=4.056");
     // The export database gets only the record of response files.
     EXPECT_EQ(
         scriptLines(exportScriptPath()),
@@ -157,9 +157,9 @@ TEST_F(UpgradeScriptScopeTest, StepsChosenByStoredVersion)
         int versionUpdates;
     };
     const Case cases[] = {
-        {3.05, "alter table SHORT_HDR add CONTNO nvarchar(17) COLLATE Thai_CI_AS ", 25},
-        {3.0, "alter table SHORT_DET add INVNO nvarchar(35) COLLATE Thai_CI_AS ", 29},
-        {3.9999, "ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)", 16},  // rounds to 4.000: step 4 is done
+        {3.05, "alter table SHORT_HDR add CONTNO nvarchar(17) COLLATE Thai_CI_AS ", 26},
+        {3.0, "alter table SHORT_DET add INVNO nvarchar(35) COLLATE Thai_CI_AS ", 30},
+        {3.9999, "ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)", 17},  // rounds to 4.000: step 4 is done
         {UpgradeSteps::kStructureVersion - 0.0001, nullptr, 0},         // rounds to this version
     };
     for (const Case& c : cases) {
@@ -254,7 +254,7 @@ TEST(UpgradeStepsText, StepNumbersAndKinds)
     EXPECT_EQ(numbers,
               QStringList({"3.03",  "3.04",  "3.041", "3.044", "3.051", "3.059", "3.062", "3.063", "3.067", "3.069",
                            "3.072", "3.076", "4",     "4.01",  "4.012", "4.013", "4.016", "4.023", "4.045", "4.046",
-                           "4.047", "4.048", "4.049", "4.050", "4.051", "4.052", "4.053", "4.054", "4.055"}));
+                           "4.047", "4.048", "4.049", "4.050", "4.051", "4.052", "4.053", "4.054", "4.055", "4.056"}));
     // The program's version is its last step's, and that of the databases it makes new.
     EXPECT_EQ(UpgradeSteps::Steps(Kind::Sqlite).last().milli, UpgradeSteps::kStructureVersionMilli);
     EXPECT_EQ(UpgradeSteps::VersionMilli(UpgradeSteps::kStructureVersion), UpgradeSteps::kStructureVersionMilli);

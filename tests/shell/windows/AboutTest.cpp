@@ -94,7 +94,7 @@ TEST_F(AboutTest, FillsTheWindowForTheEmbeddedKind)
     EXPECT_EQ(w.lblVersion->text(),
               QStringLiteral("Version 4.0.0.46     (build date ")
                   + AboutInfo::BuildDateText(QFileInfo(QCoreApplication::applicationFilePath()).lastModified())
-                  + QStringLiteral(")     (DBVersion 4.055)"));
+                  + QStringLiteral(")     (DBVersion 4.056)"));
     EXPECT_FALSE(w.lblVersion->text().contains(QStringLiteral("12/12/2026 10:30:15")));
     EXPECT_EQ(w.Label1->text(), QStringLiteral("For SQLITE"));
     EXPECT_EQ(w.Label3->text(),

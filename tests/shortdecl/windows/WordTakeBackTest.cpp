@@ -17,6 +17,7 @@
 #include "paperless/OutboxRows.h"
 #include "platform/BusyWait.h"
 #include "platform/Clock.h"
+#include "schema/UpgradeSteps.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/KindRules.h"
 #include "support/KindStandIn.h"
@@ -772,13 +773,22 @@ INSTANTIATE_TEST_SUITE_P(KeptBy, KeptCopies, testing::Values(KeptBy::ThisProgram
 // Who wrote the word: this program, or an earlier one that kept less with it.
 enum class Writer {
     ThisProgram,
+    NoToldWord,  // kept with the last answer read, the status and the figures, but not what it told
     NoWordRead,  // kept with nothing but the document (USERWORD)
+    // Standing when the structure step that marks the words recording what they told ran: given by
+    // the program before it (what it told recorded, the word unmarked), or by an earlier program
+    // after the step before it (nothing recorded).
+    ToldWordBeforeTheStep,
+    NoToldWordBeforeTheStep,
 };
 
 std::string WriterName(const testing::TestParamInfo<Writer>& info)
 {
     switch (info.param) {
     case Writer::ThisProgram: return "ThisProgram";
+    case Writer::NoToldWord: return "NoToldWord";
+    case Writer::ToldWordBeforeTheStep: return "ToldWordBeforeTheStep";
+    case Writer::NoToldWordBeforeTheStep: return "NoToldWordBeforeTheStep";
     case Writer::NoWordRead: return "NoWordRead";
     }
     return "Unknown";
@@ -791,11 +801,34 @@ protected:
     {
         if (!wordOn(seq))
             return false;
+        if (GetParam() == Writer::NoToldWord || GetParam() == Writer::NoToldWordBeforeTheStep)
+            own().Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=null,TOLDKEPT=null where TRANSNO=?"), {kX});
+        if (GetParam() == Writer::ToldWordBeforeTheStep)
+            own().Execute(QStringLiteral("update SENT_ANSWER set TOLDKEPT=null where TRANSNO=?"), {kX});
+        if (GetParam() == Writer::ToldWordBeforeTheStep || GetParam() == Writer::NoToldWordBeforeTheStep) {
+            // The last step's statements that fill what it added, as the upgrade runs them.
+            const UpgradeSteps::Step last = UpgradeSteps::Steps(UpgradeSteps::Kind::Sqlite).last();
+            int filled = 0;
+            for (const UpgradeSteps::Action& a : last.actions)
+                if (a.type == UpgradeSteps::Action::Sql && a.sql.startsWith(QStringLiteral("update SENT_ANSWER"))) {
+                    own().Execute(a.sql);
+                    ++filled;
+                }
+            if (filled != 1)
+                return false;
+        }
         if (GetParam() == Writer::NoWordRead)
-            own().Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=null,WORDREAD=null,WORDSTATUS=null,"
-                                         "WORDFIGURES=null where TRANSNO=?"),
+            own().Execute(QStringLiteral("update SENT_ANSWER set TOLDWORD=null,TOLDKEPT=null,WORDREAD=null,"
+                                         "WORDSTATUS=null,WORDFIGURES=null where TRANSNO=?"),
                           {kX});
         return true;
+    }
+    int toldCount()
+    {
+        return own()
+            .Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and TOLD=1"), {kX})
+            .Field(0)
+            .toInt();
     }
 };
 
@@ -816,19 +849,51 @@ TEST_P(EarlierWordTakenBack, EndsAsThisProgramsOwnWord)
     EXPECT_TRUE(asked.contains(QStringLiteral(u"สถานะกลับเป็น"))) << asked.toStdString();
     EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
-    EXPECT_EQ(own()
-                  .Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and TOLD=1"), {kX})
-                  .Field(0)
-                  .toInt(),
-              0)
-        << "the rejection the word told is untold";
+    EXPECT_EQ(toldCount(), 0) << "the rejection the word told is untold";
+    EXPECT_EQ(writtenBackWeight(), exportWeight);
+    EXPECT_EQ(pdfs(), QStringList());
+    EXPECT_EQ(copies(), QStringList());
 
     ASSERT_TRUE(wordOn(1));  // true: document 2 awaits its answer
     EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+    EXPECT_EQ(toldCount(), 0) << "what the user sent stays sent";
+    EXPECT_EQ(writtenBackWeight(), exportWeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, EarlierWordTakenBack, testing::Values(Writer::ThisProgram), WriterName);
+// Customs' only acceptance held between documents 1 and 2; the wrong word (document 2's: A, 6,111,
+// its PDF and copy) taken back: W, the declared figures, no files; the true word then gives document
+// 1's acceptance (A, 6,000, its PDF and copy), whoever wrote the wrong word.
+TEST_P(EarlierWordTakenBack, TheAcceptanceEndsAsThisProgramsOwnWord)
+{
+    onlyAcceptanceHeld();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(wordAsWritten(2));  // wrong
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(writtenBackWeight(), kEditedWeight);
+    ASSERT_EQ(copiedWeights(), QList<double>{kEditedWeight});
+
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCA")));
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
+    EXPECT_EQ(toldCount(), 0) << "the acceptance the word told is untold";
+    EXPECT_EQ(writtenBackWeight(), exportWeight);
+    EXPECT_EQ(pdfs(), QStringList());
+    EXPECT_EQ(copies(), QStringList());
+
+    ASSERT_TRUE(wordOn(1));  // true
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(toldCount(), 1);
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(copiedWeights(), QList<double>{sentWeight});
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, EarlierWordTakenBack,
+                         testing::Values(Writer::ThisProgram, Writer::NoToldWord, Writer::ToldWordBeforeTheStep,
+                                         Writer::NoToldWordBeforeTheStep),
+                         WriterName);
 
 class EarlierWordWeighed : public EarlierWord {};
 
@@ -964,8 +1029,9 @@ TEST_P(TakeBackKinds, EveryStatementKeepsTheKindsRules)
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     platform::SetStatementHooks({}, {});
     for (const char* sent :
-         {"set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?", "set USERWORD=0,WORDREAD=null",
-          "insert into SENT_FILE", "delete from SENT_FILE", "a.WORDREAD is not null", "update ddec set Weight=Weight1",
+         {"set USERWORD=?,WORDREAD=?,WORDSTATUS=?,WORDFIGURES=?,TOLDKEPT=1", "set FORMERWORD=USERWORD",
+          "TOLDKEPT=null,FORMERWORD=null", "select FORMERWORD,FORMERREAD", "insert into SENT_FILE",
+          "delete from SENT_FILE", "a.WORDREAD is not null", "update ddec set Weight=Weight1",
           "update short_hdr set status=? where transno=? and status=?", "set TOLDWORD=?", "TOLD=1 and TOLDWORD=?",
           "set TOLD=0,TOLDWORD=null"})
         EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
