@@ -162,6 +162,28 @@ TEST_F(EveryRoadEndsAlike, NoAnswerWhileALaterDocumentAwaits)
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
 }
 
+// Document 1 accepted (the day alone), document 2 sent; the same file delivered again is held, and
+// the wrong word places it on document 2. The file delivered once more is weighed by the answers
+// alone, as a declaration given the word only afterwards weighs it: kept and asked (it may be document
+// 2's acceptance), not dropped as a repeat on the account of a word the user may take back.
+TEST_F(EveryRoadEndsAlike, AFileDeliveredAgainIsNotDroppedOnAWordsAccount)
+{
+    secondAcceptanceHeld(1);
+    if (HasFatalFailure())
+        return;
+    const auto answersKeptCount = [this] {
+        return own().Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {kX}).Field(0).toInt();
+    };
+    ASSERT_EQ(answersKeptCount(), 2) << answersKept();
+    ASSERT_TRUE(wordOn(2));  // wrong
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    acceptedOnTheDay(1);
+    sendReceive();
+    EXPECT_EQ(answersKeptCount(), 3) << answersKept();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << answersKept();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+}
+
 // Customs' answer held between documents 1 and 2; the true word (document 2); X queued again
 // (6,222.5) and document 3 sent: waiting. The word taken back and given again lands where giving it
 // once landed: waiting for document 3's answer.
