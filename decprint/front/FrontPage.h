@@ -200,6 +200,9 @@ inline const QString kChargesNote = QStringLiteral(u"พิมพ์ยอดร
 // In place of a weights' column that does not fit its place even at the least size (its lines go
 // to the memo rows of the last page).
 inline const QString kColumnNote = QStringLiteral(u"พิมพ์ที่หน้าสุดท้าย");
+// The totals as a page prints them when its weights' column, its quantities or its charges line go
+// to the memo rows of the last page: the note in their place.
+void WithCarryNotes(TotalsTexts& texts, bool columnCarried, bool qtyCarried, bool chargesCarried);
 struct PageOneCarry {
     QVector<QStringList> column;
     QStringList qty;

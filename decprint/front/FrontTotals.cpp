@@ -195,19 +195,6 @@ TotalsPlace pageOnePlace(bool a4)
     return place;
 }
 
-// Page 1's totals as it prints them when its weights' column or its quantities go to the memo rows
-// of the last page: the note in its place.
-void withPageOneNotes(TotalsTexts& texts, bool columnCarried, bool qtyCarried)
-{
-    if (qtyCarried)
-        texts.qty = QStringList{kColumnNote};
-    if (columnCarried) {
-        texts.weights = QStringList{kColumnNote};
-        texts.invQty.clear();
-        texts.columnCaptions = QStringList{texts.columnCaptions.value(0)};
-    }
-}
-
 // The FOB per currency over the items up to a number, free-of-charge items left out by `focFilter`.
 Member fobMember(const QString& focFilter)
 {
@@ -354,7 +341,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
     if (!w.memo.mCharges.isEmpty())  // on the last page
         texts.charges = QStringList{kChargesNote};
     const bool columnCarried = w.memo.bPageOneColumnCarried;
-    withPageOneNotes(texts, columnCarried, w.memo.bPageOneQtyCarried);
+    WithCarryNotes(texts, columnCarried, w.memo.bPageOneQtyCarried, false);
     TotalsPlan plan;
     plan.column.top = y;
     Trap(w, P, [&] { plan = PlanTotals(w, texts, pageOnePlace(a4)); });
@@ -477,13 +464,13 @@ PageOneCarry PageOneCarried(const PageContext& w, int itemsPrinted)
                 carry.column << QStringList{QStringLiteral("Total N.W. : ")} + texts.weights;
                 if (!texts.invQty.isEmpty())
                     carry.column << QStringList{QStringLiteral("Total Inv. QTY. : ")} + texts.invQty;
-                withPageOneNotes(noted, true, false);
+                WithCarryNotes(noted, true, false, false);
                 Size(w, w.opt.mFontSize);
                 plan = PlanTotals(w, noted, at);
             }
             if (!plan.qty.fits) {
                 carry.qty = QStringList{QStringLiteral("Total QTY. : ")} + texts.qty;
-                withPageOneNotes(noted, false, true);
+                WithCarryNotes(noted, false, true, false);
                 Size(w, w.opt.mFontSize);
                 plan = PlanTotals(w, noted, at);
             }
@@ -501,7 +488,7 @@ ChargesPlace PageOneCharges(const PageContext& w, int itemsPrinted)
     planPageOne(
         w, itemsPrinted,
         [&](TotalsTexts& texts) {
-            withPageOneNotes(texts, w.memo.bPageOneColumnCarried, w.memo.bPageOneQtyCarried);
+            WithCarryNotes(texts, w.memo.bPageOneColumnCarried, w.memo.bPageOneQtyCarried, false);
             if (!w.memo.mCharges.isEmpty())
                 texts.charges = QStringList{kChargesNote};
         },
@@ -1103,6 +1090,19 @@ void DrawCharges(const PageContext& w, const ChargesFit& fit)
     });
     Spacing(w, 100);
     Align(w, 2);
+}
+
+void WithCarryNotes(TotalsTexts& texts, bool columnCarried, bool qtyCarried, bool chargesCarried)
+{
+    if (qtyCarried)
+        texts.qty = QStringList{kColumnNote};
+    if (columnCarried) {
+        texts.weights = QStringList{kColumnNote};
+        texts.invQty.clear();
+        texts.columnCaptions = QStringList{texts.columnCaptions.value(0)};
+    }
+    if (chargesCarried)
+        texts.charges = QStringList{kChargesNote};
 }
 
 }  // namespace decprint

@@ -124,21 +124,6 @@ TotalsPlace continuationPlace(const PageContext& w, bool a4)
     return place;
 }
 
-// The totals as the page prints them when its weights' column, its quantities or its charges line
-// goes to the memo rows of the last page: the note in its place.
-void withNotes(TotalsTexts& texts, bool columnCarried, bool qtyCarried, bool chargesCarried)
-{
-    if (qtyCarried)
-        texts.qty = QStringList{kColumnNote};
-    if (columnCarried) {
-        texts.weights = QStringList{kColumnNote};
-        texts.invQty.clear();
-        texts.columnCaptions = QStringList{texts.columnCaptions.value(0)};
-    }
-    if (chargesCarried)
-        texts.charges = QStringList{kChargesNote};
-}
-
 }  // namespace
 
 void PrintTotals(const PageContext& w, const PageRun& run)
@@ -254,8 +239,8 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         TotalsTexts texts = continuationTexts(w, run.lastItem);
         // on the last page (a page after the last item's with the last item's totals)
         const bool columnCarried = w.memo.mColumnCarriedUpTo.contains(run.lastItem);
-        withNotes(texts, columnCarried, w.memo.mQtyCarriedUpTo.contains(run.lastItem),
-                  w.memo.mChargesCarriedUpTo.contains(run.lastItem));
+        WithCarryNotes(texts, columnCarried, w.memo.mQtyCarriedUpTo.contains(run.lastItem),
+                       w.memo.mChargesCarriedUpTo.contains(run.lastItem));
         TotalsPlan plan;
         plan.column.top = y0;
         plan.qty.top = quantitiesTop(a4);
@@ -329,13 +314,13 @@ ContinuationCarry ContinuationCarried(const PageContext& w, int lastItem)
             carry.column << QStringList{texts.columnCaptions.value(0) + QLatin1Char(' ')} + texts.weights;
             if (!texts.invQty.isEmpty())
                 carry.column << QStringList{texts.columnCaptions.value(1) + QLatin1Char(' ')} + texts.invQty;
-            continuation::withNotes(noted, true, false, false);
+            WithCarryNotes(noted, true, false, false);
             w.vp->setFontSize(w.opt.mFontSize);
             plan = PlanTotals(w, noted, continuation::continuationPlace(w, a4));
         }
         if (!plan.qty.fits) {
             carry.qty = QStringList{texts.qtyCaption + QLatin1Char(' ')} + texts.qty;
-            continuation::withNotes(noted, false, true, false);
+            WithCarryNotes(noted, false, true, false);
             w.vp->setFontSize(w.opt.mFontSize);
             plan = PlanTotals(w, noted, continuation::continuationPlace(w, a4));
         }
