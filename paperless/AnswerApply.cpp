@@ -160,19 +160,26 @@ bool sentSinceAwaits(const SentDocuments::Settlement& s)
 }
 
 // Customs' acceptance is final, and nothing waits once every document handed over has its answer:
-// with the latest acceptance's document known, nothing held and no document awaiting, the
-// declaration stands accepted whatever road told the acceptance (a send after it left it waiting, a
-// word given before the send).
-bool acceptedAndAnswered(const SentDocuments::Settlement& s)
+// with the latest acceptance's document known, nothing held and no document awaiting, a declaration
+// waiting or rejected (`stored`: its status as it stands, read only where the answers ask it) stands
+// accepted whatever road told the acceptance (a send after it left it waiting, a word given before
+// the send).
+bool acceptedAndAnswered(const SentDocuments::Settlement& s, const std::function<QString()>& stored)
 {
+    if (s.changes.accepted || !s.statusAnswer())
+        return false;
     const AnswerRule::Assignment& a = s.assignment;
     if (s.partial || a.statusGroup < 0 || a.statusUnknown || a.heldGroup >= 0 || a.figuresDoc == 0)
         return false;
     const AnswerRule::Group& g = a.groups.at(a.statusGroup);
     if (s.answers.at(g.standing).msgType != kAccepted || g.doc() != a.figuresDoc)
         return false;
-    return std::all_of(s.ruleDocs.begin(), s.ruleDocs.end(),
-                       [&](const AnswerRule::Doc& d) { return d.doubtful || a.standingOn(d.seq) >= 0; });
+    if (!std::all_of(s.ruleDocs.begin(), s.ruleDocs.end(),
+                     [&](const AnswerRule::Doc& d) { return d.doubtful || a.standingOn(d.seq) >= 0; }))
+        return false;
+    const QString letter = stored().trimmed();
+    return letter == shortdecl::ToLetter(shortdecl::Status::Waiting)
+           || letter == shortdecl::ToLetter(shortdecl::Status::Error);
 }
 
 // The answers a settlement tells now taken as told without an activity row, the status left as it
@@ -225,12 +232,8 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
         *rejectionQueued = false;
     acceptanceStands(settlement);
     const SentDocuments::Evidence* status = settlement.statusAnswer();
-    if (!settlement.changes.accepted && status && acceptedAndAnswered(settlement)) {
-        const QString stored = shortdecl::StoredLetter(own, transno).trimmed();
-        if (stored == shortdecl::ToLetter(shortdecl::Status::Waiting)
-            || stored == shortdecl::ToLetter(shortdecl::Status::Error))
-            settlement.changes.accepted = true;
-    }
+    if (acceptedAndAnswered(settlement, [&] { return shortdecl::StoredLetter(own, transno); }))
+        settlement.changes.accepted = true;
     if (settlement.changes.accepted && status) {
         const platform::Recordset hdr =
             own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {transno});
@@ -727,12 +730,8 @@ QString OwnWordWeighed(SentDocuments::Settlement& settlement, const std::optiona
     // declaration queued again, and the status the answer told now gives.
     acceptanceStands(settlement);
     const SentDocuments::Evidence* answer = settlement.statusAnswer();
-    if (!settlement.changes.accepted && answer && status && acceptedAndAnswered(settlement)) {
-        const QString stored = status->trimmed();
-        if (stored == shortdecl::ToLetter(shortdecl::Status::Waiting)
-            || stored == shortdecl::ToLetter(shortdecl::Status::Error))
-            settlement.changes.accepted = true;
-    }
+    if (status && acceptedAndAnswered(settlement, [&] { return *status; }))
+        settlement.changes.accepted = true;
     if (!settlement.changes.accepted || !answer)
         return status.value_or(QString());
     const bool queued = status && *status == shortdecl::ToLetter(shortdecl::Status::Outbox);
