@@ -566,13 +566,35 @@ QStringList followsOf(const std::optional<WordApplied>& w, const std::optional<s
     return lines;
 }
 
+// The question of the answer shown: the declaration read once (the workstation's zone read once too),
+// and what each choice's word would leave told in lines.
+class Question {
+public:
+    Question(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown)
+        : mAsked(asked(own, transno)), mNow(shortdecl::FromLetter(mAsked.status.value_or(QString()))), mShown(shown),
+          mNamed(namedOf(shown))
+    {
+    }
+
+    // What the word that the answer shown is of the document `to` leaves, in lines.
+    QStringList follows(int to)
+    {
+        return followsOf(wordOutcome(mAsked, mShown, to), mNow, mAsked.settled.written, mShown, to, mNamed);
+    }
+
+private:
+    const SentDocuments::OneZone mZone;  // first: the declaration is read within it
+    Asked mAsked;
+    std::optional<shortdecl::Status> mNow;
+    const SentDocuments::Answer& mShown;
+    QStringList mNamed;
+};
+
 }  // namespace
 
 QStringList WordFollows(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to)
 {
-    Asked q = asked(own, transno);
-    return followsOf(wordOutcome(q, shown, to), shortdecl::FromLetter(q.status.value_or(QString())), q.settled.written,
-                     shown, to, namedOf(shown));
+    return Question(own, transno, shown).follows(to);
 }
 
 QStringList WordFollowsApplied(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown,
@@ -600,20 +622,15 @@ QVector<Choice> Choices(platform::Connection& own, const Row& row)
     for (const SentDocuments::Document& doc : row.held->awaiting)
         seqs << (doc.unkept ? -1 : doc.seq);
     const QVector<SentDocuments::Apart> figures = SentDocuments::FiguresApart(own, row.transno, seqs);
-    // The declaration read once for every choice, each choice's word worked out from it (the
-    // workstation's zone read once).
-    const SentDocuments::OneZone zone;
-    Asked q = asked(own, row.transno);
-    const std::optional<shortdecl::Status> now = shortdecl::FromLetter(q.status.value_or(QString()));
-    const QStringList named = namedOf(*row.held);
+    // The declaration read once for every choice, each choice's word worked out from it.
+    Question question(own, row.transno, *row.held);
     for (int i = 0; i < row.held->awaiting.size(); ++i) {
         Choice choice;
         choice.doc = row.held->awaiting.at(i);
         choice.figures = figures.at(i).lines();
         if (choice.figures.isEmpty())
             choice.figures << QStringLiteral(u"ไม่ได้เก็บตัวเลขไว้");
-        choice.follows = followsOf(wordOutcome(q, *row.held, choice.doc.seq), now, q.settled.written, *row.held,
-                                   choice.doc.seq, named);
+        choice.follows = question.follows(choice.doc.seq);
         choices << choice;
     }
     return choices;
@@ -630,13 +647,9 @@ QString PlaceQuestion(platform::Connection& own, const Row& row)
     const QString question = shortdecl::HandOver::PlaceQuestion(row.transno, *row.held);
     if (row.held->awaiting.size() != 2)
         return question;
-    const SentDocuments::OneZone zone;
-    Asked q = asked(own, row.transno);
-    const std::optional<shortdecl::Status> now = shortdecl::FromLetter(q.status.value_or(QString()));
-    const QStringList named = namedOf(*row.held);
+    Question choices(own, row.transno, *row.held);
     const auto follows = [&](const SentDocuments::Document& doc) {
-        return followsOf(wordOutcome(q, *row.held, doc.seq), now, q.settled.written, *row.held, doc.seq, named)
-            .join(QStringLiteral(u" / "));
+        return choices.follows(doc.seq).join(QStringLiteral(u" / "));
     };
     return question + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด Yes : ") + follows(row.held->awaiting.last())
            + QStringLiteral("\r\n") + QStringLiteral(u"เมื่อกด No : ") + follows(row.held->awaiting.first())
