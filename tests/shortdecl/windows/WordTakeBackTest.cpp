@@ -245,7 +245,8 @@ TEST_F(TakeBackTheWord, ThePdfLineNamesNoPdfTheTakeBackRemoved)
 // status stays as the send left it (waiting), not the one before the word (in the Outbox), and the
 // word given again sends nothing more. Three documents go, as the user asked. The word on customs'
 // rejection is the true one (document 1: it tells nothing while document 2 waits) or the wrong one
-// (document 2: it tells the rejection, so its take-back untells it and weighs the status).
+// (document 2: the rejection is recorded as told by it, though no activity row goes while the
+// declaration is queued, so its take-back untells it and weighs the status).
 class SentSinceTheWord : public TakeBackTheWord, public testing::WithParamInterface<int> {};
 
 TEST_P(SentSinceTheWord, WhatTheUserSentSinceTheWordStaysSent)
@@ -261,6 +262,12 @@ TEST_P(SentSinceTheWord, WhatTheUserSentSinceTheWordStaysSent)
     sendReceive();
     ASSERT_EQ(kept(), 3) << told().toStdString();
     ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(own()
+                  .Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and TOLD=1"), {kX})
+                  .Field(0)
+                  .toInt(),
+              seq == 2 ? 1 : 0)
+        << "what the word told";
 
     ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
     EXPECT_FALSE(asked.contains(QStringLiteral(u"สถานะกลับเป็น"))) << asked.toStdString();
