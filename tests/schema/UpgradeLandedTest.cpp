@@ -268,8 +268,9 @@ INSTANTIATE_TEST_SUITE_P(Landed, UpgradeLandedTest, testing::ValuesIn(kLanded),
 
 // A word standing when the database of 4.054 is upgraded was given by a program that kept no record of
 // the answers it told: those it was given on that are told are taken as its own, to be untold when it
-// is taken back; an answer a reading told, and the answers of a word an answer read since left
-// standing for good, are a reading's.
+// is taken back; an answer a reading told is not. A word an answer was read since can no longer be
+// taken back: the answers it told stay told for good, and no word this program gives later untells
+// them.
 TEST_F(UpgradeTest, TheAnswersAStandingWordToldAreKeptAsItsOwn)
 {
     core::state().mDBFormat = QStringLiteral("SQLITE");
@@ -298,7 +299,7 @@ TEST_F(UpgradeTest, TheAnswersAStandingWordToldAreKeptAsItsOwn)
     ASSERT_EQ(words.size(), 1);
     EXPECT_EQ(WordTakeBack::ToldByWords(own(), first, words.first().read), QVector<int>{2});
     // KEPT00000002: the word can no longer be taken back (answer 2 read since), and no word given
-    // from now on untells answer 1 when it is taken back: it stays told as a reading's.
+    // from now on untells answer 1 when it is taken back: it stays told for good.
     const QString second = QStringLiteral("KEPT00000002");
     EXPECT_TRUE(WordTakeBack::Words(own(), second).isEmpty());
     EXPECT_EQ(WordTakeBack::WordsRead(own(), second), 0);

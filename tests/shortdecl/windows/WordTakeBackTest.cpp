@@ -241,32 +241,48 @@ TEST_F(TakeBackTheWord, ThePdfLineNamesNoPdfTheTakeBackRemoved)
 // ---------------------------------------------------------------------------- one word of several, what the user did
 // since
 
-// The true word given while the declaration was queued again, then its next document sent: taken back,
-// the status stays as the send left it (waiting), and the true word again sends nothing more. Three
-// documents go, as the user asked.
-TEST_F(TakeBackTheWord, WhatTheUserSentSinceTheWordStaysSent)
+// A word given while the declaration was queued again, then its next document sent: taken back, the
+// status stays as the send left it (waiting), not the one before the word (in the Outbox), and the
+// word given again sends nothing more. Three documents go, as the user asked. The word on customs'
+// rejection is the true one (document 1: it tells nothing while document 2 waits) or the wrong one
+// (document 2: the rejection is recorded as told by it, though no activity row goes while the
+// declaration is queued, so its take-back untells it and weighs the status).
+class SentSinceTheWord : public TakeBackTheWord, public testing::WithParamInterface<int> {};
+
+TEST_P(SentSinceTheWord, WhatTheUserSentSinceTheWordStaysSent)
 {
+    const int seq = GetParam();
     ASSERT_NO_FATAL_FAILURE(twoDocuments());
     answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
     sendReceive();
     ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
     ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
-    ASSERT_TRUE(wordOn(1));  // customs' rejection of document 1: true
+    ASSERT_TRUE(wordOn(seq));
     ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
     sendReceive();
     ASSERT_EQ(kept(), 3) << told().toStdString();
     ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(own()
+                  .Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=? and TOLD=1"), {kX})
+                  .Field(0)
+                  .toInt(),
+              seq == 2 ? 1 : 0)
+        << "what the word told";
 
     ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
     EXPECT_FALSE(asked.contains(QStringLiteral(u"สถานะกลับเป็น"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral(u"สถานะไม่เปลี่ยน"))) << asked.toStdString();
     EXPECT_EQ(status(), QStringLiteral("W")) << "what the user sent stays sent";
     ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
-    ASSERT_TRUE(wordOn(1));
+    ASSERT_TRUE(wordOn(seq));
     sendReceive();
     EXPECT_EQ(kept(), 3) << "a document nobody asked for went";
     EXPECT_EQ(status(), QStringLiteral("W"));
 }
+
+INSTANTIATE_TEST_SUITE_P(WordOn, SentSinceTheWord, testing::Values(1, 2), [](const testing::TestParamInfo<int>& info) {
+    return info.param == 1 ? "TheTrueDocument" : "TheWrongDocument";
+});
 
 // The word that rejected the declaration (customs' rejection, held between two documents, placed on
 // the second), then the declaration queued again by the user: taken back, the rejection is told no
