@@ -103,6 +103,11 @@ bool FiguresOweFiles(const SentDocuments::Settlement& settlement, int seq)
 {
     if (seq == 0 || settlement.doc(seq).unkept)
         return false;
+    // Customs' later rejection of the document gives the status: nothing claims it accepted now.
+    const AnswerRule::Assignment& a = settlement.assignment;
+    if (a.statusGroup >= 0 && !a.statusUnknown && a.groups.at(a.statusGroup).doc() == seq
+        && settlement.answers.at(a.groups.at(a.statusGroup).standing).msgType != kAccepted)
+        return false;
     for (const AnswerRule::Group& g : settlement.assignment.groups)
         if (g.docs.contains(seq) && settlement.answers.at(g.standing).msgType == kAccepted)
             return true;

@@ -124,7 +124,8 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement);
 // same figures back), whichever road wrote them; never for a document whose figures were not kept.
 bool AcceptanceOwed(const SentDocuments::Settlement& settlement);
 // Whether the figures of the document `seq`, written back, have their PDF and copy: customs'
-// acceptance may stand on it (its group's, placed or held among documents), and its figures were kept.
+// acceptance may stand on it (its group's, placed or held among documents) and no later rejection of
+// it stands, and its figures were kept.
 bool FiguresOweFiles(const SentDocuments::Settlement& settlement, int seq);
 
 // The amended declaration's PDF and the customer's XML copy: which of the two.
