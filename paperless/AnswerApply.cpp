@@ -99,19 +99,33 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement)
     return false;
 }
 
+bool FiguresOweFiles(const SentDocuments::Settlement& settlement, int seq)
+{
+    if (seq == 0 || settlement.doc(seq).unkept)
+        return false;
+    // Customs' later rejection of the document gives the status: nothing claims it accepted now.
+    const AnswerRule::Assignment& a = settlement.assignment;
+    if (a.statusGroup >= 0 && !a.statusUnknown && a.groups.at(a.statusGroup).doc() == seq
+        && settlement.answers.at(a.groups.at(a.statusGroup).standing).msgType != kAccepted)
+        return false;
+    for (const AnswerRule::Group& g : settlement.assignment.groups)
+        if (g.docs.contains(seq) && settlement.answers.at(g.standing).msgType == kAccepted)
+            return true;
+    return false;
+}
+
 bool AcceptanceOwed(const SentDocuments::Settlement& settlement)
 {
     const AnswerRule::Assignment& a = settlement.assignment;
-    // No PDF or copy of figures customs is not known to have accepted: none while the latest
-    // acceptance is held among documents, none of a document whose figures were never kept.
-    if (a.figuresDoc == 0 || settlement.doc(a.figuresDoc).unkept)
-        return false;
-    if (AcceptanceTold(settlement))
+    // No PDF or copy of figures customs is not known to have accepted: none of a document whose
+    // figures were never kept.
+    if (a.figuresDoc != 0 && !settlement.doc(a.figuresDoc).unkept && AcceptanceTold(settlement))
         return true;
-    // The acceptance told before stands on another document now: its figures are written back.
-    const SentDocuments::Evidence* status = settlement.statusAnswer();
-    return settlement.changes.writeBack != 0 && status && status->msgType == kAccepted
-           && a.groups.at(a.statusGroup).doc() == a.figuresDoc;
+    // The figures written back, whichever road wrote them (an acceptance told before found to stand on
+    // another document, one whose answer is held among documents, a word), have their files where
+    // customs' acceptance may stand on their document.
+    return FiguresOweFiles(settlement,
+                           settlement.changes.writeBack != 0 ? settlement.changes.writeBack : settlement.written);
 }
 
 namespace {
@@ -568,20 +582,23 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
     if (!byWord)
         DropFilesOfNoAcceptance(own, transno, settlement, recorded, written);
     const QVector<int> told = Told(settlement);
-    if (settlement.changes.writeBack == 0 && told.isEmpty())
-        return std::nullopt;
-    QStringList numbers;
-    for (const int no : told)
-        numbers << QString::number(no);
-    const ResponseDue::Due due{transno,
+    // The export part, where the settlement changes it; the files owed whether or not it does (a road
+    // before may have left the figures written back without theirs).
+    std::optional<ResponseDue::Due> due;
+    if (settlement.changes.writeBack != 0 || !told.isEmpty()) {
+        QStringList numbers;
+        for (const int no : told)
+            numbers << QString::number(no);
+        due = ResponseDue::Due{transno,
                                ResponseDue::Kind::Export,
                                QUuid::createUuid().toString(QUuid::WithoutBraces),
                                QString::number(settlement.changes.writeBack),
                                numbers.join(QLatin1Char(',')),
                                {}};
-    ResponseDue::Add(own, due);
-    // An acceptance of a document whose figures were never kept, or told while the latest acceptance
-    // is held, writes nothing back: no amended declaration's PDF or copy claims otherwise.
+        ResponseDue::Add(own, *due);
+    }
+    // Figures no acceptance may stand on, or of a document whose figures were never kept: no amended
+    // declaration's PDF or copy claims them accepted.
     if (!AcceptanceOwed(settlement))
         return due;
     const FilesDue lacking = FilesLacking(settlement, written, recorded);
@@ -593,7 +610,7 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
     const FilesDue files = AddFileDues(
         own, transno,
         [&] {
-            std::optional<QString> decNo = StandingDecNo(own, transno, settlement, written);
+            std::optional<QString> decNo = FiguresDecNo(own, transno, settlement, written);
             return decNo ? *decNo : AcceptanceDecNo(own, transno, settlement).value_or(QString());
         },
         lacking.pdf, lacking.copy);
@@ -642,6 +659,27 @@ std::optional<QString> StandingDecNo(platform::Connection& own, const QString& t
     for (auto g = groups.crbegin(); g != groups.crend(); ++g) {
         const SentDocuments::Evidence& answer = settlement.answers.at(g->standing);
         if (g->doc() != seq || answer.msgType != kAccepted)
+            continue;
+        const int item = ResponseItem(own, transno, answer);
+        if (item == 0)
+            return QString();
+        const platform::Recordset response =
+            own.Query(QStringLiteral("select DECNO from response where REFNO=? and ITEM=?"), {transno, item});
+        return response.IsEOF() ? QString() : MyFunc::dfStr(response.Field(0)).trimmed();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> FiguresDecNo(platform::Connection& own, const QString& transno,
+                                    const SentDocuments::Settlement& settlement, int seq)
+{
+    if (std::optional<QString> standing = StandingDecNo(own, transno, settlement, seq))
+        return standing;
+    // Held among documents, every place of it this one: the latest acceptance that may stand on it.
+    const QVector<AnswerRule::Group>& groups = settlement.assignment.groups;
+    for (auto g = groups.crbegin(); g != groups.crend(); ++g) {
+        const SentDocuments::Evidence& answer = settlement.answers.at(g->standing);
+        if (!g->docs.contains(seq) || answer.msgType != kAccepted)
             continue;
         const int item = ResponseItem(own, transno, answer);
         if (item == 0)
@@ -746,8 +784,6 @@ bool FilesOwedAnew(const SentDocuments::Settlement& settlement,
                    const std::function<QVector<WordTakeBack::AcceptanceFile>()>& recorded)
 {
     // As AddDues weighs it.
-    if (settlement.changes.writeBack == 0 && Told(settlement).isEmpty())
-        return false;
     if (!AcceptanceOwed(settlement))
         return false;
     const int written = settlement.changes.writeBack != 0 ? settlement.changes.writeBack : settlement.written;
@@ -824,7 +860,8 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
             taken.removed << f.path;
         }
     }
-    if (!moved || taken.written == 0)
+    // The figures written back after it have their files where the latest acceptance is theirs.
+    if (!FiguresOweFiles(after, taken.written))
         return taken;
     bool pdfThere = false, copyThere = false;
     for (const WordTakeBack::AcceptanceFile& f : onDisk)
@@ -834,7 +871,7 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
             else
                 copyThere = true;
         }
-    const std::optional<QString> decNo = StandingDecNo(own, transno, after, taken.written);
+    const std::optional<QString> decNo = FiguresDecNo(own, transno, after, taken.written);
     if (decNo && !(pdfThere && copyThere)) {
         const FilesDue files = AddFileDues(
             own, transno, [&] { return *decNo; }, !pdfThere, !copyThere);

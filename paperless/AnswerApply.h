@@ -118,12 +118,15 @@ QVector<int> Told(const SentDocuments::Settlement& settlement);
 // True when an acceptance is among them.
 bool AcceptanceTold(const SentDocuments::Settlement& settlement);
 // True when what an accepted declaration owes its customer (the amended declaration's PDF and the
-// XML copy of the figures written back) is owed anew after a settlement (after Own): an acceptance
-// is told now, or the figures that stand as accepted are another document's now (an acceptance
-// told before found to be of another document); never for a document whose figures were not kept,
-// nor while the latest acceptance is held among documents (the figures written back may not be
-// what customs accepted).
+// XML copy of the figures written back) may be owed after a settlement (after Own), the files that
+// lack then made (FilesLacking): an acceptance is told now, or figures are written back whose document
+// customs' acceptance may stand on (placed, or held among documents every place of which writes the
+// same figures back), whichever road wrote them; never for a document whose figures were not kept.
 bool AcceptanceOwed(const SentDocuments::Settlement& settlement);
+// Whether the figures of the document `seq`, written back, have their PDF and copy: customs'
+// acceptance may stand on it (its group's, placed or held among documents) and no later rejection of
+// it stands, and its figures were kept.
+bool FiguresOweFiles(const SentDocuments::Settlement& settlement, int seq);
 
 // The amended declaration's PDF and the customer's XML copy: which of the two.
 struct FilesDue {
@@ -188,6 +191,10 @@ FilesDue AddFileDues(platform::Connection& own, const QString& transno, const st
 // its response row holds it; nullopt when none stands on it.
 std::optional<QString> StandingDecNo(platform::Connection& own, const QString& transno,
                                      const SentDocuments::Settlement& settlement, int seq);
+// The same, or where every acceptance that may stand on it is held among documents, that of the
+// latest of them (the figures written back are the document's whichever it is).
+std::optional<QString> FiguresDecNo(platform::Connection& own, const QString& transno,
+                                    const SentDocuments::Settlement& settlement, int seq);
 // Records as due, inside the caller's own-database transaction, the export part that writes back again
 // the figures of the document `seq` (the one SentDocuments::WrittenDoc names by then), or where `seq`
 // is 0 the export declaration's declared figures in place of those of the document `from`

@@ -498,10 +498,9 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         if (!exportDone)
             writtenBack = AnswerApply::Export(own, exp, r.refNo, settled.changes.writeBack, AnswerApply::Told(settled),
                                               writeBackFlag, accounted);
-        // An acceptance of a document whose figures were never kept, or told while the latest
-        // acceptance is held among documents, writes nothing back: no amended declaration's PDF or
-        // copy claims otherwise. One whose figures now stand on
-        // another document owes them anew.
+        // An acceptance of a document whose figures were never kept writes nothing back: no amended
+        // declaration's PDF or copy claims otherwise. Figures written back whose document customs'
+        // acceptance may stand on (placed, or held where every place writes them) owe theirs.
         // Figures written back have one PDF and one copy, made where they lack them; the files of
         // figures no known acceptance stands on go.
         // (Files are made for figures written back: none before any.)
@@ -544,7 +543,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         if (acceptanceTold)
             file.pdfDecNo = QPair<QString, QString>(
                 r.refNo, AnswerApply::AcceptanceDecNo(own, r.refNo, settled, item, Text(r.declarationNumber))
-                             .value_or(AnswerApply::StandingDecNo(own, r.refNo, settled, written).value_or(QString())));
+                             .value_or(AnswerApply::FiguresDecNo(own, r.refNo, settled, written).value_or(QString())));
         else if (moved && file.pdfDecNo && file.pdfDecNo->first == r.refNo)
             file.pdfDecNo.reset();  // rejected after it in the same file
         if (acceptanceMoved && s.bSendDcla) {

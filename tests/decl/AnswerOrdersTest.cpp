@@ -1778,26 +1778,24 @@ const RoadsApart kRoadsApart[] = {
     {"a road that told a status, figures or files keeps them after a later answer or word holds the "
      "answer, or tells what the answers read in one press hold: while an acceptance is certain but its "
      "document open, the status and the figures follow the road",
-     {12,  13,  28,  37,  48,  57,  71,  82,  98,  107, 112, 114, 120, 141, 158,  178,  180,  189, 206, 219, 225, 237,
-      239, 248, 264, 275, 284, 290, 291, 294, 296, 320, 322, 330, 352, 358, 394,  400,  405,  414, 427, 438, 447, 450,
-      457, 463, 466, 469, 488, 496, 508, 517, 518, 539, 554, 562, 564, 573, 584,  592,  595,  599, 611, 631, 632, 696,
-      702, 703, 729, 742, 743, 746, 754, 765, 775, 777, 781, 794, 803, 806, 810,  829,  831,  834, 836, 837, 843, 853,
-      854, 857, 862, 865, 901, 905, 932, 934, 937, 959, 960, 968, 976, 994, 1003, 1006, 1007, 1015}},
+     {13,  27,  28,  37,  48,  57,  71,  82,  98,  112, 114, 120, 158, 178,  180,  189,  206, 219, 225, 237, 239,
+      248, 264, 275, 284, 290, 291, 294, 296, 320, 322, 330, 352, 358, 394,  400,  405,  414, 427, 438, 447, 450,
+      457, 463, 466, 469, 488, 496, 517, 518, 539, 554, 562, 564, 573, 584,  592,  595,  599, 611, 632, 696, 702,
+      703, 729, 742, 743, 746, 754, 765, 775, 777, 781, 794, 803, 806, 810,  829,  831,  834, 837, 843, 853, 854,
+      857, 862, 865, 901, 905, 932, 934, 937, 959, 960, 968, 976, 994, 1003, 1006, 1007, 1015}},
     {"copies of an answer delivered again are kept, held or dropped as repeats as the presses that read "
      "them fell (each copy weighed against those read before it), and copies given different words are "
      "asked apart",
-     {11, 17, 40, 87, 92, 136, 305, 309, 311, 465, 583, 639, 675, 758, 763, 783, 814, 985}},
+     {11, 17, 40, 87, 92, 136, 305, 309, 311, 382, 465, 583, 639, 675, 758, 763, 783, 814, 985}},
     {"a PDF and a copy of figures no longer written back stay beside or instead of those of the figures "
-     "written back (a word leaves its files for its take-back; figures written while the acceptance is "
-     "held make none)",
-     {10,  27,  60,  73,  218, 229, 271, 382, 404, 408, 425, 451,  513, 553,
-      579, 598, 612, 680, 726, 782, 807, 841, 842, 861, 884, 1018, 1019}},
+     "written back where a rejection gives the status (figures a word wrote back then make none)",
+     {425, 861}},
     {"a send after a word or a reading that told customs' acceptance leaves the declaration waiting, where"
      " the same word given after the send leaves it accepted",
-     {22, 131, 182, 209, 215, 286, 303, 310, 461, 484, 543, 581, 607, 738, 778, 793, 817, 888, 890, 925, 931, 1001}},
+     {22, 131, 182, 209, 215, 218, 286, 310, 404, 484, 543, 581, 778, 793, 817, 888, 890, 931, 1001}},
     {"with every answer in and every question answered truly, figures or a status the road told from a "
      "word or a send before stay where customs' order gives another acceptance",
-     {55, 377, 943, 1011}},
+     {55, 377, 579, 943, 1011}},
 };
 // Why the schedule of `seed` is left out (nullptr: it is played).
 const char* roadApart(int seed)

@@ -142,6 +142,50 @@ TEST_F(EveryRoadEndsAlike, TheWordsQuestionSaysTheFilesThatFollow)
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
 }
 
+// Document 1 accepted (its PDF and copy); documents 2 (6,111) and 3 (6,222.5) sent; customs' two
+// acceptances read after document 3 went, one stamped to the second, then one with an empty stamp:
+// which is which is held, but document 3 is accepted either way and its
+// figures are written back. They have their PDF and copy at once, beside document 1's; the word then makes no second
+// set.
+TEST_F(EveryRoadEndsAlike, FiguresWrittenBackWhileTheirAcceptanceIsHeldHaveTheirFiles)
+{
+    sendReceive();
+    answer(true, 1, QStringLiteral("2026-12-12T10:31:00"));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(filesAndFigures(), oneSet(sentWeight));
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 3) << told().toStdString();
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    answer(true, 2, QStringLiteral("2026-12-12T10:44:15"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << answersKept();
+    // (Its message is its own: it is not document 1's delivered again.)
+    arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_3.xml").arg(kX),
+            testing_support::AcceptanceDocument(kX, decNo(), QString())
+                .replace("SHORT DECLARATION ACCEPTED", "SHORT DECLARATION ACCEPTED AGAIN"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << answersKept();
+    ASSERT_EQ(writtenBackWeight(), kThirdWeight) << told().toStdString();
+    EXPECT_EQ(filesAndFigures(), QStringLiteral("2 PDF, copies 2 [%1,%2]")
+                                     .arg(QString::number(sentWeight), QString::number(kThirdWeight))
+                                     .toStdString())
+        << told().toStdString();
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    ASSERT_TRUE(wordOn(3));
+    EXPECT_EQ(writtenBackWeight(), kThirdWeight);
+    sendReceive();
+    EXPECT_EQ(filesAndFigures(), QStringLiteral("2 PDF, copies 2 [%1,%2]")
+                                     .arg(QString::number(sentWeight), QString::number(kThirdWeight))
+                                     .toStdString())
+        << "no second set: " << told().toStdString();
+}
+
 // Documents 1 and 2 (6,111) went, X queued again (6,222.5); customs' rejection of document 2 lies in
 // the inbound folder when the next press hands document 3 over: held. The true word places it on
 // document 2, which is not the last that went: document 3 awaits its own answer, the declaration waits
