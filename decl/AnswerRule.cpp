@@ -817,6 +817,9 @@ Assignment widened(const Assignment& canonical, const QVector<const Assignment*>
     if (!sameStatus || !statusAgreed || anyUnknown) {
         result.statusGroup = -1;
         result.statusUnknown = true;
+        result.acceptedAlike = std::all_of(places.begin(), places.end(), [&](const Assignment* p) {
+            return p->statusUnknown ? p->acceptedAlike : statusOf(*p).first == kAccepted;
+        });
     }
     if (!sameFigures)
         result.figuresDoc = 0;
@@ -1290,6 +1293,7 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers, Weig
                 std::sort(g.docs.begin(), g.docs.end());
                 g.told = false;
                 result.statusUnknown = g.held() || result.statusUnknown;
+                result.acceptedAlike = result.acceptedAlike && !g.held();
             }
         }
         result.heldGroup = -1;

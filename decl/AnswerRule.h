@@ -107,6 +107,7 @@ struct Assignment {
     int heldGroup = -1;          // the first group held among documents
     bool wordSetAside = false;   // a user's word the answers leave no room for was set aside
     bool statusUnknown = false;  // the places of the answers without a moment give different statuses
+    bool acceptedAlike = false;  // (status unknown) every place leaves the declaration accepted
     // The answer standing on a document (-1: none).
     int standingOn(int seq) const;
 };

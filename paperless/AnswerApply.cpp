@@ -196,6 +196,47 @@ bool acceptedAndAnswered(const SentDocuments::Settlement& s, const std::function
            || letter == shortdecl::ToLetter(shortdecl::Status::Error);
 }
 
+// Whether the declaration, standing accepted (`stored`: its status as it stands, read only where the
+// answers ask it), waits: no acceptance's document is known (each is held among documents, the word
+// that placed it taken back or a later copy asking it again), the places the answers and the words
+// leave give different statuses, not all accepted, and an answer is held and asked of. It waits for
+// the answer or the word that tells which, as where nothing had told it accepted.
+bool unknownWaits(const SentDocuments::Settlement& s, const std::function<QString()>& stored)
+{
+    const AnswerRule::Assignment& a = s.assignment;
+    if (s.partial || !a.statusUnknown || a.acceptedAlike || a.heldGroup < 0)
+        return false;
+    // (Customs' acceptance of a known document is final: the declaration stays accepted.)
+    if (std::any_of(a.groups.begin(), a.groups.end(), [&](const AnswerRule::Group& g) {
+            return g.doc() != 0 && s.answers.at(g.standing).msgType == kAccepted;
+        }))
+        return false;
+    return stored().trimmed() == letterOf(true);
+}
+
+// The status the answers give (true: accepted) where the declaration waits (`stored`: its status
+// as it stands, read only where the answers ask it) though the answer that gives it is told already,
+// was read when its document was the last handed over (an acceptance whose document is known: when
+// it was read) and no document went since: as where that answer was read last. A held answer placed,
+// or a word taken back, leaves the status known again. Nullopt: the status stands.
+std::optional<bool> toldStandsAgain(const SentDocuments::Settlement& s, const std::function<QString()>& stored)
+{
+    const AnswerRule::Assignment& a = s.assignment;
+    if (s.partial || a.statusUnknown || a.statusGroup < 0)
+        return std::nullopt;
+    const AnswerRule::Group& g = a.groups.at(a.statusGroup);
+    const int standing = g.standing;
+    // (An acceptance whose document is known is told whenever it was read: acceptanceStands.)
+    if (!s.answers.at(standing).told || (!g.told && s.answers.at(standing).msgType != kAccepted))
+        return std::nullopt;
+    const int bound = s.ruleAnswers.at(standing).bound;
+    if (std::any_of(s.ruleDocs.begin(), s.ruleDocs.end(), [&](const AnswerRule::Doc& d) { return d.seq > bound; }))
+        return std::nullopt;
+    if (stored().trimmed() != shortdecl::ToLetter(shortdecl::Status::Waiting))
+        return std::nullopt;
+    return s.answers.at(standing).msgType == kAccepted;
+}
+
 // The answers a settlement tells now taken as told without an activity row, the status left as it
 // stands (in memory only).
 void untold(SentDocuments::Settlement& s)
@@ -273,7 +314,14 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
                 *rejectionQueued = true;
         }
     }
+    if (!settlement.changes.accepted)
+        settlement.changes.accepted =
+            toldStandsAgain(settlement, [&] { return shortdecl::StoredLetter(own, transno); });
     SentDocuments::Store(own, transno, settlement);
+    if (!settlement.changes.accepted && unknownWaits(settlement, [&] { return shortdecl::StoredLetter(own, transno); }))
+        return own.Execute(QStringLiteral("update short_hdr set status=? where transno=?"),
+                           {shortdecl::ToLetter(shortdecl::Status::Waiting), transno})
+               > 0;
     if (!settlement.changes.accepted || !status)
         return false;
     // The receive date and time of the answer's stamp, as written.
@@ -770,6 +818,10 @@ QString OwnWordWeighed(SentDocuments::Settlement& settlement, const std::optiona
     const SentDocuments::Evidence* answer = settlement.statusAnswer();
     if (status && acceptedAndAnswered(settlement, [&] { return *status; }))
         settlement.changes.accepted = true;
+    if (status && !settlement.changes.accepted && unknownWaits(settlement, [&] { return *status; }))
+        return shortdecl::ToLetter(shortdecl::Status::Waiting);
+    if (status && !settlement.changes.accepted)
+        settlement.changes.accepted = toldStandsAgain(settlement, [&] { return *status; });
     if (!settlement.changes.accepted || !answer)
         return status.value_or(QString());
     const bool queued = status && *status == shortdecl::ToLetter(shortdecl::Status::Outbox);
@@ -827,9 +879,14 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
                     {word.figuresBefore, transno, word.read});
     // The status the word moved (only an answer told or figures written back move it, to accepted or
     // rejected) goes back to the one before it; one the user moved since (queued again, sent) stays.
+    // A word that left its answer, or another, held with the status unknown left the declaration
+    // waiting (no send goes while an answer is held): the status before it stands again.
     const QString now = shortdecl::StoredLetter(own, transno);
     const bool answered = now == letterOf(true) || now == letterOf(false);
-    if ((!untold.isEmpty() || figuresOfTheWord) && answered && !word.statusBefore.isEmpty() && word.statusBefore != now)
+    const bool waitedByTheWord = unknownWaits(withWord, [&] { return word.statusBefore; })
+                                 && now == shortdecl::ToLetter(shortdecl::Status::Waiting);
+    if ((((!untold.isEmpty() || figuresOfTheWord) && answered) || waitedByTheWord) && !word.statusBefore.isEmpty()
+        && word.statusBefore != now)
         own.Execute(QStringLiteral("update short_hdr set status=? where transno=? and status=?"),
                     {word.statusBefore, transno, now});
     // What the answers and the words that remain give, applied as after any answer (what it tells

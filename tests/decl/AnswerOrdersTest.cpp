@@ -1778,11 +1778,10 @@ const RoadsApart kRoadsApart[] = {
     {"a road that told a status, figures or files keeps them after a later answer or word holds the "
      "answer, or tells what the answers read in one press hold: while an acceptance is certain but its "
      "document open, the status and the figures follow the road",
-     {13,  27,  28,  37,  48,  57,  71,  82,  98,  112, 114, 120, 158, 178,  180,  189,  206, 219, 225, 237, 239,
-      248, 264, 275, 284, 290, 291, 294, 296, 320, 322, 330, 352, 358, 394,  400,  405,  414, 427, 438, 447, 450,
-      457, 463, 466, 469, 488, 496, 517, 518, 539, 554, 562, 564, 573, 584,  592,  595,  599, 611, 632, 696, 702,
-      703, 729, 742, 743, 746, 754, 765, 775, 777, 781, 794, 803, 806, 810,  829,  831,  834, 837, 843, 853, 854,
-      857, 862, 865, 901, 905, 932, 934, 937, 959, 960, 968, 976, 994, 1003, 1006, 1007, 1015}},
+     {13,  27,  37,  48,  57,  98,  112, 114, 120, 178, 189, 206, 219, 237, 239, 248,  264,  275, 284, 290, 291,
+      294, 296, 320, 322, 330, 394, 400, 405, 414, 427, 438, 447, 457, 466, 469, 488,  496,  517, 518, 539, 554,
+      562, 564, 573, 592, 595, 611, 632, 702, 703, 729, 742, 746, 754, 765, 775, 777,  781,  794, 803, 810, 829,
+      831, 834, 837, 843, 853, 857, 862, 865, 901, 932, 934, 937, 960, 968, 994, 1003, 1006, 1007}},
     {"copies of an answer delivered again are kept, held or dropped as repeats as the presses that read "
      "them fell (each copy weighed against those read before it), and copies given different words are "
      "asked apart",
@@ -2230,14 +2229,20 @@ void AnswerRoads::playRoad(unsigned seed, RoadCounts& n, const std::function<voi
         const SentDocuments::Settlement s = SentDocuments::Settle(own(), ref);
         const QVector<int> ids = answerIds(ref, s);
         QHash<int, int> words;
-        for (qsizetype i = 0; i < s.answers.size(); ++i)
+        // Copies of one of customs' answers the user gave different words (each kept as an answer of
+        // its own): the fresh declaration, which gives one word to all of them, cannot give both.
+        bool wordsApart = false;
+        for (qsizetype i = 0; i < s.answers.size(); ++i) {
+            const int word = s.answers.at(i).word;
+            wordsApart = wordsApart || (word != 0 && words.value(ids.at(i)) != 0 && words.value(ids.at(i)) != word);
             if (words.value(ids.at(i)) == 0)
-                words[ids.at(i)] = s.answers.at(i).word;
+                words[ids.at(i)] = word;
+        }
         std::string why;
         // A copy of an answer held while another copy carries the user's word (a file delivered
         // again, kept as an answer of its own before the word was given) asks what the fresh
         // declaration, whose copies the word answers together, no longer asks: not compared.
-        bool unplaced = false;
+        bool unplaced = wordsApart;
         for (const AnswerRule::Group& g : s.assignment.groups)
             unplaced = unplaced || (g.held() && words.value(ids.value(g.standing)) != 0);
         const std::string got = roadState(names);

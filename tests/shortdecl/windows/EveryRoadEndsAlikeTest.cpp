@@ -186,6 +186,30 @@ TEST_F(EveryRoadEndsAlike, FiguresWrittenBackWhileTheirAcceptanceIsHeldHaveTheir
         << "no second set: " << told().toStdString();
 }
 
+// Three documents went before any answer; customs' acceptances of document 1 and of document 3,
+// each to the second, are read together: each held among the documents it may be of, the
+// declaration waiting. The true word on the first tells document 1 accepted; taken back, no
+// acceptance's document is known again and the declaration waits, as the answers alone leave it.
+TEST_F(EveryRoadEndsAlike, AWordTakenBackLeavesNoAcceptanceOnlyItTold)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 3);
+    answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+    answer(true, 3, QStringLiteral("2026-12-12T11:00:30"));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString() << answersKept();
+    ASSERT_TRUE(wordOn(1)) << answersKept();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString() << answersKept();
+    ASSERT_TRUE(takeBackOn(QStringLiteral("SDCA")));
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString() << answersKept();
+    EXPECT_TRUE(told().contains(QStringLiteral(u"สถานะกลับเป็น รอรับผล")))
+        << "its question told it: " << told().toStdString();
+}
+
 // Documents 1 and 2 (6,111) went, X queued again (6,222.5); customs' rejection of document 2 lies in
 // the inbound folder when the next press hands document 3 over: held. The true word places it on
 // document 2, which is not the last that went: document 3 awaits its own answer, the declaration waits
