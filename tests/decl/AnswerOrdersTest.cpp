@@ -992,11 +992,14 @@ TEST(AnswerOrdersWhole, EveryQuestionAnsweredTrulySettlesEveryDeclarationOfTheDa
 // Every kPlayEvery-th schedule of the whole table is played (every kPlayEvery * kEveryNth-th under
 // the sanitizers; WEXIL_ANSWER_READINGS_ALL=1 plays every one), and every schedule that holds an
 // answer while an earlier one left the declaration rejected (every kEveryNth-th under the
-// sanitizers): they are few, and each piece plays some. The schedules are taken in the table's order
-// and dealt to the pieces in turn, so that each piece plays some of every part of the table and
-// needs a second or two of processor time (under the sanitizers, fewer pieces of as many schedules
-// each): a piece then ends well within its time on a machine many times busier than it has cores.
-constexpr int kReadingPieces = 576 / kEveryNth;
+// sanitizers). The schedules that hold an answer at some press are played again with every question
+// answered, which makes them the costly ones: they are dealt to the pieces in turn, one to a piece
+// (there are fewer of them than pieces), and the others, in turn, two or three to a piece. A piece
+// then needs well under a second of processor time and ends well within its time on a machine many
+// times busier than it has cores. A piece plays too few schedules to require of each what the table
+// shows as a whole (answers read from their rest, copies and PDFs, questions asked under A and under
+// E, several of one schedule): tools/answer-orders-totals requires it of the whole table.
+constexpr int kReadingPieces = 1728 / kEveryNth;
 constexpr int kPlayEvery = 4;
 
 // A response file of customs: its type, stamp and message (each answer's own).
@@ -1660,12 +1663,13 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
     ReadingCounts n;
     const long long played = every ? 1 : kPlayEvery * kEveryNth, heldUnderEPlayed = every ? 1 : kEveryNth;
     long long index = 0;  // the schedule's place in the whole table
-    // The schedules played are dealt to the pieces in three turns, by what the rule read in memory
-    // gives them: those that hold an answer while an earlier one left the declaration rejected at
-    // some reading (more of them played than of the others, so that each turn has a schedule for
-    // every piece), those that hold one while it stands accepted, and the rest; so every piece
-    // lists held answers under A and under E.
-    long long turns[3] = {0, kReadingPieces / 3, 2 * kReadingPieces / 3};
+    // The schedules played, by what the rule read in memory gives them: those that hold an answer
+    // while an earlier one left the declaration rejected at some reading (more of them played than
+    // of the others), those that hold one while it stands accepted, and the rest. The first two are
+    // dealt together, the rest apart. `turns`: how many the whole table plays of each; `dealt`: how
+    // many of them this piece plays.
+    long long turns[3] = {0, 0, 0};
+    long long dealt[3] = {0, 0, 0};
     for (const Declaration& d : all) {
         QStringList plain;
         for (const Made& m : d.answers)
@@ -1682,8 +1686,13 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
                 });
             };
             const int turn = holdsUnder("E") ? 0 : holdsUnder("A") ? 1 : 2;
-            if ((turn != 0 && at % played != 0) || turns[turn]++ % kReadingPieces != GetParam())
+            if (turn != 0 && at % played != 0)
                 return;
+            const long long place = turn == 2 ? turns[2] : turns[0] + turns[1];
+            ++turns[turn];
+            if (place % kReadingPieces != GetParam())
+                return;
+            ++dealt[turn];
             n.declarations += counted ? 0 : 1;
             counted = true;
             const auto fail = [&](bool words) {
@@ -1716,26 +1725,26 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
     }
     EXPECT_EQ(n.failures, 0);
     EXPECT_EQ(n.words.unknownUnasked, 0);
-    // Every piece reads some answers from their rest and makes copies and PDFs, lists answers held
-    // while an earlier answer left the declaration accepted, and rejected, and answers questions (of several answers,
-    // under A and under E).
-    EXPECT_GT(n.fromRest, 0);
-    EXPECT_GT(n.copies, 0);
-    EXPECT_GT(n.pdfs, 0);
-    EXPECT_GT(n.heldUnderA, 0);
-    EXPECT_GT(n.heldUnderE, 0);
-    EXPECT_GT(n.words.questions, 0);
-    EXPECT_GT(n.words.several, 0);
-    EXPECT_GT(n.words.underA, 0);
-    EXPECT_GT(n.words.underE, 0);
-    EXPECT_GT(n.takenBack, 0);
+    // The table plays schedules holding an answer under E and under A. A piece dealt one holding
+    // an answer lists it held and asks and takes back a wrong word; under E or under A as dealt.
+    EXPECT_GT(turns[0], 0);
+    EXPECT_GT(turns[1], 0);
+    if (dealt[0] + dealt[1] > 0) {
+        EXPECT_GT(n.held, 0);
+        EXPECT_GT(n.words.questions, 0);
+        EXPECT_GT(n.takenBack, 0);
+    }
+    if (dealt[0] > 0)
+        EXPECT_GT(n.heldUnderE, 0);
+    if (dealt[1] > 0)
+        EXPECT_GT(n.heldUnderA, 0);
     std::printf(
         "answer readings piece %d of %d: %lld declarations, %lld schedules, %lld presses (%lld read from "
         "the answers' rest), %lld activity rows, %lld copies, %lld PDFs; %lld presses hold an answer the send "
         "window lists (%lld under A, %lld under E); %lld schedules played with every question answered "
         "truly, %lld questions (%lld of two documents, %lld of more, %lld schedules holding several answers, %lld "
-        "under A, %lld under E), %lld schedules left with the status unknown and nothing to ask, %lld wrong words "
-        "taken back\n",
+        "asked under A, %lld asked under E), %lld schedules left with the status unknown and nothing to ask, %lld "
+        "wrong words taken back\n",
         GetParam() + 1, kReadingPieces, n.declarations, n.schedules, n.presses, n.fromRest, n.rows, n.copies, n.pdfs,
         n.held, n.heldUnderA, n.heldUnderE, n.wordSchedules, n.words.questions, n.words.ofTwo, n.words.ofMore,
         n.words.several, n.words.underA, n.words.underE, n.words.unknownUnasked, n.takenBack);

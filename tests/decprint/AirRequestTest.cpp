@@ -159,7 +159,11 @@ TEST_F(AirRequestTest, AirWaybillsAndTheirBarcodesStayInsideTheirColumn)
 // scanner reads back (the page drawn as such a printer draws it, read with zbarimg), or is left
 // out and named by page and field, its number printed whole: waybills as long as the database
 // holds them, one a barcode at the narrowest module still fits, and the usual short ones.
-TEST_F(AirRequestTest, BarcodesReadBackAtThreeHundredDotsOrAreLeftOutAndNamed)
+// Each of the three waybills is a test of its own, so that each ends well within its time on a busy
+// machine.
+class AirRequestBarcodesTest : public AirRequestTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AirRequestBarcodesTest, BarcodesReadBackAtThreeHundredDotsOrAreLeftOutAndNamed)
 {
     const struct {
         QString master, house;
@@ -170,8 +174,9 @@ TEST_F(AirRequestTest, BarcodesReadBackAtThreeHundredDotsOrAreLeftOutAndNamed)
         {QStringLiteral("MAWB-2026-12-000123-ABCD"), QStringLiteral("HAWB-2026-12-000123-ABCD"), true},
         {QStringLiteral("21712345675"), QStringLiteral("HAWB001"), true},
     };
-    int n = 0;
-    for (const auto& c : cases) {
+    int n = GetParam();
+    const auto& c = cases[n];
+    {
         SCOPED_TRACE(c.master.toStdString());
         ASSERT_LE(c.master.size(), 35);
         ASSERT_LE(c.house.size(), 35);
@@ -205,3 +210,10 @@ TEST_F(AirRequestTest, BarcodesReadBackAtThreeHundredDotsOrAreLeftOutAndNamed)
         }
     }
 }
+
+const char* const kWaybillCases[] = {"AsLongAsTheDatabaseHolds", "AtTheNarrowestModule", "Short"};
+
+INSTANTIATE_TEST_SUITE_P(Waybills, AirRequestBarcodesTest, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(kWaybillCases[info.param]);
+                         });

@@ -273,7 +273,11 @@ TEST_F(AirSlipTest, AValueCutToFitIsNamedInThaiByPageAndCaption)
 // reads back (the page drawn as such a printer draws it, read with zbarimg), or is left out and
 // named by page and field, its number printed whole: waybills as long as the database holds
 // them, ones a barcode at the narrowest module still fits, and the usual short ones.
-TEST_F(AirSlipTest, BarcodesReadBackAtThreeHundredDotsOrAreLeftOutAndNamed)
+// Each of the three waybills is a test of its own, so that each ends well within its time on a busy
+// machine.
+class AirSlipBarcodesTest : public AirSlipTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AirSlipBarcodesTest, BarcodesReadBackAtThreeHundredDotsOrAreLeftOutAndNamed)
 {
     const struct {
         QString master, house;
@@ -284,8 +288,9 @@ TEST_F(AirSlipTest, BarcodesReadBackAtThreeHundredDotsOrAreLeftOutAndNamed)
         {QStringLiteral("MAWB-2026-12-000123-ABCD"), QStringLiteral("HAWB-2026-12-000123-ABCD"), true},
         {QStringLiteral("21712345675"), QStringLiteral("HAWB001"), true},
     };
-    int n = 0;
-    for (const auto& c : cases) {
+    int n = GetParam();
+    const auto& c = cases[n];
+    {
         SCOPED_TRACE(c.master.toStdString());
         ASSERT_LE(c.master.size(), 35);
         ASSERT_LE(c.house.size(), 35);
@@ -321,3 +326,10 @@ TEST_F(AirSlipTest, BarcodesReadBackAtThreeHundredDotsOrAreLeftOutAndNamed)
         }
     }
 }
+
+const char* const kWaybillCases[] = {"AsLongAsTheDatabaseHolds", "AtTheNarrowestModule", "Short"};
+
+INSTANTIATE_TEST_SUITE_P(Waybills, AirSlipBarcodesTest, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(kWaybillCases[info.param]);
+                         });

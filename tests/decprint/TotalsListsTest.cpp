@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <string>
 #include <tuple>
+#include <vector>
 
 using namespace decprint;
 using namespace testing_support;
@@ -104,7 +105,27 @@ QString Extracted(const QString& program, const QString& pdf, int page)
 // "Total Inv. QTY." over its items (page 1's items 1-3 too) name every unit of them, at the page's
 // foot (each amount with its unit read back whole by both extractors) or in the carried row of the
 // memo (the warnings then name the total on that page); their ink touches nothing at the foot.
-TEST_F(TotalsListsTest, EveryQuantityUnitIsOnItsPageOrCarriedWholeAndNamed)
+// Each set of units on each paper layout at each size is a test of its own, so that each ends well
+// within its time on a busy machine.
+struct UnitsCase {
+    bool thai;  // the Thai units with stacked marks, else the Latin ones
+    int paper;
+    int points;
+};
+
+std::vector<UnitsCase> UnitsCases()
+{
+    std::vector<UnitsCase> cases;
+    for (const bool thai : {false, true})
+        for (const int paper : {1, 2, 3})
+            for (const int points : thai ? std::vector<int>{8, 11, 14} : std::vector<int>{8, 9, 10, 11, 12, 13, 14})
+                cases.push_back({thai, paper, points});
+    return cases;
+}
+
+class TotalsListsUnitsTest : public TotalsListsTest, public ::testing::WithParamInterface<UnitsCase> {};
+
+TEST_P(TotalsListsUnitsTest, EveryQuantityUnitIsOnItsPageOrCarriedWholeAndNamed)
 {
     for (const QString& program : {QStringLiteral("pdftotext"), QStringLiteral("mutool")})
         ASSERT_FALSE(QStandardPaths::findExecutable(program).isEmpty())
@@ -117,110 +138,108 @@ TEST_F(TotalsListsTest, EveryQuantityUnitIsOnItsPageOrCarriedWholeAndNamed)
         QStringList units;
         double amount;
         QString printed;  // the amount as printed
-        QVector<int> sizes;
-    } sets[] = {{latin, 550, QStringLiteral("550.000"), {8, 9, 10, 11, 12, 13, 14}},
-                {QStringLiteral(u"ชิ้น คู่ ม้วน ตั้ง กิ่ง ปี้ ลิ้น ผื่น ปั้น ซี่ ที่ ถั่ว").split(u' '),
-                 9999999.999,
-                 QStringLiteral("9,999,999.999"),
-                 {8, 11, 14}}};
-    for (const Units& set : sets)
-        for (const int paper : {1, 2, 3})
-            for (const int points : set.sizes) {
-                SCOPED_TRACE(testing::Message() << set.units.first().toStdString() << ", paper layout " << paper << ", "
-                                                << points << " pt");
-                for (int item = 1; item <= 12; ++item)
-                    x().Execute(
-                        QStringLiteral("update ddec set qty=?, qty_u=?, invqty=?, invqty_u=? where refno=? and item=?"),
-                        {set.amount, set.units[item - 1], set.amount, set.units[item - 1], kRef, item});
-                UsePaperLayout(paper);
-                setting("FONTSIZE", QString::number(points));
-                DeclarationPdfResult r;
-                const platform::PageDocument doc =
-                    save(QStringLiteral("units-%1-%2-%3").arg(set.amount).arg(paper).arg(points), r);
-                ASSERT_TRUE(r.ok);
-                const QStringList carried = CarriedRows(doc);
-                int pagesChecked = 0;
-                for (int page = 1; page <= doc.pageCount(); ++page) {
-                    // under the goods: page 1's totals begin higher on the pre-printed sheet
-                    const double footTop = page == 1 ? 24.3 : 24.5;
-                    const QVector<PageText> captions = PageTextsStarting(doc, QStringLiteral("Total QTY."), page);
-                    if (std::none_of(captions.begin(), captions.end(),
-                                     [&](const PageText& t) { return t.y > footTop; }))
-                        continue;
-                    ++pagesChecked;
-                    const int last = lastItemOf(page, 12);
-                    SCOPED_TRACE(testing::Message() << "page " << page << ", items 1-" << last);
-                    // the quantities left of the weights' column, the invoice quantities in it
-                    constexpr double kColumnLeft = 9.6;
-                    QString footLeft, footRight;
-                    for (const PageText& t : PageTexts(doc, page))
-                        if (t.y > footTop)
-                            (t.x < kColumnLeft ? footLeft : footRight) += t.text + QLatin1Char('\n');
-                    QString row;
-                    for (const QString& c : carried)
-                        if (c.startsWith(QStringLiteral(u"รายการที่ 1-%1 :").arg(last)))
-                            row += c;
-                    const QString read[] = {Extracted(QStringLiteral("pdftotext"), r.path, page),
-                                            Extracted(QStringLiteral("mutool"), r.path, page)};
-                    for (const QString& caption : {QStringLiteral("Total QTY."), QStringLiteral("Total Inv. QTY.")}) {
-                        // the part of the carried row after the total's caption, up to the next caption
-                        const qsizetype at = row.indexOf(caption + QStringLiteral(" :"));
-                        QString inRow = at < 0 ? QString() : row.mid(at + caption.size());
-                        const qsizetype next = inRow.indexOf(QStringLiteral("Total "));
-                        if (next >= 0)
-                            inRow = inRow.left(next);
-                        // carried: the note in the list's place
-                        const QString& foot = caption == QStringLiteral("Total QTY.") ? footLeft : footRight;
-                        const bool isCarried = foot.contains(kColumnNote + QLatin1Char('\n'));
-                        for (int item = 1; item <= last; ++item) {
-                            const QString amount = set.printed + QLatin1Char(' ') + set.units[item - 1];
-                            if (isCarried) {
-                                EXPECT_TRUE(inRow.contains(amount))
-                                    << caption.toStdString() << ": " << amount.toStdString()
-                                    << " not in the carried row " << row.toStdString();
-                                continue;
-                            }
-                            EXPECT_TRUE(foot.contains(amount + QLatin1Char('\n')))
-                                << caption.toStdString() << ": " << amount.toStdString() << " neither on the page nor "
-                                << "carried";
-                            for (const QString& text : read)
-                                EXPECT_TRUE(text.contains(amount))
-                                    << caption.toStdString() << ": " << amount.toStdString() << " not read back whole";
-                        }
-                        if (isCarried) {
-                            EXPECT_TRUE(Named(r, page, caption)) << r.warnings.join(u'\n').toStdString();
-                        }
-                    }
-                    // the captions read back whole
-                    for (const PageText& t : PageTextsStarting(doc, QStringLiteral("Total "), page))
-                        if (t.y > footTop && !t.text.startsWith(QStringLiteral("Total Fri.")))
-                            for (const QString& text : read)
-                                EXPECT_TRUE(text.contains(t.text.trimmed())) << t.text.toStdString() << " split";
-                    // the lines of the quantities and the invoice quantities, their captions and the note
-                    // left in their place, at the foot
-                    const QRegularExpression unit(QLatin1Char('^') + QRegularExpression::escape(set.printed)
-                                                  + QStringLiteral(" \\S+$"));
-                    const auto ours = [&](const QString& t) {
-                        return unit.match(t.trimmed()).hasMatch() || t == kColumnNote
-                               || t.startsWith(QStringLiteral("Total QTY."))
-                               || t.startsWith(QStringLiteral("Total Inv. QTY."));
-                    };
-                    // every page's marks as drawn
-                    CollisionOptions options;
-                    options.drawnMarks = true;
-                    if (paper == 1)
-                        options.marginCm = 0.1;  // the pre-printed sheet is printed to its paper's edge
-                    QVector<PageCollision> atFoot;
-                    for (const PageCollision& k : PageCollisions(doc, page, options))
-                        if ((ours(k.text) && k.textCm.top() > footTop) || (ours(k.other) && k.otherCm.top() > footTop))
-                            atFoot << k;
-                    EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
+    } sets[] = {{latin, 550, QStringLiteral("550.000")},
+                {QStringLiteral(u"ชิ้น คู่ ม้วน ตั้ง กิ่ง ปี้ ลิ้น ผื่น ปั้น ซี่ ที่ ถั่ว").split(u' '), 9999999.999,
+                 QStringLiteral("9,999,999.999")}};
+    const Units& set = sets[GetParam().thai ? 1 : 0];
+    const int paper = GetParam().paper;
+    const int points = GetParam().points;
+    SCOPED_TRACE(testing::Message() << set.units.first().toStdString() << ", paper layout " << paper << ", " << points
+                                    << " pt");
+    for (int item = 1; item <= 12; ++item)
+        x().Execute(QStringLiteral("update ddec set qty=?, qty_u=?, invqty=?, invqty_u=? where refno=? and item=?"),
+                    {set.amount, set.units[item - 1], set.amount, set.units[item - 1], kRef, item});
+    UsePaperLayout(paper);
+    setting("FONTSIZE", QString::number(points));
+    DeclarationPdfResult r;
+    const platform::PageDocument doc = save(QStringLiteral("units-%1-%2-%3").arg(set.amount).arg(paper).arg(points), r);
+    ASSERT_TRUE(r.ok);
+    const QStringList carried = CarriedRows(doc);
+    int pagesChecked = 0;
+    for (int page = 1; page <= doc.pageCount(); ++page) {
+        // under the goods: page 1's totals begin higher on the pre-printed sheet
+        const double footTop = page == 1 ? 24.3 : 24.5;
+        const QVector<PageText> captions = PageTextsStarting(doc, QStringLiteral("Total QTY."), page);
+        if (std::none_of(captions.begin(), captions.end(), [&](const PageText& t) { return t.y > footTop; }))
+            continue;
+        ++pagesChecked;
+        const int last = lastItemOf(page, 12);
+        SCOPED_TRACE(testing::Message() << "page " << page << ", items 1-" << last);
+        // the quantities left of the weights' column, the invoice quantities in it
+        constexpr double kColumnLeft = 9.6;
+        QString footLeft, footRight;
+        for (const PageText& t : PageTexts(doc, page))
+            if (t.y > footTop)
+                (t.x < kColumnLeft ? footLeft : footRight) += t.text + QLatin1Char('\n');
+        QString row;
+        for (const QString& c : carried)
+            if (c.startsWith(QStringLiteral(u"รายการที่ 1-%1 :").arg(last)))
+                row += c;
+        const QString read[] = {Extracted(QStringLiteral("pdftotext"), r.path, page),
+                                Extracted(QStringLiteral("mutool"), r.path, page)};
+        for (const QString& caption : {QStringLiteral("Total QTY."), QStringLiteral("Total Inv. QTY.")}) {
+            // the part of the carried row after the total's caption, up to the next caption
+            const qsizetype at = row.indexOf(caption + QStringLiteral(" :"));
+            QString inRow = at < 0 ? QString() : row.mid(at + caption.size());
+            const qsizetype next = inRow.indexOf(QStringLiteral("Total "));
+            if (next >= 0)
+                inRow = inRow.left(next);
+            // carried: the note in the list's place
+            const QString& foot = caption == QStringLiteral("Total QTY.") ? footLeft : footRight;
+            const bool isCarried = foot.contains(kColumnNote + QLatin1Char('\n'));
+            for (int item = 1; item <= last; ++item) {
+                const QString amount = set.printed + QLatin1Char(' ') + set.units[item - 1];
+                if (isCarried) {
+                    EXPECT_TRUE(inRow.contains(amount)) << caption.toStdString() << ": " << amount.toStdString()
+                                                        << " not in the carried row " << row.toStdString();
+                    continue;
                 }
-                // the customs layout prints no weights or quantities at the foot
-                if (paper != 3)
-                    EXPECT_GE(pagesChecked, 3);
+                EXPECT_TRUE(foot.contains(amount + QLatin1Char('\n')))
+                    << caption.toStdString() << ": " << amount.toStdString() << " neither on the page nor "
+                    << "carried";
+                for (const QString& text : read)
+                    EXPECT_TRUE(text.contains(amount))
+                        << caption.toStdString() << ": " << amount.toStdString() << " not read back whole";
             }
+            if (isCarried) {
+                EXPECT_TRUE(Named(r, page, caption)) << r.warnings.join(u'\n').toStdString();
+            }
+        }
+        // the captions read back whole
+        for (const PageText& t : PageTextsStarting(doc, QStringLiteral("Total "), page))
+            if (t.y > footTop && !t.text.startsWith(QStringLiteral("Total Fri.")))
+                for (const QString& text : read)
+                    EXPECT_TRUE(text.contains(t.text.trimmed())) << t.text.toStdString() << " split";
+        // the lines of the quantities and the invoice quantities, their captions and the note
+        // left in their place, at the foot
+        const QRegularExpression unit(QLatin1Char('^') + QRegularExpression::escape(set.printed)
+                                      + QStringLiteral(" \\S+$"));
+        const auto ours = [&](const QString& t) {
+            return unit.match(t.trimmed()).hasMatch() || t == kColumnNote || t.startsWith(QStringLiteral("Total QTY."))
+                   || t.startsWith(QStringLiteral("Total Inv. QTY."));
+        };
+        // every page's marks as drawn
+        CollisionOptions options;
+        options.drawnMarks = true;
+        if (paper == 1)
+            options.marginCm = 0.1;  // the pre-printed sheet is printed to its paper's edge
+        QVector<PageCollision> atFoot;
+        for (const PageCollision& k : PageCollisions(doc, page, options))
+            if ((ours(k.text) && k.textCm.top() > footTop) || (ours(k.other) && k.otherCm.top() > footTop))
+                atFoot << k;
+        EXPECT_TRUE(atFoot.isEmpty()) << qPrintable(DescribeCollisions(atFoot).join(u'\n'));
+    }
+    // the customs layout prints no weights or quantities at the foot
+    if (paper != 3)
+        EXPECT_GE(pagesChecked, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(UnitsPaperAndSize, TotalsListsUnitsTest, ::testing::ValuesIn(UnitsCases()),
+                         [](const ::testing::TestParamInfo<UnitsCase>& info) {
+                             return std::string(info.param.thai ? "ThaiUnits" : "LatinUnits") + "OnPaper"
+                                    + std::to_string(info.param.paper) + "At" + std::to_string(info.param.points)
+                                    + "pt";
+                         });
 
 // The amended page 1 with its lines 1 to 1, 12 or 60 accepted short, on the A4 and the
 // pre-printed sheet: the list (or its note) keeps 0.3 mm from the acceptance's date over it, both
