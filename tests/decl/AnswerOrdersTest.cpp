@@ -20,6 +20,7 @@
 #include "responses/ResponseFixture.h"
 
 #include "core/ProgramState.h"
+#include "paperless/AnswerApply.h"
 #include "paperless/OutboxRows.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
@@ -1778,11 +1779,11 @@ const RoadsApart kRoadsApart[] = {
     {"a road that told a status, figures or files keeps them after a later answer or word holds the "
      "answer, or tells what the answers read in one press hold: while an acceptance is certain but its "
      "document open, the status and the figures follow the road",
-     {12,  13,  28,  37,  48,  57,  71,  82,  98,  107, 112, 114, 120, 141, 158,  178,  180,  189, 206, 219, 225, 237,
-      239, 248, 264, 275, 284, 290, 291, 294, 296, 320, 322, 330, 352, 358, 394,  400,  405,  414, 427, 438, 447, 450,
-      457, 463, 466, 469, 488, 496, 508, 517, 518, 539, 554, 562, 564, 573, 584,  592,  595,  599, 611, 631, 632, 696,
-      702, 703, 729, 742, 743, 746, 754, 765, 775, 777, 781, 794, 803, 806, 810,  829,  831,  834, 836, 837, 843, 853,
-      854, 857, 862, 865, 901, 905, 932, 934, 937, 959, 960, 968, 976, 994, 1003, 1006, 1007, 1015}},
+     {12,  13,  28,  37,  48,  57,  71,  82,  98,  107, 112, 114, 120,  141,  158,  178, 180, 189, 206, 219,
+      225, 237, 239, 248, 264, 275, 290, 291, 294, 320, 322, 330, 352,  358,  394,  400, 405, 414, 427, 447,
+      450, 457, 463, 466, 469, 488, 496, 508, 539, 554, 562, 564, 573,  584,  592,  595, 599, 631, 632, 696,
+      702, 703, 742, 743, 754, 775, 777, 781, 794, 803, 806, 810, 829,  831,  834,  836, 837, 843, 853, 854,
+      857, 862, 865, 901, 905, 934, 937, 959, 960, 968, 976, 994, 1003, 1006, 1007, 1015}},
     {"copies of an answer delivered again are kept, held or dropped as repeats as the presses that read "
      "them fell (each copy weighed against those read before it), and copies given different words are "
      "asked apart",
@@ -1792,12 +1793,13 @@ const RoadsApart kRoadsApart[] = {
      "held make none)",
      {10,  27,  60,  73,  218, 229, 271, 382, 404, 408, 425, 451,  513, 553,
       579, 598, 612, 680, 726, 782, 807, 841, 842, 861, 884, 1018, 1019}},
-    {"a send after a word or a reading that told customs' acceptance leaves the declaration waiting, where"
-     " the same word given after the send leaves it accepted",
-     {22, 131, 182, 209, 215, 286, 303, 310, 461, 484, 543, 581, 607, 738, 778, 793, 817, 888, 890, 925, 931, 1001}},
+    {"a word given before a send on one copy of an answer delivered again settles the copies and the answers "
+     "beside them, where given after the send they stay held and asked; an acceptance a word places after a "
+     "later document went is settled without its PDF and copy, where the word before the send made them",
+     {131, 182, 209, 215, 303, 461, 607, 738, 817, 888, 925}},
     {"with every answer in and every question answered truly, figures or a status the road told from a "
      "word or a send before stay where customs' order gives another acceptance",
-     {55, 377, 943, 1011}},
+     {55, 377, 1011}},
 };
 // Why the schedule of `seed` is left out (nullptr: it is played).
 const char* roadApart(int seed)
@@ -2068,14 +2070,16 @@ protected:
         return true;
     }
 
-    // The send run's hand-over of the next document: its figures kept with it, the status W.
+    // The send run's hand-over of the next document: its figures kept with it, the status the send
+    // run gives (W, or A where customs' acceptance is known).
     void handOver(const QString& ref, int doc)
     {
         own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=1"),
                       {weightOf(doc), ref});
         SentDocuments::Keep(own(), ref, QStringLiteral("%1-%2.xml").arg(ref).arg(doc),
                             QDateTime(QDate(2026, 12, 12), QTime(9, 0).addSecs(60 * doc)));
-        own().Execute(QStringLiteral("update short_hdr set STATUS='W' where TRANSNO=?"), {ref});
+        own().Execute(QStringLiteral("update short_hdr set STATUS=? where TRANSNO=?"),
+                      {AnswerApply::HandedOverLetter(own(), ref), ref});
     }
     // "ไป OUTBOX" from the status the declaration stands in.
     bool queueAgain(const QString& ref)
