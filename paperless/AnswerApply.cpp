@@ -53,6 +53,14 @@ int RowsWritten(platform::Connection& exp, const QString& transno, int accounted
     return rows.mid(accounted, statuses.size()) == statuses ? int(statuses.size()) : 0;
 }
 
+// Whether the answers show that customs accepted one of the declaration's documents: the answer
+// that gives the status is an acceptance (the latest known, no later rejection of its document).
+bool acceptanceKnown(const SentDocuments::Settlement& s)
+{
+    const SentDocuments::Evidence* status = s.statusAnswer();
+    return !s.partial && !s.assignment.statusUnknown && status && status->msgType == kAccepted;
+}
+
 }  // namespace
 
 int GroupOf(const SentDocuments::Settlement& settlement, int answer)
@@ -61,6 +69,25 @@ int GroupOf(const SentDocuments::Settlement& settlement, int answer)
         if (settlement.assignment.groups.at(k).answers.contains(answer))
             return k;
     return -1;
+}
+
+QString HandedOverLetter(platform::Connection& own, const QString& transno)
+{
+    const SentDocuments::Settlement s = SentDocuments::Settle(own, transno);
+    // An acceptance the declaration told (a known one always is), standing, or while the answers leave
+    // the status open (an answer held).
+    const bool told = std::any_of(s.answers.begin(), s.answers.end(),
+                                  [](const SentDocuments::Evidence& e) { return e.told && e.msgType == kAccepted; });
+    const bool open = !s.statusAnswer() || s.assignment.statusUnknown;
+    return shortdecl::ToLetter(told && (open || acceptanceKnown(s)) ? shortdecl::Status::Finished
+                                                                    : shortdecl::Status::Waiting);
+}
+
+bool DocumentAwaits(platform::Connection& own, const QString& transno)
+{
+    const SentDocuments::Settlement s = SentDocuments::Settle(own, transno);
+    return std::any_of(s.ruleDocs.begin(), s.ruleDocs.end(),
+                       [&](const AnswerRule::Doc& d) { return !d.doubtful && s.assignment.standingOn(d.seq) < 0; });
 }
 
 QVector<int> Outranked(const SentDocuments::Settlement& settlement)
@@ -156,10 +183,10 @@ void acceptanceStands(SentDocuments::Settlement& s)
 
 // Whether a document the user handed over after the answer that gives the status was read, a later
 // one than that answer's, still awaits its own answer, where that answer is told as the answer of
-// the last document that went when it was read: what the user sent since stays sent, and the
-// declaration waits for it (whether the word or the same word again after a take-back places that
-// answer). Customs' acceptance of an earlier document, final, is not such an answer
-// (acceptanceStands).
+// the last document that went when it was read: what the user sent since stays sent (whether the
+// word or the same word again after a take-back places that answer), and the answer is settled
+// without an activity row. A rejection leaves the declaration waiting for that document; customs'
+// acceptance, final, leaves it accepted all the same (acceptedAlready).
 bool sentSinceAwaits(const SentDocuments::Settlement& s)
 {
     const AnswerRule::Assignment& a = s.assignment;
@@ -173,23 +200,14 @@ bool sentSinceAwaits(const SentDocuments::Settlement& s)
     return false;
 }
 
-// Customs' acceptance is final, and nothing waits once every document handed over has its answer:
-// with the latest acceptance's document known, nothing held and no document awaiting, a declaration
-// waiting or rejected (`stored`: its status as it stands, read only where the answers ask it) stands
-// accepted whatever road told the acceptance (a send after it left it waiting, a word given before
-// the send).
-bool acceptedAndAnswered(const SentDocuments::Settlement& s, const std::function<QString()>& stored)
+// Customs' acceptance is final: with the answers showing that customs accepted one of the
+// declaration's documents (the answer that gives the status is an acceptance), a declaration waiting
+// or rejected (`stored`: its status as it stands, read only where the answers ask it) stands accepted
+// whatever road told the acceptance and whatever the user sent since (a send after it, a word given
+// before the send, a document still awaiting its answer).
+bool acceptedAlready(const SentDocuments::Settlement& s, const std::function<QString()>& stored)
 {
-    if (s.changes.accepted || !s.statusAnswer())
-        return false;
-    const AnswerRule::Assignment& a = s.assignment;
-    if (s.partial || a.statusGroup < 0 || a.statusUnknown || a.heldGroup >= 0 || a.figuresDoc == 0)
-        return false;
-    const AnswerRule::Group& g = a.groups.at(a.statusGroup);
-    if (s.answers.at(g.standing).msgType != kAccepted || g.doc() != a.figuresDoc)
-        return false;
-    if (!std::all_of(s.ruleDocs.begin(), s.ruleDocs.end(),
-                     [&](const AnswerRule::Doc& d) { return d.doubtful || a.standingOn(d.seq) >= 0; }))
+    if (s.changes.accepted || !acceptanceKnown(s))
         return false;
     const QString letter = stored().trimmed();
     return letter == shortdecl::ToLetter(shortdecl::Status::Waiting)
@@ -287,7 +305,7 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
         *rejectionQueued = false;
     acceptanceStands(settlement);
     const SentDocuments::Evidence* status = settlement.statusAnswer();
-    if (acceptedAndAnswered(settlement, [&] { return shortdecl::StoredLetter(own, transno); }))
+    if (acceptedAlready(settlement, [&] { return shortdecl::StoredLetter(own, transno); }))
         settlement.changes.accepted = true;
     if (settlement.changes.accepted && status) {
         const platform::Recordset hdr =
@@ -812,11 +830,11 @@ QString OwnWordWeighed(SentDocuments::Settlement& settlement, const std::optiona
     acceptanceStands(settlement);
     if (settlement.changes.accepted && sentSinceAwaits(settlement))
         untold(settlement);
-    // As Own: a declaration waiting or rejected whose every document is answered stands accepted, a
-    // declaration queued again, and the status the answer told now gives.
+    // As Own: a declaration waiting or rejected whose answers show customs' acceptance stands
+    // accepted, a declaration queued again, and the status the answer told now gives.
     acceptanceStands(settlement);
     const SentDocuments::Evidence* answer = settlement.statusAnswer();
-    if (status && acceptedAndAnswered(settlement, [&] { return *status; }))
+    if (status && acceptedAlready(settlement, [&] { return *status; }))
         settlement.changes.accepted = true;
     if (status && !settlement.changes.accepted && unknownWaits(settlement, [&] { return *status; }))
         return shortdecl::ToLetter(shortdecl::Status::Waiting);

@@ -30,15 +30,18 @@ namespace AnswerApply {
 // true): the settlement's changes say so after the call, and its answers are marked told without an
 // activity row, so that no later reading tells them once later documents went. Customs' acceptance is final: once the
 // answers show which document customs accepted, a rejection of another document (made or read
-// later) leaves the declaration accepted with the figures of the latest document accepted.
+// later) leaves the declaration accepted with the figures of the latest document accepted, and a
+// declaration waiting or rejected whose answers show customs' acceptance stands accepted, whatever the
+// user sent since.
 bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement,
          bool* queuedAgain = nullptr, bool* rejectionQueued = nullptr);
 
 // Own for the user's word and its take-back: the answers told now recorded as told by the words given
 // since the last answer was read (WordTakeBack::RecordTold), which a take-back may untell. An answer
 // the rule tells as the last document's when it was read, where the user handed a later document
-// over since that awaits its own answer, is settled told without an activity row and leaves the
-// status as the send left it, as the word given before the send left it.
+// over since that awaits its own answer, is settled told without an activity row: a rejection leaves
+// the status as the send left it, as the word given before the send left it; customs' acceptance,
+// final, leaves the declaration accepted.
 bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement);
 // OwnWord worked out and written nowhere: `settlement` as OwnWord leaves it, and the status letter
 // the declaration stands in after it. `status`: its status letter before (nullopt: it has no row);
@@ -46,6 +49,18 @@ bool OwnWord(platform::Connection& own, const QString& transno, SentDocuments::S
 // SEND_PENDING), asked only of a declaration queued again.
 QString OwnWordWeighed(SentDocuments::Settlement& settlement, const std::optional<QString>& status,
                        const std::function<bool(const QString& fileName)>& handedOver);
+
+// The status letter a declaration takes when the send run hands a document of it over: customs'
+// acceptance is final, so a declaration whose answers show that customs accepted one of its
+// documents (and no later rejection of that document), or, while an answer held leaves the status
+// open, whose acceptance was told, stays accepted whatever the user sent since; any other waits for
+// the answer.
+QString HandedOverLetter(platform::Connection& own, const QString& transno);
+
+// Whether a document of the declaration handed over still awaits its answer (none stands on it): an
+// answer read now may be its, whatever status the declaration stands in (one accepted before it went
+// stays accepted).
+bool DocumentAwaits(platform::Connection& own, const QString& transno);
 
 // The group of the assignment an answer is of (-1: none).
 int GroupOf(const SentDocuments::Settlement& settlement, int answer);

@@ -77,7 +77,10 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree, QStringList
             continue;
         const QString status = MyFunc::dfStr(hdr.Field(QStringLiteral("STATUS")));
         const std::optional<shortdecl::Status> stored = shortdecl::FromLetter(status);
-        if (stored == shortdecl::Status::Finished || stored == shortdecl::Status::SubGate)
+        // An accepted declaration takes no schema error, save for a document sent since that awaits
+        // its answer (customs' acceptance stands all the same).
+        if (stored == shortdecl::Status::SubGate
+            || (stored == shortdecl::Status::Finished && !AnswerApply::DocumentAwaits(own, r.refNo)))
             continue;
         const QDate day = DayOf(r.date);
         if (!day.isValid()) {

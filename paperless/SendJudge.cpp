@@ -1,10 +1,12 @@
 // The VAN program of a send run and the judging of its documents: the day logs a run reads, the
 // program started and waited for, each document judged sent, failed, taken or never left, and the
-// sent ones marked (status W, send date and time, send-log rows).
+// sent ones marked (status W, or A still where customs accepted one of their documents; send date and
+// time, send-log rows).
 #include "paperless/SendRunner.h"
 
 #include "core/MyFuncFiles.h"
 #include "core/modAutoErrHandler.h"
+#include "paperless/AnswerApply.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/Module2.h"
 #include "paperless/SendLogs.h"
@@ -257,11 +259,19 @@ void Runner::markSent(SendHandOver::UnitOfWork& unit, const WrittenDoc& doc, int
 {
     platform::Connection& conn = unit.conn();
     SendHandOver::RemovePending(unit, doc.refNo);
-    // Only a declaration still as it was handed over (in the Outbox) becomes sent.
-    const int changed = conn.Execute(
-        QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=? and status=?"),
-        {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo,
-         shortdecl::ToLetter(shortdecl::Status::Outbox)});
+    // Only a declaration still as it was handed over (in the Outbox) becomes sent: waiting for the
+    // answer, or, where it told customs' acceptance of one of its documents before, accepted still
+    // where its answers show that acceptance (final, whatever the user sent since).
+    const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
+    int changed = conn.Execute(
+        QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=? and status=? and not "
+                       "exists (select * from SENT_ANSWER a where a.TRANSNO=? and a.MSGTYPE=? and a.TOLD=1)"),
+        {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo, outbox, doc.refNo,
+         QStringLiteral("SDCA")});
+    if (changed == 0)
+        changed = conn.Execute(
+            QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=? and status=?"),
+            {AnswerApply::HandedOverLetter(conn, doc.refNo), stamp.date, stamp.time, doc.refNo, outbox});
     if (changed == 0 || logRows == 0)
         return;
     // A document an earlier run handed over carries no header figures here: the declaration's own

@@ -20,6 +20,7 @@
 #include "responses/ResponseFixture.h"
 
 #include "core/ProgramState.h"
+#include "paperless/AnswerApply.h"
 #include "paperless/OutboxRows.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
@@ -1787,10 +1788,10 @@ const RoadsApart kRoadsApart[] = {
     {"a road that told a status, figures or files keeps them after a later answer or word holds the "
      "answer, or tells what the answers read in one press hold: while an acceptance is certain but its "
      "document open, the status and the figures follow the road",
-     {13,  27,  37,  48,  57,  98,  112, 114, 120, 178, 189, 206, 219, 237, 239, 248,  264,  275, 284, 290, 291,
-      294, 296, 320, 322, 330, 394, 400, 405, 414, 427, 438, 447, 457, 466, 469, 488,  496,  517, 518, 539, 554,
-      562, 564, 573, 592, 595, 611, 632, 702, 703, 729, 742, 746, 754, 765, 775, 777,  781,  794, 803, 810, 829,
-      831, 834, 837, 843, 853, 857, 862, 865, 901, 932, 934, 937, 960, 968, 994, 1003, 1006, 1007}},
+     {13,  27,  37,  48,  57,  98,  112, 114, 120, 178, 189, 206, 219, 237, 239,  248,  264, 275,
+      290, 291, 294, 320, 322, 330, 394, 400, 405, 414, 427, 447, 457, 466, 469,  488,  496, 539,
+      554, 562, 564, 573, 592, 595, 632, 702, 703, 742, 754, 775, 777, 781, 794,  803,  810, 829,
+      831, 834, 837, 843, 853, 857, 862, 865, 901, 934, 937, 960, 968, 994, 1003, 1006, 1007}},
     {"copies of an answer delivered again are kept, held or dropped as repeats as the presses that read "
      "them fell (each copy weighed against those read before it), and copies given different words are "
      "asked apart",
@@ -1798,12 +1799,13 @@ const RoadsApart kRoadsApart[] = {
     {"a PDF and a copy of figures no longer written back stay beside or instead of those of the figures "
      "written back where a rejection gives the status (figures a word wrote back then make none)",
      {425, 861}},
-    {"a send after a word or a reading that told customs' acceptance leaves the declaration waiting, where"
-     " the same word given after the send leaves it accepted",
-     {22, 131, 182, 209, 215, 218, 286, 310, 404, 484, 543, 581, 778, 793, 817, 888, 890, 931, 1001}},
+    {"a word given before a send on one copy of an answer delivered again settles the copies and the answers "
+     "beside them, where given after the send they stay held and asked; an acceptance a word places after a "
+     "later document went is settled without its PDF and copy, where the word before the send made them",
+     {131, 182, 209, 215, 218, 404, 817, 888}},
     {"with every answer in and every question answered truly, figures or a status the road told from a "
      "word or a send before stay where customs' order gives another acceptance",
-     {55, 377, 579, 943, 1011}},
+     {55, 377, 579, 1011}},
 };
 // Why the schedule of `seed` is left out (nullptr: it is played).
 const char* roadApart(int seed)
@@ -2074,14 +2076,16 @@ protected:
         return true;
     }
 
-    // The send run's hand-over of the next document: its figures kept with it, the status W.
+    // The send run's hand-over of the next document: its figures kept with it, the status the send
+    // run gives (W, or A where customs' acceptance is known).
     void handOver(const QString& ref, int doc)
     {
         own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=1"),
                       {weightOf(doc), ref});
         SentDocuments::Keep(own(), ref, QStringLiteral("%1-%2.xml").arg(ref).arg(doc),
                             QDateTime(QDate(2026, 12, 12), QTime(9, 0).addSecs(60 * doc)));
-        own().Execute(QStringLiteral("update short_hdr set STATUS='W' where TRANSNO=?"), {ref});
+        own().Execute(QStringLiteral("update short_hdr set STATUS=? where TRANSNO=?"),
+                      {AnswerApply::HandedOverLetter(own(), ref), ref});
     }
     // "ไป OUTBOX" from the status the declaration stands in.
     bool queueAgain(const QString& ref)

@@ -898,7 +898,9 @@ TEST_P(KnowinglyQueued, AnAnswerThatChangesNothingNeverHoldsTheSend)
     answer(true, 1, kAccepted);  // the same file again, or the first answer of the two documents
     sendReceive();
     EXPECT_EQ(sentDocuments().size(), before + 1) << told().toStdString();
-    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    // Customs' acceptance is final: the document sent since leaves an accepted declaration accepted.
+    EXPECT_EQ(status(), GetParam() == ReadAtThePress::DeliveredAgain ? QStringLiteral("A") : QStringLiteral("W"))
+        << told().toStdString();
     EXPECT_EQ(documentWeights(sentDocuments().last()).value(kEditedLine - 1), kEditedWeight);
     if (GetParam() == ReadAtThePress::Held) {
         // The held answer's notice says what the press does: it sends the declaration queued.

@@ -583,7 +583,8 @@ TEST_F(AnswerOnce, ThreeSendsFromAClockPutRightEndAcceptedWithTheLastFigures)
         if (HasFatalFailure())
             return;
         sendReceive();
-        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        // Customs' acceptance is final: the document sent since leaves the declaration accepted.
+        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
         answer(true, n, QString::fromLatin1(next.stamp));
         sendReceive();
         EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();

@@ -73,7 +73,8 @@ protected:
         platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(11, 30, 15)));
         sendReceive();
         ASSERT_EQ(kept(), 2) << told().toStdString();
-        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        // Customs' acceptance is final: what the user sent since leaves the declaration accepted.
+        ASSERT_EQ(status(), shown == QLatin1String("A") ? shown : QStringLiteral("W")) << told().toStdString();
     }
 };
 
@@ -107,8 +108,9 @@ TEST_P(AnswersOfOneDay, StayTwo)
         EXPECT_EQ(writtenBackWeight(), c.accepted ? kEditedWeight : exportWeight);
         return;
     }
-    // Nothing tells them apart: recorded, held, and told.
-    EXPECT_EQ(status(), QStringLiteral("W")) << texts.toStdString();
+    // Nothing tells them apart: recorded, held, and told (an acceptance known stays).
+    const QString sent = c.accepted ? first : QStringLiteral("W");
+    EXPECT_EQ(status(), sent) << texts.toStdString();
     EXPECT_EQ(writtenBackWeight(), c.accepted ? sentWeight : exportWeight);
     const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
     ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << texts.toStdString();
@@ -130,7 +132,7 @@ TEST_P(AnswersOfOneDay, StayTwo)
         EXPECT_EQ(writtenBackWeight(), c.accepted ? kEditedWeight : exportWeight);
     } else {
         // The second document still awaits customs' answer.
-        EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        EXPECT_EQ(status(), sent) << told().toStdString();
         EXPECT_TRUE(platform::IsNull(answerOf(2)));
         EXPECT_EQ(writtenBackWeight(), c.accepted ? sentWeight : exportWeight);
     }

@@ -1,8 +1,9 @@
 // Whatever road led to them (a reading, a word, a take-back, the same word again), the answers and the
 // words that stand give a declaration's status, the figures written back and the files: one amended
 // declaration's PDF and one customer's copy of the figures written back, never a second set of them,
-// none of figures no acceptance stands for; an answer the word places on a document a later send
-// followed, which awaits its own answer, leaves the declaration waiting. On the demo (DEMO000000001,
+// none of figures no acceptance stands for; a rejection the word places on a document a later send
+// followed, which awaits its own answer, leaves the declaration waiting, and customs' acceptance, final,
+// leaves it accepted whatever was sent since. On the demo (DEMO000000001,
 // line 2 at 6,000 as first sent, 6,111 and 6,222.5 as corrected), its customer taking the files.
 #include "shortdecl/windows/HandOverFixture.h"
 
@@ -252,9 +253,49 @@ TEST_F(EveryRoadEndsAlike, AFileDeliveredAgainIsNotDroppedOnAWordsAccount)
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
 }
 
+// Customs' acceptance is final: document 1 accepted, X corrected (6,111) and document 2 sent; the
+// declaration stays accepted while document 2 awaits its answer, as a fresh declaration given the
+// same acceptance after the send stands. Customs' rejection of document 2 changes nothing: accepted,
+// document 1's figures, one PDF and one copy of them; customs' acceptance of it then moves the figures,
+// with that acceptance's own PDF and copy beside the first.
+TEST_F(EveryRoadEndsAlike, AnAcceptanceStandsWhateverWasSentSince)
+{
+    sendReceive();
+    answer(true, 1, QStringLiteral("2026-12-12T10:32:00"));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 2) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << "document 2 awaits its answer; customs' acceptance stands";
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+
+    struct Step {
+        bool accepted;
+        const char* stamp;
+        double figures;
+        std::string files;
+    };
+    const Step answers[] = {
+        {false, "2026-12-12T10:50:00", sentWeight, oneSet(sentWeight)},
+        {true, "2026-12-12T10:55:00", kEditedWeight,
+         QStringLiteral("2 PDF, copies 2 [%1,%2]").arg(sentWeight).arg(kEditedWeight).toStdString()}};
+    for (const Step& a : answers) {
+        SCOPED_TRACE(a.accepted ? "customs' acceptance of document 2" : "customs' rejection of document 2");
+        answer(a.accepted, 2, QString::fromLatin1(a.stamp));
+        sendReceive();
+        EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        EXPECT_EQ(writtenBackWeight(), a.figures);
+        EXPECT_EQ(filesAndFigures(), a.files);
+        EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+    }
+}
+
 // Customs' answer held between documents 1 and 2; the true word (document 2); X queued again
-// (6,222.5) and document 3 sent: waiting. The word taken back and given again lands where giving it
-// once landed: waiting for document 3's answer.
+// (6,222.5) and document 3 sent: waiting (accepted still, where the answer is customs' acceptance).
+// The word taken back and given again lands where giving it once landed, document 3 awaiting its
+// answer.
 class TheWordAgain : public EveryRoadEndsAlike, public testing::WithParamInterface<bool> {};
 
 TEST_P(TheWordAgain, LandsWhereGivingItOnceLands)
@@ -274,7 +315,9 @@ TEST_P(TheWordAgain, LandsWhereGivingItOnceLands)
     const QString once = status();
     const double figuresOnce = writtenBackWeight();
     const std::string filesOnce = filesAndFigures();
-    EXPECT_EQ(once, QStringLiteral("W")) << "document 3 awaits its answer";
+    // Document 3 awaits its answer: a rejection leaves the declaration waiting for it, customs'
+    // acceptance, final, leaves it accepted.
+    EXPECT_EQ(once, accepted ? QStringLiteral("A") : QStringLiteral("W")) << "document 3 awaits its answer";
 
     ASSERT_TRUE(takeBackOn(accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR")));
     EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();

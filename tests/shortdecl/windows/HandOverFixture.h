@@ -454,7 +454,8 @@ protected:
         platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(11, 30, 15)));
         sendReceive();
         ASSERT_EQ(kept(), 2) << told().toStdString();
-        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        // Customs' acceptance is final: the document sent since leaves the declaration accepted.
+        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
         acceptedOnTheDay(n);
         sendReceive();
         const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);

@@ -270,7 +270,8 @@ TEST_F(TrueWords, TheFilesFollowTheAcceptanceDeliveredAgainWhenAWordIsOverruled)
     sendReceive();
     ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     ASSERT_NO_FATAL_FAILURE(sentAt(QTime(11, 30, 15), true));
-    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    // Customs' acceptance is final: the document sent since leaves the declaration accepted.
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     answer(true, 1, kDay);  // delivered again: the same file
     sendReceive();
     const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
@@ -312,7 +313,8 @@ TEST_F(TrueWords, TheFilesFollowTheAcceptanceDeliveredAgainWhenAWordIsOverruled)
 }
 
 // The "again or later" question answered "again" (customs' acceptance of document 1 delivered again):
-// document 2 awaits its own answer, and the question said what followed.
+// document 2 awaits its own answer, the declaration accepted still (customs' acceptance is final), and
+// the question said what followed.
 TEST_F(TrueWords, AgainSaysWhatFollows)
 {
     ASSERT_NO_FATAL_FAILURE(twoAcceptancesOfTheDay());
@@ -320,7 +322,7 @@ TEST_F(TrueWords, AgainSaysWhatFollows)
     ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
     ASSERT_EQ(held.againOf, 1);
     ASSERT_TRUE(wordFor(1));
-    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
 }
 

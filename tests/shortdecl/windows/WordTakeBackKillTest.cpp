@@ -219,10 +219,11 @@ protected:
         EXPECT_EQ(namesThere(), (QStringList{name, QStringLiteral("kept/") + keptName()}));
         EXPECT_EQ(dues(), 0);
     }
-    // The word taken back: the first copy in its place, as it was, nothing kept.
+    // The word taken back: the first copy in its place, as it was, nothing kept; the declaration
+    // accepted still (customs' acceptance of document 1 is final, whatever was sent since).
     void expectTheFirstCopyBack()
     {
-        EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
         EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
         EXPECT_TRUE(content(copyPath()) == first) << "the first copy, as it was";
         EXPECT_EQ(namesThere(), QStringList{name});
@@ -335,9 +336,13 @@ TEST_F(KeptFileKillTest, AKilledPutBackLeavesTheCopyWholeAndNeverLosesTheFirst)
         EXPECT_TRUE(at == 1 || keptThere) << "the first copy is lost";
         puttingBack.kills += inside && marked > 0 ? 1 : 0;
         seen.inside += inside ? 1 : 0;
-        seen.finished += !inside && marked == 0 && status() == QStringLiteral("W") ? 1 : 0;
+        // Taken back: the answer held again (the status stays accepted either way).
+        const auto takenBack = [&] {
+            return SentDocuments::HeldAnswer(own(), kX).kind == SentDocuments::Answer::Kind::Held;
+        };
+        seen.finished += !inside && marked == 0 && takenBack() ? 1 : 0;
         sendReceive();
-        if (status() == QStringLiteral("W")) {
+        if (takenBack()) {
             ++whole;
             expectTheFirstCopyBack();
         } else {

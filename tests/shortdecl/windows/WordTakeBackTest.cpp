@@ -91,8 +91,9 @@ protected:
 
 // ---------------------------------------------------------------------------- the two wrong words
 
-// "Again" where it was customs' acceptance of document 2: the declaration waits with document 1's
-// figures and nothing is asked. Taken back, the answer is held again; the right word ends it accepted
+// "Again" where it was customs' acceptance of document 2: the declaration stays accepted (customs'
+// acceptance of document 1 is final, whatever was sent since) with document 1's figures and nothing
+// is asked. Taken back, the answer is held again; the right word ends it accepted
 // with document 2's figures, its PDF and copy.
 TEST_F(TakeBackTheWord, AgainWhereItWasTheSecondDocumentsAcceptance)
 {
@@ -100,7 +101,7 @@ TEST_F(TakeBackTheWord, AgainWhereItWasTheSecondDocumentsAcceptance)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(placeHeldAnswer({mb::No}));  // the first one's, delivered again: wrong
-    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     ASSERT_EQ(writtenBackWeight(), sentWeight);
     // The word's box says it can be taken back until the next answer is read.
     EXPECT_TRUE(told().contains(QStringLiteral(u"หากเลือกผิด กดปุ่ม \"ยกเลิกการเลือกผล\" ในรายการนี้เพื่อยกเลิกได้ "
@@ -116,7 +117,7 @@ TEST_F(TakeBackTheWord, AgainWhereItWasTheSecondDocumentsAcceptance)
         << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral(u"ใบขนขาออกไม่เปลี่ยน"))) << question.toStdString();
     EXPECT_EQ(prompter->prompts.value(0).buttons(), mb::YesNo);
-    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     EXPECT_TRUE(told().contains(QStringLiteral(u"ยกเลิกการเลือกผลตอบรับของกรมศุลฯ ลงเวลา 12/12/2026 ของ Ref. No. ") + kX
                                 + QStringLiteral(u" แล้ว")))
@@ -140,8 +141,9 @@ TEST_F(TakeBackTheWord, AgainWhereItWasTheSecondDocumentsAcceptance)
 
 // "Later" where it was document 1's acceptance delivered again: accepted with document 2's figures,
 // which customs never accepted, with their PDF and copy. Taken back, the answer is held again, the
-// declaration waits with document 1's figures and only document 1's PDF and copy are left; the right
-// word keeps them.
+// declaration stays accepted (the status does not move back: customs' acceptance of document 1 is
+// final) with document 1's figures and only document 1's PDF and copy are left; the right word keeps
+// them.
 TEST_F(TakeBackTheWord, LaterWhereItWasTheFirstDocumentsAcceptanceDeliveredAgain)
 {
     secondAcceptanceHeld(1);
@@ -156,19 +158,19 @@ TEST_F(TakeBackTheWord, LaterWhereItWasTheFirstDocumentsAcceptanceDeliveredAgain
 
     ASSERT_TRUE(takeBack());
     const QString question = prompter->prompts.isEmpty() ? QString() : prompter->prompts.first().text;
-    EXPECT_TRUE(question.contains(QStringLiteral(u"สถานะกลับเป็น"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral(u"สถานะกลับเป็น"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral(u"ใบขนขาออกถูกปรับกลับตามตัวเลขของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)))
         << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral(u"ที่ทำตามการเลือกนี้ (ตามตัวเลขของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)
                                   + QStringLiteral(u") ถูกลบ")))
         << question.toStdString();
-    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted";
     EXPECT_EQ(pdfs() + copies(), firstFiles) << "only the first acceptance's files are left";
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << "asked again";
 
     ASSERT_TRUE(placeHeldAnswer({mb::No}));  // the first one's, delivered again: right
-    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     EXPECT_EQ(pdfs() + copies(), firstFiles);
     sendReceive();
@@ -564,7 +566,8 @@ TEST_F(TakeBackTheWord, AfterAWrongWordTakenBackTheTrueWordEndsAsAlone)
     ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
     ASSERT_TRUE(wordOn(1));  // wrong
     ASSERT_TRUE(takeBackOn(QStringLiteral("SDCR")));
-    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    // Customs' acceptance of document 1 is final, whatever was sent since.
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
     ASSERT_TRUE(wordOn(2));  // true
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
@@ -605,7 +608,7 @@ TEST_F(TakeBackTheWord, FilesTheWordReplacedUnderTheirNamesComeBack)
     ASSERT_TRUE(takeBack());
     const QString question = prompter->prompts.isEmpty() ? QString() : prompter->prompts.first().text;
     EXPECT_TRUE(question.contains(QStringLiteral(u"กลับเป็นไฟล์เดิมก่อนการเลือก"))) << question.toStdString();
-    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     EXPECT_EQ(pdfs() + copies(), firstFiles);
     EXPECT_EQ(copiedWeights(), QList<double>{sentWeight});
@@ -615,7 +618,7 @@ TEST_F(TakeBackTheWord, FilesTheWordReplacedUnderTheirNamesComeBack)
 
     ASSERT_TRUE(placeHeldAnswer({mb::No}));  // the first one's, delivered again: right
     sendReceive();
-    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_TRUE(contents() == firstContents);
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
 }
@@ -765,7 +768,7 @@ TEST_P(KeptCopies, AreNoDocumentsAndGoWhenTheWordCanNoLongerBeTakenBack)
     ASSERT_NO_FATAL_FAILURE(wrongWordReplacingTheFiles());
 
     ASSERT_TRUE(takeBack());
-    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_TRUE(contents() == firstContents) << "the files before the word, as they were";
     EXPECT_EQ(everythingThere(), firstFiles) << "nothing kept";
 
