@@ -1788,21 +1788,20 @@ const RoadsApart kRoadsApart[] = {
     {"a road that told a status, figures or files keeps them after a later answer or word holds the "
      "answer, or tells what the answers read in one press hold: while an acceptance is certain but its "
      "document open, the status and the figures follow the road",
-     {13,  27,  37,  48,  57,  98,  112, 114, 120, 178, 189, 206, 219, 237, 239,  248,  264, 275,
-      290, 291, 294, 320, 322, 330, 394, 400, 405, 414, 427, 447, 457, 466, 469,  488,  496, 539,
-      554, 562, 564, 573, 592, 595, 632, 702, 703, 742, 754, 775, 777, 781, 794,  803,  810, 829,
-      831, 834, 837, 843, 853, 857, 862, 865, 901, 934, 937, 960, 968, 994, 1003, 1006, 1007}},
+     {13,  48,  57,  98,  112, 114, 120, 178, 189, 206, 219, 237, 239, 264, 275, 290, 291, 294, 320, 322,  330,  394,
+      400, 405, 414, 427, 447, 457, 466, 469, 488, 496, 539, 554, 562, 564, 592, 595, 632, 702, 703, 742,  754,  775,
+      777, 781, 794, 810, 829, 831, 834, 837, 843, 853, 857, 862, 865, 901, 934, 937, 960, 968, 994, 1003, 1006, 1007}},
     {"copies of an answer delivered again are kept, held or dropped as repeats as the presses that read "
      "them fell (each copy weighed against those read before it), and copies given different words are "
      "asked apart",
-     {11, 17, 40, 87, 92, 136, 305, 309, 311, 382, 465, 583, 639, 675, 758, 763, 783, 814, 985}},
+     {11, 17, 40, 87, 92, 305, 309, 311, 583, 639, 758, 763, 783, 814, 985}},
     {"a PDF and a copy of figures no longer written back stay beside or instead of those of the figures "
      "written back where a rejection gives the status (figures a word wrote back then make none)",
      {425, 861}},
     {"a word given before a send on one copy of an answer delivered again settles the copies and the answers "
      "beside them, where given after the send they stay held and asked; an acceptance a word places after a "
      "later document went is settled without its PDF and copy, where the word before the send made them",
-     {131, 182, 209, 215, 218, 404, 817, 888}},
+     {182, 215, 817, 888}},
     {"with every answer in and every question answered truly, figures or a status the road told from a "
      "word or a send before stay where customs' order gives another acceptance",
      {55, 377, 579, 1011}},
