@@ -84,6 +84,9 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     QVector<int> own;                      // the groups with a document of their own
     QVector<int> host(groups.size(), -1);  // the group a further answer goes with
     QVector<int> lo, hi;
+    own.reserve(groups.size());
+    lo.reserve(groups.size());
+    hi.reserve(groups.size());
     // Each group's bound as a document index, and its first answer, found once.
     QVector<int> boundAt(groups.size()), firstAnswer(groups.size());
     for (int i = 0; i < groups.size(); ++i) {
@@ -218,6 +221,7 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         return found != seqs.end() && *found == word ? int(found - seqs.begin()) : n;
     };
     QVector<int> pin;  // per own group: the document index a word binds it to (-1: none)
+    pin.reserve(groups.size());
     for (int i = 0; i < groups.size(); ++i) {
         countStep();
         s.wordSetAside = s.wordSetAside || groups.at(i).wordsClash;
@@ -277,8 +281,8 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
             hi[j] = hi.at(j + 1) - 1;
     }
     for (int k = 0; k < own.size(); ++k)
-        for (int d = lo.at(k); d <= hi.at(k); ++d)
-            s.docs[own.at(k)] << seqs.at(d);
+        if (lo.at(k) <= hi.at(k))
+            s.docs[own.at(k)] = QVector<int>(seqs.begin() + lo.at(k), seqs.begin() + hi.at(k) + 1);
     // Fewer answers than documents: the last document an answer may be of (a document handed over
     // after every answer was read owns none) may have been answered more than once while the answers
     // of earlier ones are still to come, so a group from which on every group may be of it (no word
@@ -639,6 +643,7 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
     }
     // An order lists group numbers: the fixed ones first, the loose ones after them.
     QVector<int> order;
+    order.reserve(fixed.size() + loose.size());
     QVector<bool> used(loose.size(), false);
     bool within = true;
     const int total = int(fixed.size() + loose.size());
