@@ -84,6 +84,9 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     QVector<int> own;                      // the groups with a document of their own
     QVector<int> host(groups.size(), -1);  // the group a further answer goes with
     QVector<int> lo, hi;
+    own.reserve(groups.size());
+    lo.reserve(groups.size());
+    hi.reserve(groups.size());
     // Each group's bound as a document index, and its first answer, found once.
     QVector<int> boundAt(groups.size()), firstAnswer(groups.size());
     for (int i = 0; i < groups.size(); ++i) {
@@ -92,6 +95,10 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         firstAnswer[i] =
             answers.isEmpty() ? std::numeric_limits<int>::max() : *std::min_element(answers.begin(), answers.end());
     }
+    // The latest first answer of a group: a word was given before some group was read when it is
+    // no earlier than the answers read then.
+    const int lastFirstAnswer = firstAnswer.isEmpty() ? std::numeric_limits<int>::min()
+                                                      : *std::max_element(firstAnswer.begin(), firstAnswer.end());
     // Customs answers the documents in order: a group is of no later document than those after it
     // may be of.
     QVector<int> highestOf(groups.size());
@@ -106,56 +113,74 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     // order). A document rejected again, or accepted after its rejection, is as customs may answer.
     // The groups `in`, with the highest document index each may be of among them, and their
     // further answers without a bound word (furtherAmong(.., -1, -1)), counted once.
+    // The walk through the groups `in` keeps, before each group, the further answers counted, the
+    // next document index and whether the document of the group before has an acceptance; the walk
+    // without a bound word is kept whole (`base`), so that a walk binding one group starts from it
+    // at that group and rejoins it where its state is the same again.
+    struct Walk {
+        int count = 0;
+        int next = 0;
+        bool accepted = false;
+    };
     struct Among {
         QVector<bool> in;
         QVector<int> highest;
-        std::optional<int> further;
+        QVector<Walk> base;  // per group, before it; the last one after every group
+    };
+    const auto step = [&](const Among& among, Walk& walk, int j) {
+        if (walk.next > among.highest.at(j)) {
+            walk.count += walk.accepted && !groups.at(j).accepts ? 1 : 0;
+            walk.accepted = walk.accepted || groups.at(j).accepts;
+        } else {
+            ++walk.next;
+            walk.accepted = groups.at(j).accepts;
+        }
     };
     const auto amongOf = [&](QVector<bool> in) {
-        Among among{std::move(in), QVector<int>(groups.size()), std::nullopt};
+        Among among{std::move(in), QVector<int>(groups.size()), QVector<Walk>(groups.size() + 1)};
         for (int j = int(groups.size()) - 1, low = n - 1; j >= 0; --j) {
             if (among.in.at(j))
                 low = std::min(low, boundAt.at(j));
             among.highest[j] = low;
         }
+        Walk walk;
+        for (int j = 0; j < groups.size(); ++j) {
+            among.base[j] = walk;
+            if (among.in.at(j)) {
+                countStep();
+                step(among, walk, j);
+            }
+        }
+        among.base.last() = walk;
         return among;
     };
     const auto furtherAmong = [&](const Among& among, int w, int at) {
         const QVector<bool>& in = among.in;
-        const QVector<int>& highest = among.highest;
-        int count = 0, next = 0;
-        bool accepted = false;  // the document of the group before has an acceptance
-        const auto further = [&](int j) {
-            count += accepted && !groups.at(j).accepts ? 1 : 0;
-            accepted = accepted || groups.at(j).accepts;
-        };
-        for (int j = 0; j < groups.size(); ++j) {
+        if (!in.at(w))
+            return among.base.last().count;
+        Walk walk = among.base.at(w);
+        countStep();
+        if (walk.next > 0 && at == walk.next - 1) {
+            walk.count += walk.accepted && !groups.at(w).accepts ? 1 : 0;
+            walk.accepted = walk.accepted || groups.at(w).accepts;
+        } else if (at < walk.next || at > among.highest.at(w)) {
+            return -1;
+        } else {
+            walk.next = at + 1;
+            walk.accepted = groups.at(w).accepts;
+        }
+        for (int j = w + 1; j < groups.size(); ++j) {
+            const Walk& same = among.base.at(j);
+            if (walk.next == same.next && walk.accepted == same.accepted)
+                return walk.count + among.base.last().count - same.count;
             if (!in.at(j))
                 continue;
             countStep();
-            if (j == w) {
-                if (next > 0 && at == next - 1) {
-                    further(j);
-                } else if (at < next || at > highest.at(j)) {
-                    return -1;
-                } else {
-                    next = at + 1;
-                    accepted = groups.at(j).accepts;
-                }
-            } else if (next > highest.at(j)) {
-                further(j);
-            } else {
-                ++next;
-                accepted = groups.at(j).accepts;
-            }
+            step(among, walk, j);
         }
-        return count;
+        return walk.count;
     };
-    const auto furtherOf = [&](Among& among) {
-        if (!among.further)
-            among.further = furtherAmong(among, -1, -1);
-        return *among.further;
-    };
+    const auto furtherOf = [](const Among& among) { return among.base.last().count; };
     // Whether customs' answers read after the user's word of the group `w` (for the document index
     // `at`) leave it no place: where the place the answers read before it give the word leaves no
     // document accepted and then rejected, and the later ones make one so (a later rejection left no
@@ -167,10 +192,7 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         const int read = groups.at(w).wordRead;
         if (read <= 0)
             return false;
-        bool later = false;
-        for (int j = 0; j < groups.size() && !later; ++j)
-            later = firstAnswer.at(j) >= read;
-        if (!later)
+        if (lastFirstAnswer < read)
             return false;
         if (!all)
             all = amongOf(QVector<bool>(groups.size(), true));
@@ -193,9 +215,13 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     // is weighed only where none fits).
     const auto wordAt = [&](int i) {
         const int word = groups.at(i).word;
-        return word == 0 ? -1 : int(std::find(seqs.begin(), seqs.end(), word) - seqs.begin());
+        if (word == 0)
+            return -1;
+        const auto found = std::lower_bound(seqs.begin(), seqs.end(), word);
+        return found != seqs.end() && *found == word ? int(found - seqs.begin()) : n;
     };
     QVector<int> pin;  // per own group: the document index a word binds it to (-1: none)
+    pin.reserve(groups.size());
     for (int i = 0; i < groups.size(); ++i) {
         countStep();
         s.wordSetAside = s.wordSetAside || groups.at(i).wordsClash;
@@ -246,15 +272,17 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
             s.wordSetAside = true;
             continue;
         }
+        // Each group's lowest stays above the one before it, and its highest below the one after
+        // it: the bounds move only as far as they are pushed.
         lo[k] = hi[k] = at;
-        for (int j = k + 1; j < own.size(); ++j)
-            lo[j] = std::max(lo.at(j), lo.at(j - 1) + 1);
-        for (int j = k - 1; j >= 0; --j)
-            hi[j] = std::min(hi.at(j), hi.at(j + 1) - 1);
+        for (int j = k + 1; j < own.size() && lo.at(j) <= lo.at(j - 1); ++j)
+            lo[j] = lo.at(j - 1) + 1;
+        for (int j = k - 1; j >= 0 && hi.at(j) >= hi.at(j + 1); --j)
+            hi[j] = hi.at(j + 1) - 1;
     }
     for (int k = 0; k < own.size(); ++k)
-        for (int d = lo.at(k); d <= hi.at(k); ++d)
-            s.docs[own.at(k)] << seqs.at(d);
+        if (lo.at(k) <= hi.at(k))
+            s.docs[own.at(k)] = QVector<int>(seqs.begin() + lo.at(k), seqs.begin() + hi.at(k) + 1);
     // Fewer answers than documents: the last document an answer may be of (a document handed over
     // after every answer was read owns none) may have been answered more than once while the answers
     // of earlier ones are still to come, so a group from which on every group may be of it (no word
@@ -435,6 +463,7 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
     }
     Assignment result;
     result.wordSetAside = solved.wordSetAside;
+    result.groups.reserve(groups.size());
     int acceptedGroup = -1;
     for (int i = 0; i < groups.size(); ++i) {
         Group g = groups.at(i).group;
@@ -444,7 +473,8 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
             for (const int seq : alikeSolved.at(c).docs.at(i))
                 if (!g.docs.contains(seq))
                     g.docs << seq;
-        std::sort(g.docs.begin(), g.docs.end());
+        if (!std::is_sorted(g.docs.cbegin(), g.docs.cend()))
+            std::sort(g.docs.begin(), g.docs.end());
         const bool accepted = answers.at(g.standing).msgType == kAccepted;
         if (g.docs.size() == 1) {
             // Told when its document was the last that went when it was read (in every choice).
@@ -542,6 +572,48 @@ struct Bind {
     int key() const { return word != 0 ? std::min(word, bound) : bound; }
 };
 
+// Answers in a fixed order, each taken out of it and put back the other way round (the last taken
+// first): the first left and the one after each, found at once.
+class Unplaced {
+public:
+    Unplaced(const QVector<int>& order, int count) : mNext(count + 1, -1), mPrev(count + 1, -1), mHead(count)
+    {
+        int before = mHead;
+        for (const int j : order) {
+            mNext[before] = j;
+            mPrev[j] = before;
+            before = j;
+        }
+        mNext[before] = -1;
+        mIn.resize(count + 1);
+        for (const int j : order)
+            mIn[j] = true;
+    }
+    int first() const { return mNext.at(mHead); }
+    int after(int j) const { return mNext.at(j); }
+    void take(int j)
+    {
+        if (!mIn.at(j))
+            return;
+        mNext[mPrev.at(j)] = mNext.at(j);
+        if (mNext.at(j) >= 0)
+            mPrev[mNext.at(j)] = mPrev.at(j);
+    }
+    void putBack(int j)
+    {
+        if (!mIn.at(j))
+            return;
+        mNext[mPrev.at(j)] = j;
+        if (mNext.at(j) >= 0)
+            mPrev[mNext.at(j)] = j;
+    }
+
+private:
+    QVector<int> mNext, mPrev;
+    QVector<bool> mIn;
+    int mHead;
+};
+
 // More places than this for the answers without a second and the documents taken back: none of
 // the answers is placed.
 constexpr int kMostOrders = 4096;
@@ -571,6 +643,7 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
     }
     // An order lists group numbers: the fixed ones first, the loose ones after them.
     QVector<int> order;
+    order.reserve(fixed.size() + loose.size());
     QVector<bool> used(loose.size(), false);
     bool within = true;
     const int total = int(fixed.size() + loose.size());
@@ -578,6 +651,39 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
     QVector<int> fixedLowest(fixed.size() + 1, std::numeric_limits<int>::max());
     for (int i = int(fixed.size()) - 1; i >= 0; --i)
         fixedLowest[i] = std::min(fixedLowest.at(i + 1), fixedBinds.at(i).key());
+    // The answers without a moment not yet placed, in four orders kept as they are placed and
+    // taken back (each linked to the next and the one before): by the end of their span, by
+    // Bind::key, by the user's word (those with one) and by their number (those without). What is
+    // left is then found without a look at what is placed.
+    const auto listed = [&](auto&& before, auto&& kept) {
+        QVector<int> which;
+        for (int j = 0; j < loose.size(); ++j)
+            if (kept(j))
+                which << j;
+        std::stable_sort(which.begin(), which.end(), before);
+        return Unplaced(which, int(loose.size()));
+    };
+    Unplaced byEnd = listed([&](int a, int b) { return loose.at(a).to < loose.at(b).to; }, [](int) { return true; });
+    Unplaced byKey =
+        listed([&](int a, int b) { return looseBinds.at(a).key() < looseBinds.at(b).key(); }, [](int) { return true; });
+    Unplaced byWord = listed([&](int a, int b) { return looseBinds.at(a).word < looseBinds.at(b).word; },
+                             [&](int j) { return looseBinds.at(j).word != 0; });
+    Unplaced noWord = listed([](int a, int b) { return a < b; }, [&](int j) { return looseBinds.at(j).word == 0; });
+    const auto place = [&](int j) {
+        used[j] = true;
+        byEnd.take(j);
+        byKey.take(j);
+        byWord.take(j);
+        noWord.take(j);
+    };
+    const auto unplace = [&](int j) {
+        noWord.putBack(j);
+        byWord.putBack(j);
+        byKey.putBack(j);
+        byEnd.putBack(j);
+        used[j] = false;
+    };
+    QVector<int> tries;  // the answers without a moment a step may place, per depth one after another
     std::function<void(int, qint64)> next = [&](int fixedNext, qint64 at) {
         countStep();
         if (!within)
@@ -593,7 +699,7 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         // A step leads to an order only when everything left may still come after it: the latest
         // moment left to each is no earlier than the step's (then, earliest end first, all do). The
         // earliest and second earliest ends of what is left: the next group with a moment and the
-        // answers without one not yet placed.
+        // answers without one not yet placed (of those, the two that end first are enough).
         qint64 first = std::numeric_limits<qint64>::max(), second = first;
         int firstAt = -1;  // the answer without a moment ending first (-1: the group with one)
         const auto left = [&](qint64 to, int which) {
@@ -607,9 +713,8 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         };
         if (fixedNext < fixed.size())
             left(fixed.at(fixedNext).to, -1);
-        for (int j = 0; j < loose.size(); ++j)
-            if (!used.at(j))
-                left(loose.at(j).to, j);
+        for (int j = byEnd.first(), k = 0; j >= 0 && k < 2; j = byEnd.after(j), ++k)
+            left(loose.at(j).to, j);
         // A group with the user's word for the document w goes before no group left that may be of
         // no document as late as w: the lowest and second lowest of what is left (Bind::key).
         int lowest = std::numeric_limits<int>::max(), secondLowest = lowest;
@@ -626,9 +731,8 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         if (fixedNext < fixed.size())
             bound(fixedBinds.at(fixedNext).key(), -1);
         bound(fixedLowest.at(std::min<int>(fixedNext + 1, int(fixed.size()))), -3);
-        for (int j = 0; j < loose.size(); ++j)
-            if (!used.at(j))
-                bound(looseBinds.at(j).key(), j);
+        for (int j = byKey.first(), k = 0; j >= 0 && k < 2; j = byKey.after(j), ++k)
+            bound(looseBinds.at(j).key(), j);
         const auto wordFits = [&](const Bind& b, int which) {
             return b.word == 0 || b.word <= (lowestAt == which ? secondLowest : lowest);
         };
@@ -638,18 +742,28 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
             next(fixedNext + 1, fixed.at(fixedNext).from);
             order.removeLast();
         }
-        for (int j = 0; j < loose.size(); ++j) {
+        // The answers a word may let go next: those without one, and those whose word is no later
+        // than the second lowest key; tried in their order.
+        const qsizetype from = tries.size();
+        for (int j = noWord.first(); j >= 0; j = noWord.after(j))
+            tries << j;
+        for (int j = byWord.first(); j >= 0 && looseBinds.at(j).word <= secondLowest; j = byWord.after(j))
+            tries << j;
+        std::sort(tries.begin() + from, tries.end());
+        for (qsizetype t = from; t < tries.size(); ++t) {
+            const int j = tries.at(t);
             if (used.at(j))
                 continue;
-            const qint64 from = std::max(at, loose.at(j).from);
-            if (from > loose.at(j).to || (firstAt == j ? second : first) < from || !wordFits(looseBinds.at(j), j))
+            const qint64 start = std::max(at, loose.at(j).from);
+            if (start > loose.at(j).to || (firstAt == j ? second : first) < start || !wordFits(looseBinds.at(j), j))
                 continue;
-            used[j] = true;
+            place(j);
             order << int(fixed.size()) + j;
-            next(fixedNext, from);
+            next(fixedNext, start);
             order.removeLast();
-            used[j] = false;
+            unplace(j);
         }
+        tries.resize(from);
     };
     next(0, std::numeric_limits<qint64>::min());
     return within;
@@ -846,14 +960,29 @@ Assignment undecidedAll(const QVector<Doc>& docs, const QVector<Answer>& answers
 // rejection that leaves the word's accepted document accepted and then rejected.
 int againstWords(const QVector<Placed>& groups, const Assignment& placed)
 {
+    // The answers of the groups passed so far, by their number (a Fenwick tree).
+    int highest = 0;
+    for (const Placed& p : groups)
+        for (const int a : p.group.answers)
+            highest = std::max(highest, a + 1);
+    QVector<int> passedUpTo(highest + 1, 0);
+    int passed = 0;
     int count = 0;
     for (int k = 0; k < groups.size(); ++k) {
+        for (const int a : groups.at(k).group.answers) {
+            for (int x = a + 1; x < passedUpTo.size(); x += x & -x)
+                ++passedUpTo[x];
+            ++passed;
+        }
         const int read = groups.at(k).wordRead;
         if (groups.at(k).word == 0 || read <= 0)
             continue;
-        for (int j = 0; j <= k; ++j)
-            for (const int a : groups.at(j).group.answers)
-                count += a >= read ? 1 : 0;
+        // The answers of the groups up to this one read after the word: those passed less those
+        // read before it.
+        int before = 0;
+        for (int x = std::min(read, highest); x > 0; x -= x & -x)
+            before += passedUpTo.at(x);
+        count += passed - before;
         const QVector<int>& docs = placed.groups.at(k).docs;
         if (!groups.at(k).accepts || docs.size() != 1)
             continue;
@@ -907,9 +1036,20 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, i
     QVector<Span> fixedSpans;
     for (const Placed& p : fixed)
         fixedSpans << spans.at(p.group.answers.first());
+    // Each answer's message type as a number, the same for the same type.
+    QVector<int> typeOf(answers.size());
+    {
+        QHash<QString, int> types;
+        for (int i = 0; i < answers.size(); ++i) {
+            auto known = types.constFind(answers.at(i).msgType);
+            if (known == types.cend())
+                known = types.insert(answers.at(i).msgType, int(types.size()));
+            typeOf[i] = *known;
+        }
+    }
     const auto joins = [&](const Placed& p, int i) {
         return std::none_of(p.group.answers.begin(), p.group.answers.end(),
-                            [&](int other) { return answers.at(other).msgType == answers.at(i).msgType; });
+                            [&](int other) { return typeOf.at(other) == typeOf.at(i); });
     };
     const auto within = [](const Span& a, const Span& b) { return a.from <= b.to && b.from <= a.to; };
     struct Tried {
@@ -951,8 +1091,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, i
                         continue;
                     bool taken = false;
                     for (int j = 0; j < k; ++j)
-                        taken =
-                            taken || (choice.at(j) == f && answers.at(untimed.at(j)).msgType == answers.at(i).msgType);
+                        taken = taken || (choice.at(j) == f && typeOf.at(untimed.at(j)) == typeOf.at(i));
                     if (!taken && joins(fixed.at(f), i) && within(span, fixedSpans.at(f))
                         && !(prune && wordsDiffer(fixed.at(f).word, answers.at(i).word))) {
                         choice[k] = f;
@@ -962,8 +1101,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, i
                 for (int j = 0; j < k; ++j) {
                     // An answer of the other type whose span meets this one's, not yet one with another.
                     const int partner = untimed.at(j);
-                    if (choice.at(j) != -1 || !within(span, spans.at(partner))
-                        || answers.at(partner).msgType == answers.at(i).msgType
+                    if (choice.at(j) != -1 || !within(span, spans.at(partner)) || typeOf.at(partner) == typeOf.at(i)
                         || (prune && wordsDiffer(answers.at(partner).word, answers.at(i).word)))
                         continue;
                     if (std::none_of(choice.begin() + j + 1, choice.begin() + k,
@@ -989,6 +1127,11 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, i
             QVector<QVector<int>> orders;
         };
         QVector<Placing> placings;
+        // Each answer without a second as a group of its own, made once for every joining.
+        QVector<Placed> alone;
+        alone.reserve(untimed.size());
+        for (const int i : std::as_const(untimed))
+            alone << aloneOf(answers, i);
         const int variants = byWords ? 1 : takenBack.size() < 12 ? 1 << takenBack.size() : kMostOrders + 1;
         int placesCount = 0;
         counted = variants <= kMostOrders && merges.size() <= kMostOrders;
@@ -1011,7 +1154,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, i
                                         std::min(p.looseSpans.at(at).to, span.to)};
                 } else {
                     looseAt[k] = int(p.loose.size());
-                    p.loose << aloneOf(answers, i);
+                    p.loose << alone.at(k);
                     p.looseSpans << spans.at(i);
                 }
             }
@@ -1030,6 +1173,7 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, i
             for (const Placing& placing : std::as_const(placings))
                 for (const QVector<int>& order : placing.orders) {
                     QVector<Placed> groups;
+                    groups.reserve(order.size());
                     for (const int g : order)
                         groups << (g < placing.fixed.size() ? placing.fixed.at(g)
                                                             : placing.loose.at(g - placing.fixed.size()));
