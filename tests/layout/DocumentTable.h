@@ -63,6 +63,10 @@ struct DocumentRow {
     // Composes the row's documents; the declaration's layout is set (SetTableLayout) before.
     std::function<QVector<ComposedDocument>(DocumentTableEnv&)> compose;
     QVector<KnownCollision> known = {};
+    // The cases its pages are checked in, each case composing the documents and checking every
+    // `parts`-th page of them (a document of hundreds of pages in cases of a bearable size). A row
+    // of more than one part holds no known collisions: their counts are over every page.
+    int parts = 1;
 };
 
 // Every row of every file, in the order the files added them.

@@ -57,6 +57,7 @@ struct TableCase {
     int row;
     TableData data;
     TableLayout layout;
+    int part = 0;  // of the row's parts: the pages checked are every parts-th from this one
 };
 
 std::string CaseName(const testing::TestParamInfo<TableCase>& info)
@@ -64,6 +65,9 @@ std::string CaseName(const testing::TestParamInfo<TableCase>& info)
     std::string name = std::string(AllDocumentRows()[info.param.row].name) + "_" + TableName(info.param.data);
     if (info.param.layout != TableLayout::Own)
         name += std::string("_") + TableName(info.param.layout);
+    const int parts = AllDocumentRows()[info.param.row].parts;
+    if (parts > 1)
+        name += "_part_" + std::to_string(info.param.part + 1) + "_of_" + std::to_string(parts);
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
@@ -76,13 +80,16 @@ std::vector<TableCase> AllCases()
     for (int i = 0; i < AllDocumentRows().size(); ++i)
         for (TableData d : {TableData::Demo, TableData::Long})
             for (TableLayout l : AllDocumentRows()[i].layouts)
-                out.push_back({i, d, l});
+                for (int part = 0; part < AllDocumentRows()[i].parts; ++part)
+                    out.push_back({i, d, l, part});
     return out;
 }
 
 void PrintTo(const TableCase& c, std::ostream* os)
 {
     *os << AllDocumentRows()[c.row].name << ' ' << TableName(c.data) << ' ' << TableName(c.layout);
+    if (AllDocumentRows()[c.row].parts > 1)
+        *os << " part " << c.part + 1 << '/' << AllDocumentRows()[c.row].parts;
 }
 
 // What a warning names as cut to fit its place: the value ("value cut to fit its place:
@@ -324,6 +331,7 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
 {
     const TableCase& c = GetParam();
     const DocumentRow& row = AllDocumentRows()[c.row];
+    ASSERT_TRUE(row.parts == 1 || row.known.isEmpty()) << "a row of known collisions is checked in one part";
     if (row.prepare) {
         ASSERT_NO_FATAL_FAILURE(row.prepare());
     }
@@ -341,7 +349,12 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
             knownTexts << QString::fromUtf16(k.text);
         }
     QVector<int> knownFound(known.size(), 0);
+    // The pages of this case: of the pages of all documents in turn, every parts-th from its part.
+    int pagesBefore = 0;
     for (const ComposedDocument& d : docs) {
+        const int firstPage = pagesBefore;
+        pagesBefore += d.doc.pageCount();
+        const auto ours = [&](int page) { return (firstPage + page - 1) % row.parts == c.part; };
         SCOPED_TRACE(d.name.toStdString());
         ASSERT_GE(d.doc.pageCount(), 1);
         // named by the row too: rows of other data print documents of the same name
@@ -354,6 +367,8 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
         if (c.layout == TableLayout::PrePrinted || row.preprintedSheet)
             options.marginCm = 0.1;
         for (int p = 1; p <= d.doc.pageCount(); ++p) {
+            if (!ours(p))
+                continue;
             const auto all = PageCollisions(d.doc, p, options);
             const auto found = CollisionsExcept(all, knownTexts);
             for (const PageCollision& col : all)
@@ -397,13 +412,15 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
                 SmokePng(d.doc, p, smoke);
         }
         // The whole document as a PDF beside them, to be read back by hand, when asked for.
-        if (qEnvironmentVariableIntValue("WEXIL_SMOKE_PDF") == 1)
+        if (c.part == 0 && qEnvironmentVariableIntValue("WEXIL_SMOKE_PDF") == 1)
             platform::PdfOutput::write(d.doc,
                                        QDir::current().absoluteFilePath(QStringLiteral("smoke/%1.pdf").arg(smoke)));
         // A value cut with an ellipsis is named in the warnings: one of them names a value that
         // begins with what is drawn before the ellipsis (a text with nothing before it shows
         // nothing of its value and names none).
         for (const PageText& t : PageTexts(d.doc)) {
+            if (!ours(t.page))
+                continue;
             const qsizetype at = t.text.indexOf(QChar(0x2026));
             if (at < 0)
                 continue;

@@ -24,10 +24,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace {
@@ -43,6 +46,53 @@ constexpr int kMostSilenceMs = kFlushMs;
 
 }  // namespace
 
+namespace {
+
+// The calls the stand-in disk slowed so far (one mark each).
+qint64 SlowedSoFar() { return QFileInfo(qEnvironmentVariable("WEXIL_SHIM_SLOWED")).size(); }
+
+// The most calls the stand-in disk slowed between two beats of a heartbeat that wrote (or the
+// start and the first, or the last and the end): the work done while the run gave no sign of
+// life, whatever the machine's speed.
+class SlowedBetweenBeats {
+public:
+    SlowedBetweenBeats()
+    {
+        platform::Heartbeat::SetWaitHook([s = mState](std::chrono::milliseconds wait) {
+            // a wait of a whole interval follows a beat that wrote (or the start), not a failure
+            if (wait > platform::Heartbeat::RetryWait(wait))
+                s->beat(SlowedSoFar());
+        });
+    }
+    ~SlowedBetweenBeats() { platform::Heartbeat::SetWaitHook({}); }
+    qint64 most() const
+    {
+        mState->beat(SlowedSoFar());
+        return mState->most();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        qint64 last = 0;
+        qint64 longest = 0;
+        void beat(qint64 slowed)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            longest = std::max(longest, slowed - last);
+            last = slowed;
+        }
+        qint64 most()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return longest;
+        }
+    };
+    std::shared_ptr<State> mState = std::make_shared<State>();
+};
+
+}  // namespace
+
 // A run over the out folder, as the environment's disk flushes it; it tells the test what it told
 // its user, then waits to be stopped.
 KILL_CHILD(RunOverASlowDisk)
@@ -51,9 +101,11 @@ KILL_CHILD(RunOverASlowDisk)
     QStringList outbox;
     for (int i = 1; i <= kDeclarations; ++i)
         outbox << paperless_test::refOf(i);
+    const SlowedBetweenBeats slowed;
     Say(QStringLiteral("ready"));
     SendRun::Run(outbox, QString(), {});
     Say(QStringLiteral("silence:%1").arg(platform::Heartbeat::AllLongestSilence().count()));
+    Say(QStringLiteral("slowedbetweenbeats:%1").arg(slowed.most()));
     testing_support::EndRun(*prompter);
 }
 
@@ -224,17 +276,31 @@ protected:
     }
     qint64 silence() const { return figure(QLatin1String("silence:")); }
     // A run B watched was alive throughout: B looked and never judged it stale, and its heartbeat
-    // was never silent for kMostSilenceMs (`kept`: what would have kept it from beating).
-    void expectAliveThroughout(const Watched& w, const char* kept)
+    // beat between the run's slowed calls of the disk (`kept`: what would have kept it from
+    // beating). A call slowed by `slowedMs` or more (a flush of seconds): its heartbeat was never
+    // silent for kMostSilenceMs. Calls slowed by less (a unit's rename or flush, made again and
+    // again): never as many calls between two beats as the stale time holds, so that however fast
+    // or slow the machine runs them, the run's heartbeat writes while its units follow one another.
+    void expectAliveThroughout(const Watched& w, const char* kept, int slowedMs)
     {
         EXPECT_GT(w.looks, 0);
         EXPECT_EQ(w.stale, 0) << "a live run was judged stale in " << w.stale << " of " << w.looks
                               << " looks; its sign of life stayed unchanged up to " << w.longest << " ms (" << w.unread
                               << " looks could not read the lock)";
         EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
-        std::printf("the run's heartbeat was silent at most %lld ms; B saw its sign unchanged at most %lld ms\n",
-                    static_cast<long long>(silence()), static_cast<long long>(w.longest));
-        EXPECT_LT(silence(), kMostSilenceMs) << kept;
+        std::printf("the run's heartbeat was silent at most %lld ms (%lld slowed calls of the disk between two "
+                    "beats); B saw its sign unchanged at most %lld ms\n",
+                    static_cast<long long>(silence()),
+                    static_cast<long long>(figure(QLatin1String("slowedbetweenbeats:"))),
+                    static_cast<long long>(w.longest));
+        if (slowedMs >= kFlushMs) {
+            EXPECT_LT(silence(), kMostSilenceMs) << kept;
+        } else {
+            const qint64 between = figure(QLatin1String("slowedbetweenbeats:"));
+            EXPECT_GE(between, 0) << lines.join('\n').toStdString();
+            EXPECT_LT(between, kStaleSeconds * 1000 / slowedMs)
+                << kept << ": " << between << " calls slowed by " << slowedMs << " ms between two beats";
+        }
     }
 #endif
     // The child's lines once it has ended (waiting at most two minutes), or "" when it did not.
@@ -284,7 +350,7 @@ TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
                           << " handed over, " << filesIn(QStringLiteral("van/out")).size() << " files; "
                           << lines.join('\n').toStdString() << child.readAllStandardError().toStdString();
     EXPECT_GE(slowed('f'), 1) << "no flush was slowed";
-    expectAliveThroughout(w, "the heartbeat waited for the flush");
+    expectAliveThroughout(w, "the heartbeat waited for the flush", kFlushMs);
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='W'")), kDeclarations);
     EXPECT_EQ(filesIn(QStringLiteral("van/sent")).size(), kDeclarations);
     EXPECT_EQ(texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
@@ -320,7 +386,7 @@ TEST_P(ManyUnitsTest, ALiveRunNeverLooksStaleHoweverManyUnitsItMakes)
     if (c.fileFlushMs > 0) {
         EXPECT_GE(slowed('s'), kDeclarations) << "the commits were not slowed";
     }
-    expectAliveThroughout(w, "the heartbeat was kept from beating");
+    expectAliveThroughout(w, "the heartbeat was kept from beating", c.renameMs > 0 ? c.renameMs : c.fileFlushMs);
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O' and transno not in "
                                    "(select TRANSNO from SEND_PENDING)")),
               0);
@@ -363,12 +429,14 @@ TEST_F(UnitsHoldNothingTest, PartialDocumentsAKilledRunLeftGoInPlaceWithoutSilen
     ASSERT_EQ(filesIn(QStringLiteral("van/out")).size(), kDeclarations) << "a document was put in place";
 
     lines.clear();
-    ASSERT_TRUE(start({0, QByteArray(), 10})) << child.readAllStandardError().toStdString();
+    constexpr int kRenameMs = 10;
+    ASSERT_TRUE(start({0, QByteArray(), kRenameMs})) << child.readAllStandardError().toStdString();
     const Watched w = watch(120000, killedRun);
     ASSERT_GE(w.looks, 0) << "the run did not end: " << lines.join('\n').toStdString()
                           << child.readAllStandardError().toStdString();
     EXPECT_GE(slowed('r'), kDeclarations) << "the renames were not slowed";
-    expectAliveThroughout(w, "the putting in place of the partial documents kept the heartbeat from beating");
+    expectAliveThroughout(w, "the putting in place of the partial documents kept the heartbeat from beating",
+                          kRenameMs);
     EXPECT_EQ(parts(), 0);
     EXPECT_EQ(filesIn(QStringLiteral("van/out")).size(), kDeclarations);
     EXPECT_EQ(count(marks), kDeclarations) << "each waits for the site's own VAN program";

@@ -81,10 +81,26 @@ protected:
 };
 
 const char* NameOf(Data d) { return d == Data::Demo ? "Demo" : d == Data::Long ? "Long" : "Long999"; }
-void PrintTo(Data d, std::ostream* os) { *os << NameOf(d); }
 
-// One test per data set: the demo's, long values, and long values over 999 lines.
-class LongValuePagesByData : public LongValuePagesTest, public testing::WithParamInterface<Data> {};
+// The text extractors a case reads its PDF back with: both, or one of them (a document of hundreds
+// of pages is read back by each in a case of its own).
+enum class Reader { Both, Poppler, Mupdf };
+struct DataCase {
+    Data data;
+    Reader reader;
+};
+std::string NameOf(const DataCase& c)
+{
+    return std::string(NameOf(c.data))
+           + (c.reader == Reader::Poppler ? "_pdftotext"
+              : c.reader == Reader::Mupdf ? "_mutool"
+                                          : "");
+}
+void PrintTo(const DataCase& c, std::ostream* os) { *os << NameOf(c); }
+
+// One test per data set: the demo's, long values, and long values over 999 lines (one test per
+// extractor).
+class LongValuePagesByData : public LongValuePagesTest, public testing::WithParamInterface<DataCase> {};
 
 TEST_P(LongValuePagesByData, EveryLineReadsBackInBothExtractors)
 {
@@ -102,13 +118,16 @@ TEST_P(LongValuePagesByData, EveryLineReadsBackInBothExtractors)
         {Doc::ShortShipment, Data::Long, "short-shipment-long", 0},
         {Doc::ShortShipment, Data::Long999, "short-shipment-999-long", 0},
     };
+    const Data data = GetParam().data;
+    const bool readPoppler = GetParam().reader != Reader::Mupdf;
+    const bool readMupdf = GetParam().reader != Reader::Poppler;
     // The data set, from the demo's.
-    if (GetParam() != Data::Demo) {
+    if (data != Data::Demo) {
         LengthenContainerDocuments();
-        SetShortShipmentLines(GetParam() == Data::Long ? 24 : 999, 6);
+        SetShortShipmentLines(data == Data::Long ? 24 : 999, 6);
     }
     for (const Case& c : cases) {
-        if (c.data != GetParam())
+        if (c.data != data)
             continue;
         SCOPED_TRACE(c.name);
         QStringList cut;
@@ -125,19 +144,24 @@ TEST_P(LongValuePagesByData, EveryLineReadsBackInBothExtractors)
             continue;
         const QString pdf = path(QLatin1String(c.name) + QStringLiteral(".pdf"));
         platform::PdfOutput::write(doc, pdf);
-        const QString poppler = WithoutBlanks(Output(
-            QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
-        const QString mupdf = WithoutBlanks(
-            Output(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
-                                              QStringLiteral("txt"), QStringLiteral("-o"), QStringLiteral("-"), pdf}));
+        const QString poppler =
+            readPoppler
+                ? WithoutBlanks(Output(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}))
+                : QString();
+        const QString mupdf =
+            readMupdf ? WithoutBlanks(Output(QStringLiteral("mutool"),
+                                             {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                                              QStringLiteral("txt"), QStringLiteral("-o"), QStringLiteral("-"), pdf}))
+                      : QString();
         QStringList missingPoppler, missingMupdf;
         for (const QString& line : LinesDrawn(doc)) {
             const QString l = WithoutBlanks(line);
             if (l.isEmpty())
                 continue;
-            if (!poppler.contains(l) && !missingPoppler.contains(line))
+            if (readPoppler && !poppler.contains(l) && !missingPoppler.contains(line))
                 missingPoppler << line;
-            if (!mupdf.contains(l) && !missingMupdf.contains(line))
+            if (readMupdf && !mupdf.contains(l) && !missingMupdf.contains(line))
                 missingMupdf << line;
         }
         EXPECT_TRUE(missingPoppler.isEmpty()) << "pdftotext misses " << missingPoppler.size() << ":\n"
@@ -147,8 +171,11 @@ TEST_P(LongValuePagesByData, EveryLineReadsBackInBothExtractors)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, LongValuePagesByData, testing::Values(Data::Demo, Data::Long, Data::Long999),
-                         [](const testing::TestParamInfo<Data>& info) { return std::string(NameOf(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Data, LongValuePagesByData,
+                         testing::Values(DataCase{Data::Demo, Reader::Both}, DataCase{Data::Long, Reader::Both},
+                                         DataCase{Data::Long999, Reader::Poppler},
+                                         DataCase{Data::Long999, Reader::Mupdf}),
+                         [](const testing::TestParamInfo<DataCase>& info) { return NameOf(info.param); });
 
 // The invoice numbers and dates of the short-shipment form take the lines they need under their
 // row at the frame's 14 points (the rows under them move down), up to four lines; more invoices
