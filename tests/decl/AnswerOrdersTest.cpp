@@ -1799,8 +1799,7 @@ const RoadsApart kRoadsApart[] = {
      "written back where a rejection gives the status (figures a word wrote back then make none)",
      {425, 861}},
     {"a word given before a send on one copy of an answer delivered again settles the copies and the answers "
-     "beside them, where given after the send they stay held and asked; an acceptance a word places after a "
-     "later document went is settled without its PDF and copy, where the word before the send made them",
+     "beside them, where given after the send they stay held and asked",
      {182, 215, 817, 888}},
     {"with every answer in and every question answered truly, figures or a status the road told from a "
      "word or a send before stay where customs' order gives another acceptance",
