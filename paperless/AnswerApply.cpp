@@ -717,14 +717,18 @@ FilesDue AddFileDues(platform::Connection& own, const QString& transno, const st
     return files;
 }
 
-std::optional<QString> StandingDecNo(platform::Connection& own, const QString& transno,
-                                     const SentDocuments::Settlement& settlement, int seq)
+namespace {
+
+// The declaration number customs gave in the latest acceptance whose group `onIt` takes: "" where its
+// response row is not found, nullopt where no acceptance's group is taken.
+std::optional<QString> latestAcceptanceDecNo(platform::Connection& own, const QString& transno,
+                                             const SentDocuments::Settlement& settlement,
+                                             const std::function<bool(const AnswerRule::Group&)>& onIt)
 {
-    // The latest acceptance standing on the document.
     const QVector<AnswerRule::Group>& groups = settlement.assignment.groups;
     for (auto g = groups.crbegin(); g != groups.crend(); ++g) {
         const SentDocuments::Evidence& answer = settlement.answers.at(g->standing);
-        if (g->doc() != seq || answer.msgType != kAccepted)
+        if (!onIt(*g) || answer.msgType != kAccepted)
             continue;
         const int item = ResponseItem(own, transno, answer);
         if (item == 0)
@@ -736,25 +740,24 @@ std::optional<QString> StandingDecNo(platform::Connection& own, const QString& t
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<QString> StandingDecNo(platform::Connection& own, const QString& transno,
+                                     const SentDocuments::Settlement& settlement, int seq)
+{
+    // The latest acceptance standing on the document.
+    return latestAcceptanceDecNo(own, transno, settlement,
+                                 [seq](const AnswerRule::Group& g) { return g.doc() == seq; });
+}
+
 std::optional<QString> FiguresDecNo(platform::Connection& own, const QString& transno,
                                     const SentDocuments::Settlement& settlement, int seq)
 {
     if (std::optional<QString> standing = StandingDecNo(own, transno, settlement, seq))
         return standing;
     // Held among documents, every place of it this one: the latest acceptance that may stand on it.
-    const QVector<AnswerRule::Group>& groups = settlement.assignment.groups;
-    for (auto g = groups.crbegin(); g != groups.crend(); ++g) {
-        const SentDocuments::Evidence& answer = settlement.answers.at(g->standing);
-        if (!g->docs.contains(seq) || answer.msgType != kAccepted)
-            continue;
-        const int item = ResponseItem(own, transno, answer);
-        if (item == 0)
-            return QString();
-        const platform::Recordset response =
-            own.Query(QStringLiteral("select DECNO from response where REFNO=? and ITEM=?"), {transno, item});
-        return response.IsEOF() ? QString() : MyFunc::dfStr(response.Field(0)).trimmed();
-    }
-    return std::nullopt;
+    return latestAcceptanceDecNo(own, transno, settlement,
+                                 [seq](const AnswerRule::Group& g) { return g.docs.contains(seq); });
 }
 
 std::optional<ResponseDue::Due> AddFiguresBack(platform::Connection& own, const QString& transno, int seq, int from,
