@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <sqlite3.h>
 
 namespace {
@@ -40,52 +42,90 @@ using testing_support::Say;
 constexpr int kStaleSeconds = 4;
 constexpr int kFlushMs = 3000;
 constexpr int kDeclarations = 600;
-// The longest the run's heartbeat may stay silent: it beats each second (a quarter of the stale
-// time), late by at most the unit it waited for; never as long as one slow flush.
-constexpr int kMostSilenceMs = kFlushMs;
 
 }  // namespace
 
 namespace {
 
-// The calls the stand-in disk slowed so far (one mark each).
-qint64 SlowedSoFar() { return QFileInfo(qEnvironmentVariable("WEXIL_SHIM_SLOWED")).size(); }
+// What the stand-in disk's marks tell so far, past the first `from` (those of a run before): the
+// calls it slowed that returned (a small letter each), and its slowed flushes of the file system
+// begun ('F') and returned ('f').
+struct Marks {
+    qint64 returned = 0;
+    int flushesBegun = 0;
+    int flushesEnded = 0;
+    // A slowed flush is in progress (one at a time: the run's own).
+    bool flushing() const { return flushesBegun > flushesEnded; }
+};
+Marks MarksSoFar(qint64 from)
+{
+    Marks m;
+    QFile marks(qEnvironmentVariable("WEXIL_SHIM_SLOWED"));
+    if (!marks.open(QIODevice::ReadOnly) || !marks.seek(from))
+        return m;
+    for (const char c : marks.readAll()) {
+        if (c >= 'a' && c <= 'z')
+            ++m.returned;
+        if (c == 'F')
+            ++m.flushesBegun;
+        if (c == 'f')
+            ++m.flushesEnded;
+    }
+    return m;
+}
 
-// The most calls the stand-in disk slowed between two beats of a heartbeat that wrote (or the
-// start and the first, or the last and the end): the work done while the run gave no sign of
-// life, whatever the machine's speed.
+// What the run's heartbeat did beside the stand-in disk's slowed calls, whatever the machine's
+// speed: the most calls slowed between two beats that wrote (or the start and the first, or the
+// last and the end), the work done while the run gave no sign of life; and the slowed flushes of
+// the file system during which a beat wrote (it started after the flush began and ended before the
+// flush returned).
 class SlowedBetweenBeats {
 public:
     SlowedBetweenBeats()
     {
         platform::Heartbeat::SetWaitHook([s = mState](std::chrono::milliseconds wait) {
             // a wait of a whole interval follows a beat that wrote (or the start), not a failure
-            if (wait > platform::Heartbeat::RetryWait(wait))
-                s->beat(SlowedSoFar());
+            s->waits(wait > platform::Heartbeat::RetryWait(wait), MarksSoFar(s->from));
         });
     }
     ~SlowedBetweenBeats() { platform::Heartbeat::SetWaitHook({}); }
     qint64 most() const
     {
-        mState->beat(SlowedSoFar());
-        return mState->most();
+        mState->waits(true, MarksSoFar(mState->from));
+        std::lock_guard<std::mutex> lock(mState->mutex);
+        return mState->longest;
+    }
+    // The slowed flushes that returned, and those of them during which a beat wrote.
+    int flushes() const { return MarksSoFar(mState->from).flushesEnded; }
+    int flushesBeatenIn() const
+    {
+        std::lock_guard<std::mutex> lock(mState->mutex);
+        return int(mState->beatenIn.size());
     }
 
 private:
     struct State {
+        // the marks of a run before (a killed run's flush, begun and never returned) are not this one's
+        const qint64 from = QFileInfo(qEnvironmentVariable("WEXIL_SHIM_SLOWED")).size();
         std::mutex mutex;
         qint64 last = 0;
         qint64 longest = 0;
-        void beat(qint64 slowed)
+        std::optional<Marks> before;  // at the heartbeat's wait before
+        std::set<int> beatenIn;       // the slowed flushes (their number) a beat wrote during
+        // The heartbeat is about to wait: `wrote`, its beat since the wait before wrote.
+        void waits(bool wrote, const Marks& now)
         {
             std::lock_guard<std::mutex> lock(mutex);
-            longest = std::max(longest, slowed - last);
-            last = slowed;
-        }
-        qint64 most()
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            return longest;
+            if (wrote) {
+                longest = std::max(longest, now.returned - last);
+                last = now.returned;
+                // That beat came after the wait before and ended before this one: one flush in
+                // progress at both, the same, was in progress all through the beat.
+                if (before && before->flushing() && now.flushesBegun == before->flushesBegun
+                    && now.flushesEnded == before->flushesEnded)
+                    beatenIn.insert(now.flushesBegun);
+            }
+            before = now;
         }
     };
     std::shared_ptr<State> mState = std::make_shared<State>();
@@ -106,6 +146,8 @@ KILL_CHILD(RunOverASlowDisk)
     SendRun::Run(outbox, QString(), {});
     Say(QStringLiteral("silence:%1").arg(platform::Heartbeat::AllLongestSilence().count()));
     Say(QStringLiteral("slowedbetweenbeats:%1").arg(slowed.most()));
+    Say(QStringLiteral("flushes:%1").arg(slowed.flushes()));
+    Say(QStringLiteral("flushesbeatenin:%1").arg(slowed.flushesBeatenIn()));
     testing_support::EndRun(*prompter);
 }
 
@@ -265,8 +307,9 @@ protected:
         return w;
     }
     // The figure the child run told after `key` ("silence:" the longest silence of its heartbeat,
-    // "readms:" how long its reading took, "readflushes:" the slowed flushes of its reading; -1:
-    // not told).
+    // "slowedbetweenbeats:", "flushes:" and "flushesbeatenin:" what its heartbeat did beside the
+    // disk's slowed calls, "readms:" how long its reading took, "readflushes:" the slowed flushes
+    // of its reading; -1: not told).
     qint64 figure(QLatin1String key) const
     {
         for (const QString& line : lines)
@@ -277,10 +320,10 @@ protected:
     qint64 silence() const { return figure(QLatin1String("silence:")); }
     // A run B watched was alive throughout: B looked and never judged it stale, and its heartbeat
     // beat between the run's slowed calls of the disk (`kept`: what would have kept it from
-    // beating). A call slowed by `slowedMs` or more (a flush of seconds): its heartbeat was never
-    // silent for kMostSilenceMs. Calls slowed by less (a unit's rename or flush, made again and
-    // again): never as many calls between two beats as the stale time holds, so that however fast
-    // or slow the machine runs them, the run's heartbeat writes while its units follow one another.
+    // beating). Flushes slowed by `slowedMs` of kFlushMs or more (three of the heartbeat's
+    // intervals): a beat wrote during each of them. Calls slowed by less (a unit's rename or flush,
+    // made again and again): never as many calls between two beats as the stale time holds. However
+    // fast or slow the machine runs them, the run's heartbeat writes while the disk is slow.
     void expectAliveThroughout(const Watched& w, const char* kept, int slowedMs)
     {
         EXPECT_GT(w.looks, 0);
@@ -289,12 +332,18 @@ protected:
                               << " looks could not read the lock)";
         EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
         std::printf("the run's heartbeat was silent at most %lld ms (%lld slowed calls of the disk between two "
-                    "beats); B saw its sign unchanged at most %lld ms\n",
+                    "beats; a beat written during %lld of %lld slowed flushes); B saw its sign unchanged at most "
+                    "%lld ms\n",
                     static_cast<long long>(silence()),
                     static_cast<long long>(figure(QLatin1String("slowedbetweenbeats:"))),
-                    static_cast<long long>(w.longest));
+                    static_cast<long long>(figure(QLatin1String("flushesbeatenin:"))),
+                    static_cast<long long>(figure(QLatin1String("flushes:"))), static_cast<long long>(w.longest));
         if (slowedMs >= kFlushMs) {
-            EXPECT_LT(silence(), kMostSilenceMs) << kept;
+            const qint64 flushes = figure(QLatin1String("flushes:"));
+            EXPECT_GE(flushes, 1) << lines.join('\n').toStdString();
+            EXPECT_EQ(figure(QLatin1String("flushesbeatenin:")), flushes)
+                << kept << ": of " << flushes << " flushes slowed by " << slowedMs << " ms, "
+                << figure(QLatin1String("flushesbeatenin:")) << " had a beat written while they ran";
         } else {
             const qint64 between = figure(QLatin1String("slowedbetweenbeats:"));
             EXPECT_GE(between, 0) << lines.join('\n').toStdString();

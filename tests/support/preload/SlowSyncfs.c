@@ -3,8 +3,9 @@
 // long each flush takes; WEXIL_SYNCFS_ERRNO: the error each flush then fails with (none: it
 // flushes); WEXIL_RENAME_DELAY_MS: how long each exclusive rename takes (the placing of a file);
 // WEXIL_FSYNC_DELAY_MS: how long each flush of one file takes (fsync, fdatasync: the database's
-// commits). WEXIL_SHIM_SLOWED: a file that gets one letter for each call slowed ('f' a flush of the
-// file system, 'r' a rename, 's' a flush of a file), so that a test knows the disk really was slow.
+// commits). WEXIL_SHIM_SLOWED: a file that gets two letters for each call slowed, its capital when the
+// call starts and the small letter when it returns ('f' a flush of the file system, 'r' a rename,
+// 's' a flush of a file), so that a test knows the disk really was slow, and what was in progress.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -14,15 +15,8 @@
 #include <time.h>
 #include <unistd.h>
 
-static void slowed(const char* variable, char letter)
+static void mark(char letter)
 {
-    const char* delay = getenv(variable);
-    if (!delay || atol(delay) <= 0)
-        return;
-    const long ms = atol(delay);
-    struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
     const char* marks = getenv("WEXIL_SHIM_SLOWED");
     if (marks && *marks) {
         const int fd = open(marks, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -31,6 +25,19 @@ static void slowed(const char* variable, char letter)
             close(fd);
         }
     }
+}
+
+static void slowed(const char* variable, char letter)
+{
+    const char* delay = getenv(variable);
+    if (!delay || atol(delay) <= 0)
+        return;
+    const long ms = atol(delay);
+    mark((char)(letter - 'a' + 'A'));
+    struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+    mark(letter);
 }
 
 int syncfs(int fd)
