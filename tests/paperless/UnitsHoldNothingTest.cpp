@@ -32,7 +32,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <sqlite3.h>
 
 namespace {
@@ -41,66 +40,60 @@ using testing_support::Say;
 
 constexpr int kStaleSeconds = 4;
 constexpr int kFlushMs = 3000;
+// The longest a slow flush waits for the run's heartbeat to write (it lasts kFlushMs at least).
+constexpr int kFlushBeatCapMs = 25000;
 constexpr int kDeclarations = 600;
 
 }  // namespace
 
 namespace {
 
-// What the stand-in disk's marks tell so far, past the first `from` (those of a run before): the
-// calls it slowed that returned (a small letter each), and its slowed flushes of the file system
-// begun ('F') and returned ('f').
-struct Marks {
-    qint64 returned = 0;
-    int flushesBegun = 0;
-    int flushesEnded = 0;
-    // A slowed flush is in progress (one at a time: the run's own).
-    bool flushing() const { return flushesBegun > flushesEnded; }
-};
-Marks MarksSoFar(qint64 from)
+// The calls the stand-in disk slowed that returned so far (a small letter each), past the first
+// `from` marks (those of a run before).
+qint64 ReturnedSoFar(qint64 from)
 {
-    Marks m;
     QFile marks(qEnvironmentVariable("WEXIL_SHIM_SLOWED"));
     if (!marks.open(QIODevice::ReadOnly) || !marks.seek(from))
-        return m;
-    for (const char c : marks.readAll()) {
+        return 0;
+    qint64 returned = 0;
+    for (const char c : marks.readAll())
         if (c >= 'a' && c <= 'z')
-            ++m.returned;
-        if (c == 'F')
-            ++m.flushesBegun;
-        if (c == 'f')
-            ++m.flushesEnded;
-    }
-    return m;
+            ++returned;
+    return returned;
+}
+
+// The run's heartbeat is about to wait: a mark for the stand-in disk, in the file it names ('w' the
+// beat before wrote, or the start; 'n' it failed), so that its slow flush lasts until a beat writes.
+void MarkBeat(bool wrote)
+{
+    const QByteArray beats = qgetenv("WEXIL_SHIM_BEATS");
+    if (beats.isEmpty())
+        return;
+    QFile file(QFile::decodeName(beats));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(wrote ? "w" : "n", 1);
 }
 
 // What the run's heartbeat did beside the stand-in disk's slowed calls, whatever the machine's
 // speed: the most calls slowed between two beats that wrote (or the start and the first, or the
-// last and the end), the work done while the run gave no sign of life; and the slowed flushes of
-// the file system during which a beat wrote (it started after the flush began and ended before the
-// flush returned).
+// last and the end), the work done while the run gave no sign of life.
 class SlowedBetweenBeats {
 public:
     SlowedBetweenBeats()
     {
         platform::Heartbeat::SetWaitHook([s = mState](std::chrono::milliseconds wait) {
             // a wait of a whole interval follows a beat that wrote (or the start), not a failure
-            s->waits(wait > platform::Heartbeat::RetryWait(wait), MarksSoFar(s->from));
+            const bool wrote = wait > platform::Heartbeat::RetryWait(wait);
+            s->waits(wrote, ReturnedSoFar(s->from));
+            MarkBeat(wrote);
         });
     }
     ~SlowedBetweenBeats() { platform::Heartbeat::SetWaitHook({}); }
     qint64 most() const
     {
-        mState->waits(true, MarksSoFar(mState->from));
+        mState->waits(true, ReturnedSoFar(mState->from));
         std::lock_guard<std::mutex> lock(mState->mutex);
         return mState->longest;
-    }
-    // The slowed flushes that returned, and those of them during which a beat wrote.
-    int flushes() const { return MarksSoFar(mState->from).flushesEnded; }
-    int flushesBeatenIn() const
-    {
-        std::lock_guard<std::mutex> lock(mState->mutex);
-        return int(mState->beatenIn.size());
     }
 
 private:
@@ -110,22 +103,14 @@ private:
         std::mutex mutex;
         qint64 last = 0;
         qint64 longest = 0;
-        std::optional<Marks> before;  // at the heartbeat's wait before
-        std::set<int> beatenIn;       // the slowed flushes (their number) a beat wrote during
         // The heartbeat is about to wait: `wrote`, its beat since the wait before wrote.
-        void waits(bool wrote, const Marks& now)
+        void waits(bool wrote, qint64 returned)
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (wrote) {
-                longest = std::max(longest, now.returned - last);
-                last = now.returned;
-                // That beat came after the wait before and ended before this one: one flush in
-                // progress at both, the same, was in progress all through the beat.
-                if (before && before->flushing() && now.flushesBegun == before->flushesBegun
-                    && now.flushesEnded == before->flushesEnded)
-                    beatenIn.insert(now.flushesBegun);
+                longest = std::max(longest, returned - last);
+                last = returned;
             }
-            before = now;
         }
     };
     std::shared_ptr<State> mState = std::make_shared<State>();
@@ -146,8 +131,6 @@ KILL_CHILD(RunOverASlowDisk)
     SendRun::Run(outbox, QString(), {});
     Say(QStringLiteral("silence:%1").arg(platform::Heartbeat::AllLongestSilence().count()));
     Say(QStringLiteral("slowedbetweenbeats:%1").arg(slowed.most()));
-    Say(QStringLiteral("flushes:%1").arg(slowed.flushes()));
-    Say(QStringLiteral("flushesbeatenin:%1").arg(slowed.flushesBeatenIn()));
     testing_support::EndRun(*prompter);
 }
 
@@ -226,6 +209,8 @@ protected:
         QByteArray flushErrno;
         int renameMs = 0;
         int fileFlushMs = 0;
+        // Each flush lasts flushMs and then until the run's heartbeat writes (kFlushBeatCapMs at most).
+        bool flushUntilBeat = false;
     };
     // Starts the child run with the stand-in disk loaded into it.
     bool start(const Disk& disk, const char* name = "RunOverASlowDisk")
@@ -236,14 +221,19 @@ protected:
         qputenv("WEXIL_RENAME_DELAY_MS", QByteArray::number(disk.renameMs));
         qputenv("WEXIL_FSYNC_DELAY_MS", QByteArray::number(disk.fileFlushMs));
         qputenv("WEXIL_SHIM_SLOWED", QFile::encodeName(path(QStringLiteral("slowed"))));
+        if (disk.flushUntilBeat) {
+            qputenv("WEXIL_SHIM_BEATS", QFile::encodeName(path(QStringLiteral("beats"))));
+            qputenv("WEXIL_SYNCFS_BEAT_CAP_MS", QByteArray::number(kFlushBeatCapMs));
+        }
         const bool started = testing_support::StartKillChild(child, name, folder());
-        for (const char* name : {"LD_PRELOAD", "WEXIL_SYNCFS_DELAY_MS", "WEXIL_SYNCFS_ERRNO", "WEXIL_RENAME_DELAY_MS",
-                                 "WEXIL_FSYNC_DELAY_MS", "WEXIL_SHIM_SLOWED"})
+        for (const char* name :
+             {"LD_PRELOAD", "WEXIL_SYNCFS_DELAY_MS", "WEXIL_SYNCFS_ERRNO", "WEXIL_RENAME_DELAY_MS",
+              "WEXIL_FSYNC_DELAY_MS", "WEXIL_SHIM_SLOWED", "WEXIL_SHIM_BEATS", "WEXIL_SYNCFS_BEAT_CAP_MS"})
             qunsetenv(name);
         return started;
     }
     // The calls the stand-in disk slowed: 'f' a flush of the file system, 'r' a rename, 's' a flush
-    // of a file.
+    // of a file; '+' a flush that lasted until the run's heartbeat wrote, '!' one it never wrote in.
     int slowed(char what)
     {
         QFile marks(path(QStringLiteral("slowed")));
@@ -307,9 +297,8 @@ protected:
         return w;
     }
     // The figure the child run told after `key` ("silence:" the longest silence of its heartbeat,
-    // "slowedbetweenbeats:", "flushes:" and "flushesbeatenin:" what its heartbeat did beside the
-    // disk's slowed calls, "readms:" how long its reading took, "readflushes:" the slowed flushes
-    // of its reading; -1: not told).
+    // "slowedbetweenbeats:" what its heartbeat did beside the disk's slowed calls, "readms:" how long its reading took,
+    // "readflushes:" the slowed flushes of its reading; -1: not told).
     qint64 figure(QLatin1String key) const
     {
         for (const QString& line : lines)
@@ -320,8 +309,8 @@ protected:
     qint64 silence() const { return figure(QLatin1String("silence:")); }
     // A run B watched was alive throughout: B looked and never judged it stale, and its heartbeat
     // beat between the run's slowed calls of the disk (`kept`: what would have kept it from
-    // beating). Flushes slowed by `slowedMs` of kFlushMs or more (three of the heartbeat's
-    // intervals): a beat wrote during each of them. Calls slowed by less (a unit's rename or flush,
+    // beating). Flushes slowed by kFlushMs (three of the heartbeat's intervals) and then until the
+    // heartbeat writes: each of them ended by a beat, none by the cap. Calls slowed by less (a unit's rename or flush,
     // made again and again): never as many calls between two beats as the stale time holds. However
     // fast or slow the machine runs them, the run's heartbeat writes while the disk is slow.
     void expectAliveThroughout(const Watched& w, const char* kept, int slowedMs)
@@ -332,18 +321,15 @@ protected:
                               << " looks could not read the lock)";
         EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
         std::printf("the run's heartbeat was silent at most %lld ms (%lld slowed calls of the disk between two "
-                    "beats; a beat written during %lld of %lld slowed flushes); B saw its sign unchanged at most "
-                    "%lld ms\n",
+                    "beats; %d of %d slowed flushes ended by a beat); B saw its sign unchanged at most %lld ms\n",
                     static_cast<long long>(silence()),
-                    static_cast<long long>(figure(QLatin1String("slowedbetweenbeats:"))),
-                    static_cast<long long>(figure(QLatin1String("flushesbeatenin:"))),
-                    static_cast<long long>(figure(QLatin1String("flushes:"))), static_cast<long long>(w.longest));
+                    static_cast<long long>(figure(QLatin1String("slowedbetweenbeats:"))), slowed('+'), slowed('f'),
+                    static_cast<long long>(w.longest));
         if (slowedMs >= kFlushMs) {
-            const qint64 flushes = figure(QLatin1String("flushes:"));
-            EXPECT_GE(flushes, 1) << lines.join('\n').toStdString();
-            EXPECT_EQ(figure(QLatin1String("flushesbeatenin:")), flushes)
-                << kept << ": of " << flushes << " flushes slowed by " << slowedMs << " ms, "
-                << figure(QLatin1String("flushesbeatenin:")) << " had a beat written while they ran";
+            EXPECT_GE(slowed('f'), 1) << "no flush was slowed";
+            EXPECT_EQ(slowed('+'), slowed('f'))
+                << kept << ": of " << slowed('f') << " flushes slowed by " << slowedMs << " ms, " << slowed('!')
+                << " waited " << kFlushBeatCapMs << " ms and no beat wrote";
         } else {
             const qint64 between = figure(QLatin1String("slowedbetweenbeats:"));
             EXPECT_GE(between, 0) << lines.join('\n').toStdString();
@@ -393,7 +379,7 @@ TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
     // The stand-in VAN client takes the documents and sends them.
     useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=none\r\n"));
     addDeclarations(kDeclarations);
-    ASSERT_TRUE(start({kFlushMs, QByteArray(), 0})) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(start({kFlushMs, QByteArray(), 0, 0, true})) << child.readAllStandardError().toStdString();
     const Watched w = watch();
     ASSERT_GE(w.looks, 0) << "the run did not end: " << count(QStringLiteral("select count(*) from SEND_PENDING"))
                           << " handed over, " << filesIn(QStringLiteral("van/out")).size() << " files; "
