@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -39,53 +40,77 @@ using testing_support::Say;
 
 constexpr int kStaleSeconds = 4;
 constexpr int kFlushMs = 3000;
+// The longest a slow flush waits for the run's heartbeat to write (it lasts kFlushMs at least).
+constexpr int kFlushBeatCapMs = 25000;
 constexpr int kDeclarations = 600;
-// The longest the run's heartbeat may stay silent: it beats each second (a quarter of the stale
-// time), late by at most the unit it waited for; never as long as one slow flush.
-constexpr int kMostSilenceMs = kFlushMs;
 
 }  // namespace
 
 namespace {
 
-// The calls the stand-in disk slowed so far (one mark each).
-qint64 SlowedSoFar() { return QFileInfo(qEnvironmentVariable("WEXIL_SHIM_SLOWED")).size(); }
+// The calls the stand-in disk slowed that returned so far (a small letter each), past the first
+// `from` marks (those of a run before).
+qint64 ReturnedSoFar(qint64 from)
+{
+    QFile marks(qEnvironmentVariable("WEXIL_SHIM_SLOWED"));
+    if (!marks.open(QIODevice::ReadOnly) || !marks.seek(from))
+        return 0;
+    qint64 returned = 0;
+    for (const char c : marks.readAll())
+        if (c >= 'a' && c <= 'z')
+            ++returned;
+    return returned;
+}
 
-// The most calls the stand-in disk slowed between two beats of a heartbeat that wrote (or the
-// start and the first, or the last and the end): the work done while the run gave no sign of
-// life, whatever the machine's speed.
+// The run's heartbeat is about to wait: a mark for the stand-in disk, in the file it names ('w' the
+// beat before wrote, or the start; 'n' it failed), so that its slow flush lasts until a beat writes.
+void MarkBeat(bool wrote)
+{
+    const QByteArray beats = qgetenv("WEXIL_SHIM_BEATS");
+    if (beats.isEmpty())
+        return;
+    QFile file(QFile::decodeName(beats));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(wrote ? "w" : "n", 1);
+}
+
+// What the run's heartbeat did beside the stand-in disk's slowed calls, whatever the machine's
+// speed: the most calls slowed between two beats that wrote (or the start and the first, or the
+// last and the end), the work done while the run gave no sign of life.
 class SlowedBetweenBeats {
 public:
     SlowedBetweenBeats()
     {
         platform::Heartbeat::SetWaitHook([s = mState](std::chrono::milliseconds wait) {
             // a wait of a whole interval follows a beat that wrote (or the start), not a failure
-            if (wait > platform::Heartbeat::RetryWait(wait))
-                s->beat(SlowedSoFar());
+            const bool wrote = wait > platform::Heartbeat::RetryWait(wait);
+            s->waits(wrote, ReturnedSoFar(s->from));
+            MarkBeat(wrote);
         });
     }
     ~SlowedBetweenBeats() { platform::Heartbeat::SetWaitHook({}); }
     qint64 most() const
     {
-        mState->beat(SlowedSoFar());
-        return mState->most();
+        mState->waits(true, ReturnedSoFar(mState->from));
+        std::lock_guard<std::mutex> lock(mState->mutex);
+        return mState->longest;
     }
 
 private:
     struct State {
+        // the marks of a run before (a killed run's flush, begun and never returned) are not this one's
+        const qint64 from = QFileInfo(qEnvironmentVariable("WEXIL_SHIM_SLOWED")).size();
         std::mutex mutex;
         qint64 last = 0;
         qint64 longest = 0;
-        void beat(qint64 slowed)
+        // The heartbeat is about to wait: `wrote`, its beat since the wait before wrote.
+        void waits(bool wrote, qint64 returned)
         {
             std::lock_guard<std::mutex> lock(mutex);
-            longest = std::max(longest, slowed - last);
-            last = slowed;
-        }
-        qint64 most()
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            return longest;
+            if (wrote) {
+                longest = std::max(longest, returned - last);
+                last = returned;
+            }
         }
     };
     std::shared_ptr<State> mState = std::make_shared<State>();
@@ -184,6 +209,8 @@ protected:
         QByteArray flushErrno;
         int renameMs = 0;
         int fileFlushMs = 0;
+        // Each flush lasts flushMs and then until the run's heartbeat writes (kFlushBeatCapMs at most).
+        bool flushUntilBeat = false;
     };
     // Starts the child run with the stand-in disk loaded into it.
     bool start(const Disk& disk, const char* name = "RunOverASlowDisk")
@@ -194,14 +221,19 @@ protected:
         qputenv("WEXIL_RENAME_DELAY_MS", QByteArray::number(disk.renameMs));
         qputenv("WEXIL_FSYNC_DELAY_MS", QByteArray::number(disk.fileFlushMs));
         qputenv("WEXIL_SHIM_SLOWED", QFile::encodeName(path(QStringLiteral("slowed"))));
+        if (disk.flushUntilBeat) {
+            qputenv("WEXIL_SHIM_BEATS", QFile::encodeName(path(QStringLiteral("beats"))));
+            qputenv("WEXIL_SYNCFS_BEAT_CAP_MS", QByteArray::number(kFlushBeatCapMs));
+        }
         const bool started = testing_support::StartKillChild(child, name, folder());
-        for (const char* name : {"LD_PRELOAD", "WEXIL_SYNCFS_DELAY_MS", "WEXIL_SYNCFS_ERRNO", "WEXIL_RENAME_DELAY_MS",
-                                 "WEXIL_FSYNC_DELAY_MS", "WEXIL_SHIM_SLOWED"})
+        for (const char* name :
+             {"LD_PRELOAD", "WEXIL_SYNCFS_DELAY_MS", "WEXIL_SYNCFS_ERRNO", "WEXIL_RENAME_DELAY_MS",
+              "WEXIL_FSYNC_DELAY_MS", "WEXIL_SHIM_SLOWED", "WEXIL_SHIM_BEATS", "WEXIL_SYNCFS_BEAT_CAP_MS"})
             qunsetenv(name);
         return started;
     }
     // The calls the stand-in disk slowed: 'f' a flush of the file system, 'r' a rename, 's' a flush
-    // of a file.
+    // of a file; '+' a flush that lasted until the run's heartbeat wrote, '!' one it never wrote in.
     int slowed(char what)
     {
         QFile marks(path(QStringLiteral("slowed")));
@@ -265,8 +297,8 @@ protected:
         return w;
     }
     // The figure the child run told after `key` ("silence:" the longest silence of its heartbeat,
-    // "readms:" how long its reading took, "readflushes:" the slowed flushes of its reading; -1:
-    // not told).
+    // "slowedbetweenbeats:" what its heartbeat did beside the disk's slowed calls, "readms:" how long its reading took,
+    // "readflushes:" the slowed flushes of its reading; -1: not told).
     qint64 figure(QLatin1String key) const
     {
         for (const QString& line : lines)
@@ -277,10 +309,10 @@ protected:
     qint64 silence() const { return figure(QLatin1String("silence:")); }
     // A run B watched was alive throughout: B looked and never judged it stale, and its heartbeat
     // beat between the run's slowed calls of the disk (`kept`: what would have kept it from
-    // beating). A call slowed by `slowedMs` or more (a flush of seconds): its heartbeat was never
-    // silent for kMostSilenceMs. Calls slowed by less (a unit's rename or flush, made again and
-    // again): never as many calls between two beats as the stale time holds, so that however fast
-    // or slow the machine runs them, the run's heartbeat writes while its units follow one another.
+    // beating). Flushes slowed by kFlushMs (three of the heartbeat's intervals) and then until the
+    // heartbeat writes: each of them ended by a beat, none by the cap. Calls slowed by less (a unit's rename or flush,
+    // made again and again): never as many calls between two beats as the stale time holds. However
+    // fast or slow the machine runs them, the run's heartbeat writes while the disk is slow.
     void expectAliveThroughout(const Watched& w, const char* kept, int slowedMs)
     {
         EXPECT_GT(w.looks, 0);
@@ -289,12 +321,15 @@ protected:
                               << " looks could not read the lock)";
         EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
         std::printf("the run's heartbeat was silent at most %lld ms (%lld slowed calls of the disk between two "
-                    "beats); B saw its sign unchanged at most %lld ms\n",
+                    "beats; %d of %d slowed flushes ended by a beat); B saw its sign unchanged at most %lld ms\n",
                     static_cast<long long>(silence()),
-                    static_cast<long long>(figure(QLatin1String("slowedbetweenbeats:"))),
+                    static_cast<long long>(figure(QLatin1String("slowedbetweenbeats:"))), slowed('+'), slowed('f'),
                     static_cast<long long>(w.longest));
         if (slowedMs >= kFlushMs) {
-            EXPECT_LT(silence(), kMostSilenceMs) << kept;
+            EXPECT_GE(slowed('f'), 1) << "no flush was slowed";
+            EXPECT_EQ(slowed('+'), slowed('f'))
+                << kept << ": of " << slowed('f') << " flushes slowed by " << slowedMs << " ms, " << slowed('!')
+                << " waited " << kFlushBeatCapMs << " ms and no beat wrote";
         } else {
             const qint64 between = figure(QLatin1String("slowedbetweenbeats:"));
             EXPECT_GE(between, 0) << lines.join('\n').toStdString();
@@ -344,7 +379,7 @@ TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
     // The stand-in VAN client takes the documents and sends them.
     useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=none\r\n"));
     addDeclarations(kDeclarations);
-    ASSERT_TRUE(start({kFlushMs, QByteArray(), 0})) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(start({kFlushMs, QByteArray(), 0, 0, true})) << child.readAllStandardError().toStdString();
     const Watched w = watch();
     ASSERT_GE(w.looks, 0) << "the run did not end: " << count(QStringLiteral("select count(*) from SEND_PENDING"))
                           << " handed over, " << filesIn(QStringLiteral("van/out")).size() << " files; "
