@@ -1,5 +1,6 @@
 // A send run's units hold the database only while they write. The flush of the out folder's file
-// system is outside them: a run over a disk whose flush takes 3 s is never seen silent by another
+// system is outside them: a run over a disk whose flush takes 3 s, and then lasts until the run's
+// heartbeat has written a beat, ends each flush by a beat and is never seen silent by another
 // workstation under a stale time of 4 s, and a flush that fails is told in Thai, with its folder,
 // and sends nothing. However many units a run makes one after another (documents put in place on a
 // slow share, one unit for each document left waiting for the site's own VAN program), its
