@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
-#include <string>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -654,21 +654,43 @@ Assignments& assignments()
 
 constexpr int kMostAssignments = 256;
 
+// A key's bytes, each part copied in place after the last (the room grows as it fills).
+class KeyBytes {
+public:
+    explicit KeyBytes(qsizetype expected = 256) : mBytes(std::max<qsizetype>(expected, 16), Qt::Uninitialized) {}
+    void write(const void* bytes, qsizetype size)
+    {
+        if (mUsed + size > mBytes.size())
+            mBytes.resize(std::max(mBytes.size() * 2, mUsed + size));
+        std::memcpy(mBytes.data() + mUsed, bytes, size_t(size));
+        mUsed += size;
+    }
+    QByteArray bytes()
+    {
+        mBytes.truncate(mUsed);
+        return mBytes;
+    }
+
+private:
+    QByteArray mBytes;
+    qsizetype mUsed = 0;
+};
+
 // The key's parts, each of a fixed size or with its size before it.
-template <typename T> void put(std::string& key, T value)
+template <typename T> void put(KeyBytes& key, T value)
 {
     static_assert(std::is_arithmetic_v<T>, "a number only: any other part has its own writer");
-    key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    key.write(&value, qsizetype(sizeof(value)));
 }
 
-void put(std::string& key, const char* bytes, qsizetype size)
+void put(KeyBytes& key, const char* bytes, qsizetype size)
 {
     put(key, qint32(size));
-    key.append(bytes, size_t(size));
+    key.write(bytes, size);
 }
 
 // A text, a null one apart from an empty one.
-void put(std::string& key, const QString& text)
+void put(KeyBytes& key, const QString& text)
 {
     put(key, char(text.isNull() ? 0 : 1));
     put(key, reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
@@ -676,7 +698,7 @@ void put(std::string& key, const QString& text)
 
 // A moment: a UTC one by its millisecond, any other by its day, time and kind as given and the
 // offset or zone it names.
-void put(std::string& key, const QDateTime& at)
+void put(KeyBytes& key, const QDateTime& at)
 {
     if (!at.isValid()) {
         put(key, char(0));
@@ -700,8 +722,7 @@ void put(std::string& key, const QDateTime& at)
 QByteArray assignmentKey(const QVector<AnswerRule::Doc>& docs, const QVector<AnswerRule::Answer>& answers,
                          qsizetype count, const QByteArray& zone)
 {
-    std::string key;
-    key.reserve(size_t(zone.size() + 16 + docs.size() * 5 + count * 56));
+    KeyBytes key(zone.size() + 16 + docs.size() * 5 + count * 56);
     put(key, zone.constData(), zone.size());
     put(key, qint32(docs.size()));
     for (const AnswerRule::Doc& d : docs) {
@@ -720,7 +741,7 @@ QByteArray assignmentKey(const QVector<AnswerRule::Doc>& docs, const QVector<Ans
         put(key, qint32(a.again));
         put(key, qint32(a.wordRead));
     }
-    return QByteArray(key.data(), qsizetype(key.size()));
+    return key.bytes();
 }
 
 void keepAssignment(const QByteArray& key, const AnswerRule::Assignment& assignment)
@@ -926,7 +947,7 @@ QByteArray ZoneKey()
 
 QByteArray RowsKey(const Rows& rows)
 {
-    std::string key;
+    KeyBytes key;
     put(key, qint32(rows.docs.size()));
     for (const Document& d : rows.docs) {
         put(key, qint32(d.seq));
@@ -957,7 +978,7 @@ QByteArray RowsKey(const Rows& rows)
         put(key, char(message.has_value() ? 1 : 0));
         put(key, message.value_or(QString()));
     }
-    return QByteArray(key.data(), qsizetype(key.size()));
+    return key.bytes();
 }
 
 namespace {
