@@ -632,7 +632,8 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         for (int j = 0; j < loose.size(); ++j)
             if (looseBinds.at(j).word == 0)
                 spans << std::make_pair(loose.at(j).from, loose.at(j).to);
-        std::sort(spans.begin(), spans.end());
+        if (!std::is_sorted(spans.begin(), spans.end()))
+            std::sort(spans.begin(), spans.end());
         qint64 least = 1;
         for (int i = 0, run = 0; i < spans.size() && least <= most; ++i) {
             run = i > 0 && spans.at(i) == spans.at(i - 1) ? run + 1 : 1;
@@ -660,7 +661,9 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         for (int j = 0; j < loose.size(); ++j)
             if (kept(j))
                 which << j;
-        std::stable_sort(which.begin(), which.end(), before);
+        // Mostly listed in order already: sorted only where not.
+        if (!std::is_sorted(which.begin(), which.end(), before))
+            std::stable_sort(which.begin(), which.end(), before);
         return Unplaced(which, int(loose.size()));
     };
     Unplaced byEnd = listed([&](int a, int b) { return loose.at(a).to < loose.at(b).to; }, [](int) { return true; });
