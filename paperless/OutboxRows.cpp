@@ -484,6 +484,7 @@ std::optional<WordApplied> wordOutcome(Asked& q, const SentDocuments::Answer& sh
     // The answer standing on each document (AnswerRule::Assignment::standingOn), the groups gone
     // through once.
     QHash<int, int> standing;
+    standing.reserve(settled.assignment.groups.size());
     for (const AnswerRule::Group& g : std::as_const(settled.assignment.groups))
         standing.insert(g.doc(), g.standing);
     for (const SentDocuments::Document& doc : std::as_const(settled.docs))
