@@ -43,9 +43,11 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -1801,9 +1803,6 @@ const RoadsApart kRoadsApart[] = {
     {"a word given before a send on one copy of an answer delivered again settles the copies and the answers "
      "beside them, where given after the send they stay held and asked",
      {182, 215, 817, 888}},
-    {"with every answer in and every question answered truly, figures or a status the road told from a "
-     "word or a send before stay where customs' order gives another acceptance",
-     {55, 377, 579, 1011}},
 };
 // Why the schedule of `seed` is left out (nullptr: it is played).
 const char* roadApart(int seed)
@@ -2288,16 +2287,37 @@ void AnswerRoads::playRoad(unsigned seed, RoadCounts& n, const std::function<voi
     };
     // Whether a word that stands on the declaration's answers is wrong.
     // (A word is on every answer of its group, answers of one moment: it is true where one of them
-    // is of its document.)
+    // is of its document. Two words given between the same two readings are told apart by their
+    // groups and by what each found before it, the status and the figures written back: each is
+    // weighed on its own, even where both name one document.)
     const auto wrongStands = [&] {
         const SentDocuments::Settlement s = SentDocuments::Settle(own(), ref);
         const QVector<int> ids = answerIds(ref, s);
-        QHash<std::pair<int, int>, bool> trueOne;
-        for (qsizetype i = 0; i < s.answers.size(); ++i)
-            if (s.answers.at(i).word != 0)
-                trueOne[{s.answers.at(i).word, s.answers.at(i).wordRead}] |=
-                    s.answers.at(i).word == answers.value(ids.at(i) - 1).doc;
-        return std::any_of(trueOne.cbegin(), trueOne.cend(), [](bool t) { return !t; });
+        const auto groupOf = [&](qsizetype answer) {
+            for (qsizetype g = 0; g < s.assignment.groups.size(); ++g)
+                if (s.assignment.groups.at(g).answers.contains(int(answer)))
+                    return int(g);
+            return -1;
+        };
+        std::map<std::tuple<int, int, QString, int, int>, bool> trueOne;
+        for (qsizetype i = 0; i < s.answers.size(); ++i) {
+            if (s.answers.at(i).word == 0)
+                continue;
+            const QString before = responses_test::Value(own(),
+                                                         QStringLiteral("select WORDSTATUS from SENT_ANSWER where "
+                                                                        "TRANSNO=? and ANSWERNO=?"),
+                                                         {ref, s.answers.at(i).no})
+                                       .toString()
+                                       .trimmed();
+            const int figuresBefore = responses_test::Value(own(),
+                                                            QStringLiteral("select WORDFIGURES from SENT_ANSWER where "
+                                                                           "TRANSNO=? and ANSWERNO=?"),
+                                                            {ref, s.answers.at(i).no})
+                                          .toInt();
+            trueOne[{s.answers.at(i).word, s.answers.at(i).wordRead, before, figuresBefore, groupOf(i)}] |=
+                s.answers.at(i).word == answers.value(ids.at(i) - 1).doc;
+        }
+        return std::any_of(trueOne.cbegin(), trueOne.cend(), [](const auto& t) { return !t.second; });
     };
     const auto statusNow = [&] {
         return responses_test::Value(own(), QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {ref})
