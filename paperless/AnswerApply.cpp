@@ -332,6 +332,12 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
                 *rejectionQueued = true;
         }
     }
+    // A rejection that gives the status, told now where the user handed a later document over since it
+    // was read (a held one the answers read now place): that document awaits its own answer, so the
+    // declaration waits for it as the send left it, and the rejection is settled told without an
+    // activity row, as the word that places it settles it.
+    if (settlement.changes.accepted && !*settlement.changes.accepted && sentSinceAwaits(settlement))
+        settledUntold(own, transno, settlement);
     if (!settlement.changes.accepted)
         settlement.changes.accepted =
             toldStandsAgain(settlement, [&] { return shortdecl::StoredLetter(own, transno); });

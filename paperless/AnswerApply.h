@@ -28,11 +28,13 @@ namespace AnswerApply {
 // queued since is not sent (`queuedAgain` then true). A rejection of a declaration queued again
 // (to send corrected figures) leaves it in the Outbox and tells no answer (`rejectionQueued` then
 // true): the settlement's changes say so after the call, and its answers are marked told without an
-// activity row, so that no later reading tells them once later documents went. Customs' acceptance is final: once the
-// answers show which document customs accepted, a rejection of another document (made or read
-// later) leaves the declaration accepted with the figures of the latest document accepted, and a
-// declaration waiting or rejected whose answers show customs' acceptance stands accepted, whatever the
-// user sent since.
+// activity row, so that no later reading tells them once later documents went. A rejection told now
+// as the answer of the last document that went when it was read, where the user handed a later
+// document over since that awaits its own answer, is settled the same way: the declaration waits for
+// that answer. Customs' acceptance is final: once the answers show which document customs accepted, a
+// rejection of another document (made or read later) leaves the declaration accepted with the
+// figures of the latest document accepted, and a declaration waiting or rejected whose answers show
+// customs' acceptance stands accepted, whatever the user sent since.
 bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement,
          bool* queuedAgain = nullptr, bool* rejectionQueued = nullptr);
 

@@ -7,12 +7,13 @@
 // stamp of minutes only may name two answers' minute. After every reading the declaration is as
 // customs' order gives for the answers read so far (customs' acceptance final: accepted with the
 // figures of the document of its latest acceptance; without one, the status of the latest rejection
-// of the document last handed over when it was read; an activity row for each answer of the
-// document last handed over when it was read), or it holds an answer the answers read so far truly leave to more than
-// one document, telling nothing wrong meanwhile. A later answer of customs may move an acceptance the answers read so
-// far gave one document (the answer of an earlier document still on its way, the last answered twice): such readings
-// are counted, and what they tell is true of a declaration the answers read so far leave possible. A stamp that names
-// its second in another form reads exactly as the plain form.
+// of the document last handed over when it was read, unless a later document handed over awaits its
+// own answer; an activity row for each answer of the document last handed over when it was read), or
+// it holds an answer the answers read so far truly leave to more than one document, telling nothing
+// wrong meanwhile. A later answer of customs may move an acceptance the answers read so far gave one
+// document (the answer of an earlier document still on its way, the last answered twice): such
+// readings are counted, and what they tell is true of a declaration the answers read so far leave
+// possible. A stamp that names its second in another form reads exactly as the plain form.
 #include "decl/AnswerRule.h"
 #include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
@@ -211,6 +212,7 @@ struct Step {
     QVector<int> read;    // the made answers the rule took, in the order read (a repeat is not one)
     QVector<int> bounds;  // the last document handed over when each was read
     QStringList stamps;   // their stamps
+    int handed = 0;       // the last document handed over by then
 };
 
 // What a reading that reads less makes of an answer read after answers at rest: it must be what
@@ -302,6 +304,37 @@ bool outranked(const AnswerRule::Assignment& a, const QVector<Answer>& answers, 
     return false;
 }
 
+// Whether a document handed over after the answer that gives the status was read, a later one than
+// that answer's, awaits its own answer (none stands on it), where that answer is told: a rejection told
+// then leaves the declaration waiting for that document, as the send left it, with no activity row.
+bool laterAwaits(const AnswerRule::Assignment& a, const QVector<Answer>& answers, int handed)
+{
+    if (a.statusGroup < 0 || !a.groups.at(a.statusGroup).told)
+        return false;
+    const AnswerRule::Group& g = a.groups.at(a.statusGroup);
+    for (int seq = std::max(g.doc(), answers.at(g.standing).bound) + 1; seq <= handed; ++seq)
+        if (a.standingOn(seq) < 0)
+            return true;
+    return false;
+}
+
+// The status a hand-over leaves, as the send run gives it: accepted where an acceptance was told (as
+// applied, or its activity row written as the one that stands: `written` of the answers read `read`)
+// and the answers show customs' acceptance (or leave the status open), else waiting ("").
+QString handedOverStatus(const AnswerRule::Assignment& a, const QVector<Answer>& answers,
+                         const AnswerRule::Applied& applied, const QVector<int>& read, const QVector<int>& written)
+{
+    bool told = false;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        told = told
+               || ((applied.told.value(i) || written.contains(read.at(i)))
+                   && answers.at(i).msgType == QLatin1String("SDCA"));
+    const bool open = a.statusGroup < 0 || a.statusUnknown;
+    const bool known = !a.statusUnknown && a.statusGroup >= 0
+                       && answers.at(a.groups.at(a.statusGroup).standing).msgType == QLatin1String("SDCA");
+    return told && (open || known) ? QStringLiteral("A") : QString();
+}
+
 // The user's true words on a schedule read with them (readSchedule): the questions answered, by
 // the documents they offered (two: the question; more: the choice among them), and those asked while
 // an earlier answer left the declaration accepted, rejected.
@@ -319,9 +352,10 @@ struct Words {
 };
 
 // A schedule read: the deliveries in the order read, and the last document handed over at each
-// reading; a delivery is an answer of the declaration (its repeat the same file again). A step per
-// delivery. With `words`, the user answers every question at once after each reading, truly: each
-// answer held among documents gets the word of its own document.
+// reading (each hand-over leaving the status the send run gives); a delivery is an answer of the
+// declaration (its repeat the same file again). A step per delivery. With `words`, the user answers
+// every question at once after each reading, truly: each answer held among documents gets the word of
+// its own document.
 QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, const QVector<int>& bounds,
                            const QStringList& stamps, Words* words = nullptr)
 {
@@ -334,6 +368,11 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
         const QString type = d.answers.at(made).accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR");
         const QString& stamp = stamps.at(made);
         const SentDocuments::StampRead r = SentDocuments::ReadStamp(stamp);
+        // The documents handed over before the reading, with the status the send run gives.
+        if (bounds.at(k) > now.handed) {
+            now.handed = bounds.at(k);
+            now.state.status = handedOverStatus(now.last, answers, applied, now.read, now.state.written);
+        }
         // A repeat, as the reader tells it: the message type and stamp of an answer read before, and,
         // where the stamp names no second, its message (each answer's own).
         const bool namesSecond = r.moment.isValid() && !r.minuteOnly;
@@ -358,11 +397,14 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
             AnswerRule::Changes c = AnswerRule::Apply(now.last, answers, applied);
             const auto applyNow = [&] {
                 applied.told.resize(answers.size());
+                // A rejection that gives the status while a later document handed over awaits its
+                // answer: told without an activity row, the status left as the send left it.
+                const bool waits = c.accepted && !*c.accepted && laterAwaits(now.last, answers, now.handed);
                 for (const int t : c.tell) {
                     applied.told[t] = true;
                     now.state.rows << now.read.at(t);
                     // (An acceptance told already as the one that stood is not told again.)
-                    if (!outranked(now.last, answers, t) && !now.state.written.contains(now.read.at(t)))
+                    if (!waits && !outranked(now.last, answers, t) && !now.state.written.contains(now.read.at(t)))
                         now.state.written << now.read.at(t);
                 }
                 // The acceptance that stands, told once even where its document was not the last that
@@ -374,7 +416,7 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
                     && !now.state.written.contains(now.read.at(standing)))
                     now.state.written << now.read.at(standing);
                 std::sort(now.state.rows.begin(), now.state.rows.end());
-                if (c.accepted)
+                if (c.accepted && !waits)
                     now.state.status = *c.accepted ? QStringLiteral("A") : QStringLiteral("E");
                 if (c.writeBack != 0)
                     applied.figuresDoc = now.state.figures = c.writeBack;
@@ -431,7 +473,8 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
 // What customs' order gives for the answers read so far when each made answer `read[i]` is of the
 // document `docOf[i]`, read when `bounds[i]` was the last handed over: an acceptance and a rejection
 // of one document and one moment are one answer (the acceptance standing); customs' acceptance is
-// final but for its own document's later rejection.
+// final but for its own document's later rejection; a rejection gives the status only where no later
+// document handed over (`step.handed`) awaits its own answer.
 State stateOf(const Declaration& d, const Step& step, const QVector<int>& docOf)
 {
     State s;
@@ -446,6 +489,7 @@ State stateOf(const Declaration& d, const Step& step, const QVector<int>& docOf)
             latest = i;
     }
     bool rejectedAgain = false;
+    int rejection = -1;  // the latest told rejection
     for (int i = 0; i < step.read.size(); ++i) {
         const bool accepted = d.answers.at(step.read.at(i)).accepted;
         // Its group: a partner of the other type on the same document, of one moment.
@@ -466,13 +510,25 @@ State stateOf(const Declaration& d, const Step& step, const QVector<int>& docOf)
         }
         const bool told = docOf.at(i) == bound;
         anyRejectionTold = anyRejectionTold || (told && !accepted);
+        if (told && !accepted
+            && (rejection < 0 || docOf.at(i) > docOf.at(rejection)
+                || (docOf.at(i) == docOf.at(rejection)
+                    && d.answers.at(step.read.at(i)).moment > d.answers.at(step.read.at(rejection)).moment)))
+            rejection = i;
         rejectedAgain = rejectedAgain
                         || (told && !groupAccepted && latest >= 0 && docOf.at(i) == docOf.at(latest)
                             && d.answers.at(step.read.at(i)).moment > d.answers.at(step.read.at(latest)).moment);
         if (told)
             s.rows << step.read.at(i);
     }
-    s.status = anyAccepted && !rejectedAgain ? QStringLiteral("A") : anyRejectionTold ? QStringLiteral("E") : QString();
+    // A rejection leaves the declaration waiting while a later document handed over awaits its own
+    // answer.
+    bool laterAwaits = false;
+    for (int seq = rejection < 0 ? 0 : docOf.at(rejection) + 1; rejection >= 0 && seq <= step.handed; ++seq)
+        laterAwaits = laterAwaits || std::find(docOf.begin(), docOf.end(), seq) == docOf.end();
+    s.status = anyAccepted && !rejectedAgain      ? QStringLiteral("A")
+               : anyRejectionTold && !laterAwaits ? QStringLiteral("E")
+                                                  : QString();
     std::sort(s.rows.begin(), s.rows.end());
     return s;
 }
@@ -937,9 +993,10 @@ TEST(AnswerOrdersWhole, ReadingsALaterAnswerMovesAreFew)
     EXPECT_GT(n.betweenHandOvers, n.schedules / 2);
     EXPECT_GT(n.held, 0);
     EXPECT_LT(n.movedLaterSchedules * 50, n.schedules);
-    // The table holds answers while an earlier one left the declaration accepted, and rejected.
+    // The table holds answers while an earlier one left the declaration accepted. (None while it
+    // stands rejected: each hand-over leaves it waiting, and a rejection gives E only while no later
+    // document handed over awaits its answer.)
     EXPECT_GT(n.heldUnderA, 0);
-    EXPECT_GT(n.heldUnderE, 0);
     // Every question answered truly settles every declaration (above); the questions are of two
     // documents and of more, and under A and under E.
     EXPECT_EQ(n.words.stillHeld, 0) << "first: " << n.words.firstStillHeld;
@@ -984,8 +1041,8 @@ TEST(AnswerOrdersWhole, EveryQuestionAnsweredTrulySettlesEveryDeclarationOfTheDa
 // file in the VAN's inbound folder read by a press (ResponseReader: the repeat check, the answer kept,
 // the reading from the answers' rest or by the whole rule, the status, the write-back, the activity
 // rows and the customer's copy and PDF), each document handed over as the send run keeps it (its
-// figures, which tell the documents apart, and its file; the status stays as the answers leave it,
-// as the reading reads it only to know a declaration queued again). After every press the declaration is as
+// figures, which tell the documents apart, and its file) with the status the send run gives it
+// (waiting, or accepted where customs' acceptance is known). After every press the declaration is as
 // the rule read in memory above leaves it (the answers taken, their places, the status, the figures,
 // an activity row per answer told but a rejection an acceptance outranks), the whole rule over the
 // answers kept finds nothing pending and leaves each document's standing answer as kept, the
@@ -1193,6 +1250,8 @@ protected:
                           {weightOf(handed + 1), ref});
             SentDocuments::Keep(own(), ref, QStringLiteral("%1-%2.xml").arg(ref).arg(handed + 1),
                                 QDateTime(QDate(2026, 12, 12), QTime(9, 0).addSecs(60 * (handed + 1))));
+            own().Execute(QStringLiteral("update short_hdr set STATUS=? where TRANSNO=?"),
+                          {AnswerApply::HandedOverLetter(own(), ref), ref});
         }
         const int made = arrival.at(k);
         const Made& m = d.answers.at(made);
@@ -1728,9 +1787,10 @@ TEST_P(AnswerReadings, EachPressLeavesWhatTheRuleGivesTheAnswersReadSoFar)
     }
     EXPECT_EQ(n.failures, 0);
     EXPECT_EQ(n.words.unknownUnasked, 0);
-    // The table plays schedules holding an answer under E and under A. A piece dealt one holding
-    // an answer lists it held and asks and takes back a wrong word; under E or under A as dealt.
-    EXPECT_GT(turns[0], 0);
+    // The table plays schedules holding an answer under A (none of plain stamps holds one under E:
+    // each hand-over leaves the declaration waiting, and a rejection gives E only while no later
+    // document handed over awaits its answer). A piece dealt one holding an answer lists it held and
+    // asks and takes back a wrong word; under E or under A as dealt.
     EXPECT_GT(turns[1], 0);
     if (dealt[0] + dealt[1] > 0) {
         EXPECT_GT(n.held, 0);

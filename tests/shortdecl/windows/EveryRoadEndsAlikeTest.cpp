@@ -231,6 +231,40 @@ TEST_F(EveryRoadEndsAlike, NoAnswerWhileALaterDocumentAwaits)
     EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
 }
 
+// The same road with no word: customs' rejection of document 1, to the second and earlier, read
+// after document 3 went, tells that the held one is document 2's. Document 3 awaits its own answer:
+// the declaration waits and nothing is told the export system until that answer gives the status.
+class TheAnswerReadLater : public EveryRoadEndsAlike, public testing::WithParamInterface<bool> {};
+
+TEST_P(TheAnswerReadLater, LeavesTheDeclarationWaitingWhileALaterDocumentAwaits)
+{
+    ASSERT_NO_FATAL_FAILURE(twoDocuments());
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    answer(false, 2, QStringLiteral("2026-12-12T10:36:00+07:00"));
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 37, 0)));
+    sendReceive();
+    ASSERT_EQ(kept(), 3) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    answer(false, 1, QStringLiteral("2026-12-12T10:35:30+07:00"));
+    sendReceive();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None) << answersKept();
+    EXPECT_EQ(status(), QStringLiteral("W")) << answersKept();
+    EXPECT_TRUE(activity().isEmpty()) << activity().join(u' ').toStdString();
+
+    // Document 3's own answer gives the status, with its activity row.
+    const bool accepted = GetParam();
+    answer(accepted, 3, QStringLiteral("2026-12-12T10:40:00+07:00"));
+    sendReceive();
+    EXPECT_EQ(status(), accepted ? QStringLiteral("A") : QStringLiteral("E")) << answersKept();
+    EXPECT_EQ(activity().size(), 1) << activity().join(u' ').toStdString();
+    EXPECT_EQ(activity().value(0) == QLatin1String("9801"), !accepted) << activity().join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ThirdDocument, TheAnswerReadLater, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Accepted" : "Rejected";
+                         });
+
 // Document 1 accepted (the day alone), document 2 sent; the same file delivered again is held, and
 // the wrong word places it on document 2. The file delivered once more is weighed by the answers
 // alone, as a declaration given the word only afterwards weighs it: kept and asked (it may be document
