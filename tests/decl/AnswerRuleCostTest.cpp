@@ -181,8 +181,9 @@ TEST(WeighingCost, EveryAnswerWithItsWordSettlesPastTheLimit)
 // without it) or given as such. The places weighed stay under the rule's bound, and one place weighs
 // no more choices of the documents in doubt than its own bound allows (a step for each group in each);
 // past either bound the rule guesses nothing and weighs no more: the answers stay held among the
-// documents they may be of, the status untold, at once (no place listed past the documents taken
-// back it weighs; one place, none of its choices, past the documents in doubt). Below them, answers
+// documents they may be of, the status untold, at once (past the documents taken back, one order
+// with the user's words alone, none of the places of the documents taken back; one place, none of
+// its choices, past the documents in doubt). Below them, answers
 // stamped to the second settle each on its document. A change that lifts either bound (the places,
 // or the choices of documents in doubt, grow with 2 to the documents) fails here.
 constexpr qint64 kMostPlaces = 4096;
@@ -200,7 +201,8 @@ void PrintTo(const InDoubt& s, std::ostream* os) { *os << s.name; }
 
 const InDoubt kInDoubt[] = {
     // Past eight taken back, a place has more than eight in doubt (held, not sized here: each of
-    // those takes long to weigh); past eleven (2^12 places of them) none is weighed.
+    // those takes long to weigh); past eleven (2^12 places of them) none is weighed, only the one
+    // order of the user's words alone, so that true words settle the declaration.
     {"EveryDocumentTakenBack", true, {2, 3, 4, 5, 6, 7, 8, 12, 13, 16}, 8, 1},
     {"EveryDocumentInDoubt", false, {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16}, 8, 1},
 };
