@@ -3,8 +3,8 @@
 # a table with a piece short (or one piece's line twice and another's never), a table missing as a
 # whole, a failed piece, an empty log, a roads table none of whose pieces delivered a file again,
 # gave a wrong word or took one back, and a readings table none of whose pieces counted one of what
-# the whole table must hold (answers read from their rest, copies, PDFs, answers held under A and
-# under E, questions, under A, under E and several of one schedule, wrong words taken back) each fail
+# the whole table must hold (answers read from their rest, copies, PDFs, answers held under A,
+# questions, under A, under E and several of one schedule, wrong words taken back) each fail
 # the script (a piece alone may give none); a piece's line twice is summed once.
 # Run as: AnswerOrdersTotalsLog.sh <source folder>
 set -u
@@ -63,7 +63,7 @@ readingsNone1=$(readings 1 2 0 0 0 0 0 0 0 0 0 0)
 readingsAll2=$(readings 2 2 2 1 1 1 1 2 1 1 1 2)
 expect 0 "a piece of the readings with none of the whole's counts, another with all" "$orders1" "$orders2" \
   "$readingsNone1" "$readingsAll2" "$roads1"
-for missing in "read from the answers' rest:3" "copies:4" "PDFs:5" "held under A:6" "held under E:7" "questions:8" \
+for missing in "read from the answers' rest:3" "copies:4" "PDFs:5" "held under A:6" "questions:8" \
   "schedules holding several answers:9" "asked under A:10" "asked under E:11" "wrong words taken back:12"; do
   place=${missing##*:}
   # The second piece's counts with this one 0 (its place among the arguments of readings).

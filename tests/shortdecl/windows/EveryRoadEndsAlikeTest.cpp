@@ -261,9 +261,7 @@ TEST_P(TheAnswerReadLater, LeavesTheDeclarationWaitingWhileALaterDocumentAwaits)
 }
 
 INSTANTIATE_TEST_SUITE_P(ThirdDocument, TheAnswerReadLater, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Accepted" : "Rejected";
-                         });
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Accepted" : "Rejected"; });
 
 // Document 1 accepted (the day alone), document 2 sent; the same file delivered again is held, and
 // the wrong word places it on document 2. The file delivered once more is weighed by the answers
