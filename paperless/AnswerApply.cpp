@@ -61,30 +61,6 @@ bool acceptanceKnown(const SentDocuments::Settlement& s)
     return !s.partial && !s.assignment.statusUnknown && status && status->msgType == kAccepted;
 }
 
-// The standing answer of customs' latest acceptance whose document is known, where the places the
-// answers and the words leave give different statuses and no known answer after it rejects that
-// document (-1: none). Customs' acceptance is final: the declaration stands accepted while the rest
-// is asked, whatever road told it, as one that stood accepted before the answer was held stays so.
-int acceptedWhileUnknown(const SentDocuments::Settlement& s)
-{
-    const AnswerRule::Assignment& a = s.assignment;
-    if (s.partial || !a.statusUnknown)
-        return -1;
-    int accepted = -1, seq = 0;
-    for (const AnswerRule::Group& g : a.groups) {
-        if (g.doc() == 0)
-            continue;
-        if (s.answers.at(g.standing).msgType == kAccepted) {
-            accepted = g.standing;
-            seq = g.doc();
-        } else if (g.doc() == seq) {
-            accepted = -1;
-            seq = 0;
-        }
-    }
-    return accepted;
-}
-
 }  // namespace
 
 int GroupOf(const SentDocuments::Settlement& settlement, int answer)
@@ -103,9 +79,8 @@ QString HandedOverLetter(platform::Connection& own, const QString& transno)
     const bool told = std::any_of(s.answers.begin(), s.answers.end(),
                                   [](const SentDocuments::Evidence& e) { return e.told && e.msgType == kAccepted; });
     const bool open = !s.statusAnswer() || s.assignment.statusUnknown;
-    return shortdecl::ToLetter((told && (open || acceptanceKnown(s))) || acceptedWhileUnknown(s) >= 0
-                                   ? shortdecl::Status::Finished
-                                   : shortdecl::Status::Waiting);
+    return shortdecl::ToLetter(told && (open || acceptanceKnown(s)) ? shortdecl::Status::Finished
+                                                                    : shortdecl::Status::Waiting);
 }
 
 bool DocumentAwaits(platform::Connection& own, const QString& transno)
@@ -230,18 +205,13 @@ bool sentSinceAwaits(const SentDocuments::Settlement& s)
 // or rejected (`stored`: its status as it stands, read only where the answers ask it) stands accepted
 // whatever road told the acceptance and whatever the user sent since (a send after it, a word given
 // before the send, a document still awaiting its answer).
-bool waitingOrRejected(const QString& stored)
-{
-    const QString letter = stored.trimmed();
-    return letter == shortdecl::ToLetter(shortdecl::Status::Waiting)
-           || letter == shortdecl::ToLetter(shortdecl::Status::Error);
-}
-
 bool acceptedAlready(const SentDocuments::Settlement& s, const std::function<QString()>& stored)
 {
     if (s.changes.accepted || !acceptanceKnown(s))
         return false;
-    return waitingOrRejected(stored());
+    const QString letter = stored().trimmed();
+    return letter == shortdecl::ToLetter(shortdecl::Status::Waiting)
+           || letter == shortdecl::ToLetter(shortdecl::Status::Error);
 }
 
 // Whether the declaration, standing accepted (`stored`: its status as it stands, read only where the
@@ -371,12 +341,6 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
     if (!settlement.changes.accepted)
         settlement.changes.accepted =
             toldStandsAgain(settlement, [&] { return shortdecl::StoredLetter(own, transno); });
-    if (!settlement.changes.accepted && acceptedWhileUnknown(settlement) >= 0
-        && waitingOrRejected(shortdecl::StoredLetter(own, transno))) {
-        // Its receive date and time are those of that acceptance.
-        status = &settlement.answers.at(acceptedWhileUnknown(settlement));
-        settlement.changes.accepted = true;
-    }
     SentDocuments::Store(own, transno, settlement);
     if (!settlement.changes.accepted && unknownWaits(settlement, [&] { return shortdecl::StoredLetter(own, transno); }))
         return own.Execute(QStringLiteral("update short_hdr set status=? where transno=?"),
@@ -885,8 +849,6 @@ QString OwnWordWeighed(SentDocuments::Settlement& settlement, const std::optiona
         return shortdecl::ToLetter(shortdecl::Status::Waiting);
     if (status && !settlement.changes.accepted)
         settlement.changes.accepted = toldStandsAgain(settlement, [&] { return *status; });
-    if (status && !settlement.changes.accepted && acceptedWhileUnknown(settlement) >= 0 && waitingOrRejected(*status))
-        return letterOf(true);
     if (!settlement.changes.accepted || !answer)
         return status.value_or(QString());
     const bool queued = status && *status == shortdecl::ToLetter(shortdecl::Status::Outbox);
@@ -950,21 +912,10 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
     const bool answered = now == letterOf(true) || now == letterOf(false);
     const bool waitedByTheWord = unknownWaits(withWord, [&] { return word.statusBefore; })
                                  && now == shortdecl::ToLetter(shortdecl::Status::Waiting);
-    // A word that told which document an acceptance is of, the rest still asked, left the declaration
-    // accepted: without it no acceptance's document is known.
-    const bool acceptedByTheWord =
-        acceptedWhileUnknown(withWord) >= 0 && acceptedWhileUnknown(without) < 0 && now == letterOf(true);
-    // Where the answers and the words left leave the status open and no acceptance's document known, the
-    // declaration waits, though another word taken back since had left it accepted when this one was
-    // given.
-    const bool openWithout = without.assignment.statusUnknown && acceptedWhileUnknown(without) < 0;
-    const QString before = openWithout && word.statusBefore == letterOf(true)
-                               ? shortdecl::ToLetter(shortdecl::Status::Waiting)
-                               : word.statusBefore;
-    if ((((!untold.isEmpty() || figuresOfTheWord) && answered) || waitedByTheWord || acceptedByTheWord)
-        && !before.isEmpty() && before != now)
+    if ((((!untold.isEmpty() || figuresOfTheWord) && answered) || waitedByTheWord) && !word.statusBefore.isEmpty()
+        && word.statusBefore != now)
         own.Execute(QStringLiteral("update short_hdr set status=? where transno=? and status=?"),
-                    {before, transno, now});
+                    {word.statusBefore, transno, now});
     // What the answers and the words that remain give, applied as after any answer (what it tells
     // recorded as the words').
     SentDocuments::Settlement after = SentDocuments::Settle(own, transno);
