@@ -50,6 +50,18 @@ protected:
             weights << QString::number(w);
         return (files() + QStringLiteral(" [") + weights.join(u',') + QLatin1Char(']')).toStdString();
     }
+    // Documents 1 and 2 (6,111) went, X queued again (6,222.5); customs' rejection of document 2 lies
+    // in the inbound folder when the next press, at 10:37, hands document 3 over: held.
+    void rejectionOfTheSecondHeldAsTheThirdGoes()
+    {
+        ASSERT_NO_FATAL_FAILURE(twoDocuments());
+        ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+        answer(false, 2, QStringLiteral("2026-12-12T10:36:00+07:00"));
+        platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 37, 0)));
+        sendReceive();
+        ASSERT_EQ(kept(), 3) << told().toStdString();
+        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    }
 };
 
 // Customs' acceptance of document 2 (to the second) placed truly; customs' acceptance of document 1
@@ -217,14 +229,8 @@ TEST_F(EveryRoadEndsAlike, AWordTakenBackLeavesNoAcceptanceOnlyItTold)
 // and nothing is told the export system.
 TEST_F(EveryRoadEndsAlike, NoAnswerWhileALaterDocumentAwaits)
 {
-    ASSERT_NO_FATAL_FAILURE(twoDocuments());
-    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
-    answer(false, 2, QStringLiteral("2026-12-12T10:36:00+07:00"));
-    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 37, 0)));
-    sendReceive();
-    ASSERT_EQ(kept(), 3) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(rejectionOfTheSecondHeldAsTheThirdGoes());
     ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
-    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
     ASSERT_TRUE(wordOn(2));  // true
     EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
     EXPECT_TRUE(activity().isEmpty()) << activity().join(u' ').toStdString();
@@ -238,13 +244,7 @@ class TheAnswerReadLater : public EveryRoadEndsAlike, public testing::WithParamI
 
 TEST_P(TheAnswerReadLater, LeavesTheDeclarationWaitingWhileALaterDocumentAwaits)
 {
-    ASSERT_NO_FATAL_FAILURE(twoDocuments());
-    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
-    answer(false, 2, QStringLiteral("2026-12-12T10:36:00+07:00"));
-    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 37, 0)));
-    sendReceive();
-    ASSERT_EQ(kept(), 3) << told().toStdString();
-    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(rejectionOfTheSecondHeldAsTheThirdGoes());
     answer(false, 1, QStringLiteral("2026-12-12T10:35:30+07:00"));
     sendReceive();
     ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None) << answersKept();
