@@ -135,11 +135,7 @@ TEST_F(EveryRoadEndsAlike, AContradictedWordLeavesNoFiguresCustomsNeverAccepted)
 // once.
 TEST_F(EveryRoadEndsAlike, TheWordsQuestionSaysTheFilesThatFollow)
 {
-    ASSERT_NO_FATAL_FAILURE(twoDocuments());
-    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
-    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-    sendReceive();
-    ASSERT_EQ(kept(), 3);
+    ASSERT_NO_FATAL_FAILURE(threeDocuments(kThirdWeight));
     answer(false, 1, QStringLiteral("2026-12-12T11:00"));
     answer(true, 2, QStringLiteral("2026-12-12T11:00"));
     sendReceive();
@@ -205,11 +201,7 @@ TEST_F(EveryRoadEndsAlike, FiguresWrittenBackWhileTheirAcceptanceIsHeldHaveTheir
 // acceptance's document is known again and the declaration waits, as the answers alone leave it.
 TEST_F(EveryRoadEndsAlike, AWordTakenBackLeavesNoAcceptanceOnlyItTold)
 {
-    ASSERT_NO_FATAL_FAILURE(twoDocuments());
-    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
-    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-    sendReceive();
-    ASSERT_EQ(kept(), 3);
+    ASSERT_NO_FATAL_FAILURE(threeDocuments(kThirdWeight));
     answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
     answer(true, 3, QStringLiteral("2026-12-12T11:00:30"));
     sendReceive();

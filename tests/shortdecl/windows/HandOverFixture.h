@@ -520,6 +520,16 @@ protected:
         ASSERT_EQ(kept(), 2);
         ASSERT_EQ(status(), QStringLiteral("W"));
     }
+    // Those two, then line 2 corrected to `thirdWeight` and document 3 handed over five minutes later,
+    // nothing answered.
+    void threeDocuments(double thirdWeight)
+    {
+        ASSERT_NO_FATAL_FAILURE(twoDocuments());
+        ASSERT_NO_FATAL_FAILURE(queuedWith(thirdWeight));
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+        ASSERT_EQ(kept(), 3);
+    }
 };
 
 }  // namespace handover_test

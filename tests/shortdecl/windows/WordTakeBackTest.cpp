@@ -70,11 +70,7 @@ protected:
     // stamped 11:00 and acceptance stamped 11:05 read in one press.
     void rejectionAndAcceptanceHeldAmongThree()
     {
-        ASSERT_NO_FATAL_FAILURE(twoDocuments());
-        ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
-        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-        sendReceive();
-        ASSERT_EQ(kept(), 3);
+        ASSERT_NO_FATAL_FAILURE(threeDocuments(kThirdWeight));
         answer(false, 1, QStringLiteral("2026-12-12T11:00:00"));
         answer(true, 2, QStringLiteral("2026-12-12T11:05:00"));
         sendReceive();
