@@ -579,41 +579,42 @@ struct Bind {
 // first): the first left and the one after each, found at once.
 class Unplaced {
 public:
-    Unplaced(const QVector<int>& order, int count) : mNext(count + 1, -1), mPrev(count + 1, -1), mHead(count)
+    Unplaced(const QVector<int>& order, int count)
+        : mNext(size_t(count) + 1, -1), mPrev(size_t(count) + 1, -1), mIn(size_t(count) + 1, 0), mHead(count)
     {
         int before = mHead;
         for (const int j : order) {
-            mNext[before] = j;
-            mPrev[j] = before;
+            mNext[size_t(before)] = j;
+            mPrev[size_t(j)] = before;
+            mIn[size_t(j)] = 1;
             before = j;
         }
-        mNext[before] = -1;
-        mIn.resize(count + 1);
-        for (const int j : order)
-            mIn[j] = true;
+        mNext[size_t(before)] = -1;
     }
-    int first() const { return mNext.at(mHead); }
-    int after(int j) const { return mNext.at(j); }
+    int first() const { return mNext[size_t(mHead)]; }
+    int after(int j) const { return mNext[size_t(j)]; }
     void take(int j)
     {
-        if (!mIn.at(j))
+        if (!mIn[size_t(j)])
             return;
-        mNext[mPrev.at(j)] = mNext.at(j);
-        if (mNext.at(j) >= 0)
-            mPrev[mNext.at(j)] = mPrev.at(j);
+        const int next = mNext[size_t(j)], prev = mPrev[size_t(j)];
+        mNext[size_t(prev)] = next;
+        if (next >= 0)
+            mPrev[size_t(next)] = prev;
     }
     void putBack(int j)
     {
-        if (!mIn.at(j))
+        if (!mIn[size_t(j)])
             return;
-        mNext[mPrev.at(j)] = j;
-        if (mNext.at(j) >= 0)
-            mPrev[mNext.at(j)] = j;
+        const int next = mNext[size_t(j)];
+        mNext[size_t(mPrev[size_t(j)])] = j;
+        if (next >= 0)
+            mPrev[size_t(next)] = j;
     }
 
 private:
-    QVector<int> mNext, mPrev;
-    QVector<bool> mIn;
+    std::vector<int> mNext, mPrev;
+    std::vector<char> mIn;
     int mHead;
 };
 
@@ -648,13 +649,13 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
     // An order lists group numbers: the fixed ones first, the loose ones after them.
     QVector<int> order;
     order.reserve(fixed.size() + loose.size());
-    QVector<bool> used(loose.size(), false);
+    std::vector<char> used(size_t(loose.size()), 0);
     bool within = true;
     const int total = int(fixed.size() + loose.size());
     // The lowest Bind::key of the groups with a moment from each on.
-    QVector<int> fixedLowest(fixed.size() + 1, std::numeric_limits<int>::max());
+    std::vector<int> fixedLowest(size_t(fixed.size()) + 1, std::numeric_limits<int>::max());
     for (int i = int(fixed.size()) - 1; i >= 0; --i)
-        fixedLowest[i] = std::min(fixedLowest.at(i + 1), fixedBinds.at(i).key());
+        fixedLowest[size_t(i)] = std::min(fixedLowest[size_t(i) + 1], fixedBinds.at(i).key());
     // The answers without a moment not yet placed, in four orders kept as they are placed and
     // taken back (each linked to the next and the one before): by the end of their span, by
     // Bind::key, by the user's word (those with one) and by their number (those without). What is
@@ -677,7 +678,7 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
                              [&](int j) { return looseBinds.at(j).word != 0; });
     Unplaced noWord = listed([](int a, int b) { return a < b; }, [&](int j) { return looseBinds.at(j).word == 0; });
     const auto place = [&](int j) {
-        used[j] = true;
+        used[size_t(j)] = 1;
         byEnd.take(j);
         byKey.take(j);
         byWord.take(j);
@@ -688,10 +689,10 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         byWord.putBack(j);
         byKey.putBack(j);
         byEnd.putBack(j);
-        used[j] = false;
+        used[size_t(j)] = 0;
     };
-    QVector<int> tries;  // the answers without a moment a step may place, per depth one after another
-    tries.reserve(4 * (loose.size() + 1));
+    std::vector<int> tries;  // the answers without a moment a step may place, per depth one after another
+    tries.reserve(size_t(4 * (loose.size() + 1)));
     std::function<void(int, qint64)> next = [&](int fixedNext, qint64 at) {
         countStep();
         if (!within)
@@ -738,7 +739,7 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         };
         if (fixedNext < fixed.size())
             bound(fixedBinds.at(fixedNext).key(), -1);
-        bound(fixedLowest.at(std::min<int>(fixedNext + 1, int(fixed.size()))), -3);
+        bound(fixedLowest[size_t(std::min<int>(fixedNext + 1, int(fixed.size())))], -3);
         for (int j = byKey.first(), k = 0; j >= 0 && k < 2; j = byKey.after(j), ++k)
             bound(looseBinds.at(j).key(), j);
         const auto wordFits = [&](const Bind& b, int which) {
@@ -752,15 +753,15 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         }
         // The answers a word may let go next: those without one, and those whose word is no later
         // than the second lowest key; tried in their order.
-        const qsizetype from = tries.size();
+        const size_t from = tries.size();
         for (int j = noWord.first(); j >= 0; j = noWord.after(j))
-            tries << j;
+            tries.push_back(j);
         for (int j = byWord.first(); j >= 0 && looseBinds.at(j).word <= secondLowest; j = byWord.after(j))
-            tries << j;
-        std::sort(tries.begin() + from, tries.end());
-        for (qsizetype t = from; t < tries.size(); ++t) {
-            const int j = tries.at(t);
-            if (used.at(j))
+            tries.push_back(j);
+        std::sort(tries.begin() + std::ptrdiff_t(from), tries.end());
+        for (size_t t = from; t < tries.size(); ++t) {
+            const int j = tries[t];
+            if (used[size_t(j)])
                 continue;
             const qint64 start = std::max(at, loose.at(j).from);
             if (start > loose.at(j).to || (firstAt == j ? second : first) < start || !wordFits(looseBinds.at(j), j))
@@ -973,13 +974,13 @@ int againstWords(const QVector<Placed>& groups, const Assignment& placed)
     for (const Placed& p : groups)
         for (const int a : p.group.answers)
             highest = std::max(highest, a + 1);
-    QVector<int> passedUpTo(highest + 1, 0);
+    std::vector<int> passedUpTo(size_t(highest) + 1, 0);
     int passed = 0;
     int count = 0;
     for (int k = 0; k < groups.size(); ++k) {
         for (const int a : groups.at(k).group.answers) {
-            for (int x = a + 1; x < passedUpTo.size(); x += x & -x)
-                ++passedUpTo[x];
+            for (int x = a + 1; x < int(passedUpTo.size()); x += x & -x)
+                ++passedUpTo[size_t(x)];
             ++passed;
         }
         const int read = groups.at(k).wordRead;
@@ -989,7 +990,7 @@ int againstWords(const QVector<Placed>& groups, const Assignment& placed)
         // read before it.
         int before = 0;
         for (int x = std::min(read, highest); x > 0; x -= x & -x)
-            before += passedUpTo.at(x);
+            before += passedUpTo[size_t(x)];
         count += passed - before;
         const QVector<int>& docs = placed.groups.at(k).docs;
         if (!groups.at(k).accepts || docs.size() != 1)
@@ -1204,18 +1205,18 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, i
                     t.againstWords = againstWords(groups, t.assignment);
                     // Each answer without a second counts the answers of the groups before it read after
                     // it: those passed less those read no later (a Fenwick tree of the answers passed).
-                    QVector<int> passedUpTo(answers.size() + 1, 0);
+                    std::vector<int> passedUpTo(size_t(answers.size()) + 1, 0);
                     int passed = 0;
                     for (int k = 0; k < groups.size(); ++k) {
                         if (order.at(k) >= placing.fixed.size()) {
                             int noLater = 0;
                             for (int x = groups.at(k).group.answers.first() + 1; x > 0; x -= x & -x)
-                                noLater += passedUpTo.at(x);
+                                noLater += passedUpTo[size_t(x)];
                             t.againstReading += passed - noLater;
                         }
                         for (const int other : groups.at(k).group.answers) {
-                            for (int x = other + 1; x < passedUpTo.size(); x += x & -x)
-                                ++passedUpTo[x];
+                            for (int x = other + 1; x < int(passedUpTo.size()); x += x & -x)
+                                ++passedUpTo[size_t(x)];
                             ++passed;
                         }
                     }
