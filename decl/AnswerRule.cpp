@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace AnswerRule {
 namespace {
@@ -81,14 +82,15 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     const auto indexOf = [&](int bound) {
         return int(std::upper_bound(seqs.begin(), seqs.end(), bound) - seqs.begin()) - 1;
     };
-    QVector<int> own;                      // the groups with a document of their own
-    QVector<int> host(groups.size(), -1);  // the group a further answer goes with
-    QVector<int> lo, hi;
+    // Scratch arrays as plain vectors: read and written in place, never shared.
+    std::vector<int> own;                                // the groups with a document of their own
+    std::vector<int> host(size_t(groups.size()), -1);  // the group a further answer goes with
+    std::vector<int> lo, hi;
     own.reserve(groups.size());
     lo.reserve(groups.size());
     hi.reserve(groups.size());
     // Each group's bound as a document index, and its first answer, found once.
-    QVector<int> boundAt(groups.size()), firstAnswer(groups.size());
+    std::vector<int> boundAt(size_t(groups.size())), firstAnswer(size_t(groups.size()));
     for (int i = 0; i < groups.size(); ++i) {
         boundAt[i] = indexOf(groups.at(i).bound);
         const QVector<int>& answers = groups.at(i).group.answers;
@@ -97,11 +99,11 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     }
     // The latest first answer of a group: a word was given before some group was read when it is
     // no earlier than the answers read then.
-    const int lastFirstAnswer = firstAnswer.isEmpty() ? std::numeric_limits<int>::min()
+    const int lastFirstAnswer = firstAnswer.empty() ? std::numeric_limits<int>::min()
                                                       : *std::max_element(firstAnswer.begin(), firstAnswer.end());
     // Customs answers the documents in order: a group is of no later document than those after it
     // may be of.
-    QVector<int> highestOf(groups.size());
+    std::vector<int> highestOf(size_t(groups.size()));
     for (int i = int(groups.size()) - 1; i >= 0; --i) {
         highestOf[i] = std::min(boundAt.at(i), n - 1);
         if (i + 1 < groups.size())
@@ -123,9 +125,9 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         bool accepted = false;
     };
     struct Among {
-        QVector<bool> in;
-        QVector<int> highest;
-        QVector<Walk> base;  // per group, before it; the last one after every group
+        std::vector<char> in;
+        std::vector<int> highest;
+        std::vector<Walk> base;  // per group, before it; the last one after every group
     };
     const auto step = [&](const Among& among, Walk& walk, int j) {
         if (walk.next > among.highest.at(j)) {
@@ -136,8 +138,8 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
             walk.accepted = groups.at(j).accepts;
         }
     };
-    const auto amongOf = [&](QVector<bool> in) {
-        Among among{std::move(in), QVector<int>(groups.size()), QVector<Walk>(groups.size() + 1)};
+    const auto amongOf = [&](std::vector<char> in) {
+        Among among{std::move(in), std::vector<int>(size_t(groups.size())), std::vector<Walk>(size_t(groups.size()) + 1)};
         for (int j = int(groups.size()) - 1, low = n - 1; j >= 0; --j) {
             if (among.in.at(j))
                 low = std::min(low, boundAt.at(j));
@@ -151,13 +153,13 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
                 step(among, walk, j);
             }
         }
-        among.base.last() = walk;
+        among.base.back() = walk;
         return among;
     };
     const auto furtherAmong = [&](const Among& among, int w, int at) {
-        const QVector<bool>& in = among.in;
+        const std::vector<char>& in = among.in;
         if (!in.at(w))
-            return among.base.last().count;
+            return among.base.back().count;
         Walk walk = among.base.at(w);
         countStep();
         if (walk.next > 0 && at == walk.next - 1) {
@@ -172,7 +174,7 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         for (int j = w + 1; j < groups.size(); ++j) {
             const Walk& same = among.base.at(j);
             if (walk.next == same.next && walk.accepted == same.accepted)
-                return walk.count + among.base.last().count - same.count;
+                return walk.count + among.base.back().count - same.count;
             if (!in.at(j))
                 continue;
             countStep();
@@ -180,7 +182,7 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         }
         return walk.count;
     };
-    const auto furtherOf = [](const Among& among) { return among.base.last().count; };
+    const auto furtherOf = [](const Among& among) { return among.base.back().count; };
     // Whether customs' answers read after the user's word of the group `w` (for the document index
     // `at`) leave it no place: where the place the answers read before it give the word leaves no
     // document accepted and then rejected, and the later ones make one so (a later rejection left no
@@ -195,10 +197,10 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         if (lastFirstAnswer < read)
             return false;
         if (!all)
-            all = amongOf(QVector<bool>(groups.size(), true));
+            all = amongOf(std::vector<char>(size_t(groups.size()), 1));
         auto before = readBefore.find(read);
         if (before == readBefore.end()) {
-            QVector<bool> in(groups.size());
+            std::vector<char> in(size_t(groups.size()));
             for (int j = 0; j < groups.size(); ++j)
                 in[j] = firstAnswer.at(j) < read;
             before = readBefore.insert(read, amongOf(std::move(in)));
@@ -220,51 +222,51 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         const auto found = std::lower_bound(seqs.begin(), seqs.end(), word);
         return found != seqs.end() && *found == word ? int(found - seqs.begin()) : n;
     };
-    QVector<int> pin;  // per own group: the document index a word binds it to (-1: none)
+    std::vector<int> pin;  // per own group: the document index a word binds it to (-1: none)
     pin.reserve(groups.size());
     for (int i = 0; i < groups.size(); ++i) {
         countStep();
         s.wordSetAside = s.wordSetAside || groups.at(i).wordsClash;
         const int highest = highestOf.at(i);
-        const int next = own.isEmpty() ? 0 : lo.last() + 1;
+        const int next = own.empty() ? 0 : lo.back() + 1;
         int at = wordAt(i);
         if (at >= 0 && at < n && contradicted(i, at)) {
             s.wordSetAside = true;
             at = -1;
         }
-        if (at >= 0 && !own.isEmpty() && at == lo.last()) {
+        if (at >= 0 && !own.empty() && at == lo.back()) {
             // Of the document of the group before it, again.
-            if (pin.last() >= 0 && pin.last() != at)
+            if (pin.back() >= 0 && pin.back() != at)
                 s.wordSetAside = true;
-            pin.last() = at;
+            pin.back() = at;
             ++s.extras;
             s.extra[i] = true;
-            host[i] = own.last();
+            host[i] = own.back();
             continue;
         }
         if (next > highest) {
             s.wordSetAside = s.wordSetAside || groups.at(i).word != 0;
             ++s.extras;
             s.extra[i] = true;
-            host[i] = own.isEmpty() ? -1 : own.last();
+            host[i] = own.empty() ? -1 : own.back();
             continue;
         }
-        own << i;
+        own.push_back(i);
         if (at >= next && at <= highest) {
-            lo << at;
-            pin << at;
+            lo.push_back(at);
+            pin.push_back(at);
         } else {
             s.wordSetAside = s.wordSetAside || groups.at(i).word != 0;
-            lo << next;
-            pin << -1;
+            lo.push_back(next);
+            pin.push_back(-1);
         }
-        hi << highest;
+        hi.push_back(highest);
     }
     // A group leaves room for the groups after it.
     for (int k = int(own.size()) - 2; k >= 0; --k)
         hi[k] = std::min(hi.at(k), hi.at(k + 1) - 1);
     // The words where the answers leave room for them.
-    for (int k = 0; k < own.size(); ++k) {
+    for (int k = 0; k < int(own.size()); ++k) {
         const int at = pin.at(k);
         if (at < 0)
             continue;
@@ -275,24 +277,24 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         // Each group's lowest stays above the one before it, and its highest below the one after
         // it: the bounds move only as far as they are pushed.
         lo[k] = hi[k] = at;
-        for (int j = k + 1; j < own.size() && lo.at(j) <= lo.at(j - 1); ++j)
+        for (int j = k + 1; j < int(own.size()) && lo.at(j) <= lo.at(j - 1); ++j)
             lo[j] = lo.at(j - 1) + 1;
         for (int j = k - 1; j >= 0 && hi.at(j) >= hi.at(j + 1); --j)
             hi[j] = hi.at(j + 1) - 1;
     }
-    for (int k = 0; k < own.size(); ++k)
+    for (int k = 0; k < int(own.size()); ++k)
         if (lo.at(k) <= hi.at(k))
             s.docs[own.at(k)] = QVector<int>(seqs.begin() + lo.at(k), seqs.begin() + hi.at(k) + 1);
     // Fewer answers than documents: the last document an answer may be of (a document handed over
     // after every answer was read owns none) may have been answered more than once while the answers
     // of earlier ones are still to come, so a group from which on every group may be of it (no word
     // naming another) may be of it.
-    const int top = groups.isEmpty() ? -1 : highestOf.last();
-    if (s.extras == 0 && top >= 0 && own.size() < top + 1) {
+    const int top = groups.isEmpty() ? -1 : highestOf.back();
+    if (s.extras == 0 && top >= 0 && int(own.size()) < top + 1) {
         int from = int(own.size());
         while (from > 0 && highestOf.at(own.at(from - 1)) >= top && (pin.at(from - 1) < 0 || pin.at(from - 1) == top))
             --from;
-        for (int k = from; k < own.size(); ++k)
+        for (int k = from; k < int(own.size()); ++k)
             if (pin.at(k) < 0 && !s.docs.at(own.at(k)).contains(seqs.at(top)))
                 s.docs[own.at(k)] << seqs.at(top);
     }
@@ -363,6 +365,7 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
                          int* early = nullptr, bool byWords = false)
 {
     QVector<int> seqs, doubtful;
+    seqs.reserve(docs.size());
     for (const Doc& d : docs)
         (d.doubtful ? doubtful : seqs) << d.seq;
     std::sort(seqs.begin(), seqs.end());
@@ -482,7 +485,7 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
             for (int c = 0; c < std::max<int>(1, int(alike.size())); ++c) {
                 const QVector<int>& had = alike.isEmpty() ? seqs : alike.at(c);
                 const auto last = std::upper_bound(had.begin(), had.end(), groups.at(i).bound);
-                g.told = g.told && last != had.begin() && *(last - 1) == g.docs.first();
+                g.told = g.told && last != had.begin() && *(last - 1) == g.docs.constFirst();
             }
             if (g.told)
                 result.statusGroup = i;
@@ -576,41 +579,42 @@ struct Bind {
 // first): the first left and the one after each, found at once.
 class Unplaced {
 public:
-    Unplaced(const QVector<int>& order, int count) : mNext(count + 1, -1), mPrev(count + 1, -1), mHead(count)
+    Unplaced(const QVector<int>& order, int count)
+        : mNext(size_t(count) + 1, -1), mPrev(size_t(count) + 1, -1), mIn(size_t(count) + 1, 0), mHead(count)
     {
         int before = mHead;
         for (const int j : order) {
-            mNext[before] = j;
-            mPrev[j] = before;
+            mNext[size_t(before)] = j;
+            mPrev[size_t(j)] = before;
+            mIn[size_t(j)] = 1;
             before = j;
         }
-        mNext[before] = -1;
-        mIn.resize(count + 1);
-        for (const int j : order)
-            mIn[j] = true;
+        mNext[size_t(before)] = -1;
     }
-    int first() const { return mNext.at(mHead); }
-    int after(int j) const { return mNext.at(j); }
+    int first() const { return mNext[size_t(mHead)]; }
+    int after(int j) const { return mNext[size_t(j)]; }
     void take(int j)
     {
-        if (!mIn.at(j))
+        if (!mIn[size_t(j)])
             return;
-        mNext[mPrev.at(j)] = mNext.at(j);
-        if (mNext.at(j) >= 0)
-            mPrev[mNext.at(j)] = mPrev.at(j);
+        const int next = mNext[size_t(j)], prev = mPrev[size_t(j)];
+        mNext[size_t(prev)] = next;
+        if (next >= 0)
+            mPrev[size_t(next)] = prev;
     }
     void putBack(int j)
     {
-        if (!mIn.at(j))
+        if (!mIn[size_t(j)])
             return;
-        mNext[mPrev.at(j)] = j;
-        if (mNext.at(j) >= 0)
-            mPrev[mNext.at(j)] = j;
+        const int next = mNext[size_t(j)];
+        mNext[size_t(mPrev[size_t(j)])] = j;
+        if (next >= 0)
+            mPrev[size_t(next)] = j;
     }
 
 private:
-    QVector<int> mNext, mPrev;
-    QVector<bool> mIn;
+    std::vector<int> mNext, mPrev;
+    std::vector<char> mIn;
     int mHead;
 };
 
@@ -645,19 +649,20 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
     // An order lists group numbers: the fixed ones first, the loose ones after them.
     QVector<int> order;
     order.reserve(fixed.size() + loose.size());
-    QVector<bool> used(loose.size(), false);
+    std::vector<char> used(size_t(loose.size()), 0);
     bool within = true;
     const int total = int(fixed.size() + loose.size());
     // The lowest Bind::key of the groups with a moment from each on.
-    QVector<int> fixedLowest(fixed.size() + 1, std::numeric_limits<int>::max());
+    std::vector<int> fixedLowest(size_t(fixed.size()) + 1, std::numeric_limits<int>::max());
     for (int i = int(fixed.size()) - 1; i >= 0; --i)
-        fixedLowest[i] = std::min(fixedLowest.at(i + 1), fixedBinds.at(i).key());
+        fixedLowest[size_t(i)] = std::min(fixedLowest[size_t(i) + 1], fixedBinds.at(i).key());
     // The answers without a moment not yet placed, in four orders kept as they are placed and
     // taken back (each linked to the next and the one before): by the end of their span, by
     // Bind::key, by the user's word (those with one) and by their number (those without). What is
     // left is then found without a look at what is placed.
     const auto listed = [&](auto&& before, auto&& kept) {
         QVector<int> which;
+        which.reserve(loose.size());
         for (int j = 0; j < loose.size(); ++j)
             if (kept(j))
                 which << j;
@@ -673,7 +678,7 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
                              [&](int j) { return looseBinds.at(j).word != 0; });
     Unplaced noWord = listed([](int a, int b) { return a < b; }, [&](int j) { return looseBinds.at(j).word == 0; });
     const auto place = [&](int j) {
-        used[j] = true;
+        used[size_t(j)] = 1;
         byEnd.take(j);
         byKey.take(j);
         byWord.take(j);
@@ -684,9 +689,10 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         byWord.putBack(j);
         byKey.putBack(j);
         byEnd.putBack(j);
-        used[j] = false;
+        used[size_t(j)] = 0;
     };
-    QVector<int> tries;  // the answers without a moment a step may place, per depth one after another
+    std::vector<int> tries;  // the answers without a moment a step may place, per depth one after another
+    tries.reserve(size_t(4 * (loose.size() + 1)));
     std::function<void(int, qint64)> next = [&](int fixedNext, qint64 at) {
         countStep();
         if (!within)
@@ -733,7 +739,7 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         };
         if (fixedNext < fixed.size())
             bound(fixedBinds.at(fixedNext).key(), -1);
-        bound(fixedLowest.at(std::min<int>(fixedNext + 1, int(fixed.size()))), -3);
+        bound(fixedLowest[size_t(std::min<int>(fixedNext + 1, int(fixed.size())))], -3);
         for (int j = byKey.first(), k = 0; j >= 0 && k < 2; j = byKey.after(j), ++k)
             bound(looseBinds.at(j).key(), j);
         const auto wordFits = [&](const Bind& b, int which) {
@@ -747,15 +753,15 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, const QVecto
         }
         // The answers a word may let go next: those without one, and those whose word is no later
         // than the second lowest key; tried in their order.
-        const qsizetype from = tries.size();
+        const size_t from = tries.size();
         for (int j = noWord.first(); j >= 0; j = noWord.after(j))
-            tries << j;
+            tries.push_back(j);
         for (int j = byWord.first(); j >= 0 && looseBinds.at(j).word <= secondLowest; j = byWord.after(j))
-            tries << j;
-        std::sort(tries.begin() + from, tries.end());
-        for (qsizetype t = from; t < tries.size(); ++t) {
-            const int j = tries.at(t);
-            if (used.at(j))
+            tries.push_back(j);
+        std::sort(tries.begin() + std::ptrdiff_t(from), tries.end());
+        for (size_t t = from; t < tries.size(); ++t) {
+            const int j = tries[t];
+            if (used[size_t(j)])
                 continue;
             const qint64 start = std::max(at, loose.at(j).from);
             if (start > loose.at(j).to || (firstAt == j ? second : first) < start || !wordFits(looseBinds.at(j), j))
@@ -968,13 +974,13 @@ int againstWords(const QVector<Placed>& groups, const Assignment& placed)
     for (const Placed& p : groups)
         for (const int a : p.group.answers)
             highest = std::max(highest, a + 1);
-    QVector<int> passedUpTo(highest + 1, 0);
+    std::vector<int> passedUpTo(size_t(highest) + 1, 0);
     int passed = 0;
     int count = 0;
     for (int k = 0; k < groups.size(); ++k) {
         for (const int a : groups.at(k).group.answers) {
-            for (int x = a + 1; x < passedUpTo.size(); x += x & -x)
-                ++passedUpTo[x];
+            for (int x = a + 1; x < int(passedUpTo.size()); x += x & -x)
+                ++passedUpTo[size_t(x)];
             ++passed;
         }
         const int read = groups.at(k).wordRead;
@@ -984,7 +990,7 @@ int againstWords(const QVector<Placed>& groups, const Assignment& placed)
         // read before it.
         int before = 0;
         for (int x = std::min(read, highest); x > 0; x -= x & -x)
-            before += passedUpTo.at(x);
+            before += passedUpTo[size_t(x)];
         count += passed - before;
         const QVector<int>& docs = placed.groups.at(k).docs;
         if (!groups.at(k).accepts || docs.size() != 1)
@@ -1143,6 +1149,8 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, i
                 break;
             Placing p;
             p.fixed = fixed;
+            p.loose.reserve(untimed.size());
+            p.looseSpans.reserve(untimed.size());
             QVector<int> looseAt(untimed.size(), -1);
             for (int k = 0; k < untimed.size(); ++k) {
                 const int i = untimed.at(k);
@@ -1162,6 +1170,8 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, i
                 }
             }
             QVector<Bind> fixedBinds, looseBinds;
+            fixedBinds.reserve(p.fixed.size());
+            looseBinds.reserve(p.loose.size());
             for (const Placed& g : std::as_const(p.fixed))
                 fixedBinds << Bind{prune ? g.word : 0, g.bound};
             for (const Placed& g : std::as_const(p.loose))
@@ -1195,18 +1205,18 @@ Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers, i
                     t.againstWords = againstWords(groups, t.assignment);
                     // Each answer without a second counts the answers of the groups before it read after
                     // it: those passed less those read no later (a Fenwick tree of the answers passed).
-                    QVector<int> passedUpTo(answers.size() + 1, 0);
+                    std::vector<int> passedUpTo(size_t(answers.size()) + 1, 0);
                     int passed = 0;
                     for (int k = 0; k < groups.size(); ++k) {
                         if (order.at(k) >= placing.fixed.size()) {
                             int noLater = 0;
                             for (int x = groups.at(k).group.answers.first() + 1; x > 0; x -= x & -x)
-                                noLater += passedUpTo.at(x);
+                                noLater += passedUpTo[size_t(x)];
                             t.againstReading += passed - noLater;
                         }
                         for (const int other : groups.at(k).group.answers) {
-                            for (int x = other + 1; x < passedUpTo.size(); x += x & -x)
-                                ++passedUpTo[x];
+                            for (int x = other + 1; x < int(passedUpTo.size()); x += x & -x)
+                                ++passedUpTo[size_t(x)];
                             ++passed;
                         }
                     }
@@ -1431,7 +1441,7 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers, Weig
             Group& g = result.groups[k];
             for (const int a : std::as_const(g.answers)) {
                 const int word = answers.at(a).word;
-                if (word == 0 || (g.docs.size() == 1 && g.docs.first() == word)
+                if (word == 0 || (g.docs.size() == 1 && g.docs.constFirst() == word)
                     || std::none_of(docs.begin(), docs.end(), [word](const Doc& d) { return d.seq == word; })
                     || !fitsAlone(a))
                     continue;
