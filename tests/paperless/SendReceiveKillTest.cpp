@@ -140,9 +140,20 @@ protected:
         return QDir(xmlFolderOf(mDemo))
             .entryList({QStringLiteral("ebxml_SHORTDCL_") + kRef + QStringLiteral("_*.xml")}, QDir::Files);
     }
+    // The round's acceptance is read and its files settled: the declaration accepted, nothing due,
+    // and customs' answer in on the last document handed over. From the second round on, the
+    // declaration shows A already as its document goes (customs' earlier acceptance stands), until
+    // the answer to the new document is read and its files are made.
     bool settled()
     {
-        return status() == QLatin1String("A") && ownCount(QStringLiteral("select count(*) from RESPONSE_DUE")) == 0;
+        const bool lastAnswered =
+            !own()
+                 .Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=? and ANSWER is not null and "
+                                       "SEQ=(select max(SEQ) from SENT_DOC where TRANSNO=?)"),
+                        {kRef, kRef})
+                 .IsEOF();
+        return status() == QLatin1String("A") && lastAnswered
+               && ownCount(QStringLiteral("select count(*) from RESPONSE_DUE")) == 0;
     }
 
     // One Send/Receive in this process over the declaration, with the child's pauses or without.
