@@ -61,6 +61,30 @@ bool acceptanceKnown(const SentDocuments::Settlement& s)
     return !s.partial && !s.assignment.statusUnknown && status && status->msgType == kAccepted;
 }
 
+// The standing answer of customs' latest acceptance whose document is known, where the places the
+// answers and the words leave give different statuses and no known answer after it rejects that
+// document (-1: none). Customs' acceptance is final: the declaration stands accepted while the rest
+// is asked, whatever road told it, as one that stood accepted before the answer was held stays so.
+int acceptedWhileUnknown(const SentDocuments::Settlement& s)
+{
+    const AnswerRule::Assignment& a = s.assignment;
+    if (s.partial || !a.statusUnknown)
+        return -1;
+    int accepted = -1, seq = 0;
+    for (const AnswerRule::Group& g : a.groups) {
+        if (g.doc() == 0)
+            continue;
+        if (s.answers.at(g.standing).msgType == kAccepted) {
+            accepted = g.standing;
+            seq = g.doc();
+        } else if (g.doc() == seq) {
+            accepted = -1;
+            seq = 0;
+        }
+    }
+    return accepted;
+}
+
 }  // namespace
 
 int GroupOf(const SentDocuments::Settlement& settlement, int answer)
@@ -79,8 +103,9 @@ QString HandedOverLetter(platform::Connection& own, const QString& transno)
     const bool told = std::any_of(s.answers.begin(), s.answers.end(),
                                   [](const SentDocuments::Evidence& e) { return e.told && e.msgType == kAccepted; });
     const bool open = !s.statusAnswer() || s.assignment.statusUnknown;
-    return shortdecl::ToLetter(told && (open || acceptanceKnown(s)) ? shortdecl::Status::Finished
-                                                                    : shortdecl::Status::Waiting);
+    return shortdecl::ToLetter((told && (open || acceptanceKnown(s))) || acceptedWhileUnknown(s) >= 0
+                                   ? shortdecl::Status::Finished
+                                   : shortdecl::Status::Waiting);
 }
 
 bool DocumentAwaits(platform::Connection& own, const QString& transno)
@@ -200,6 +225,14 @@ bool sentSinceAwaits(const SentDocuments::Settlement& s)
     return false;
 }
 
+// Whether the status as it stands (`stored`) is waiting or rejected.
+bool waitingOrRejected(const QString& stored)
+{
+    const QString letter = stored.trimmed();
+    return letter == shortdecl::ToLetter(shortdecl::Status::Waiting)
+           || letter == shortdecl::ToLetter(shortdecl::Status::Error);
+}
+
 // Customs' acceptance is final: with the answers showing that customs accepted one of the
 // declaration's documents (the answer that gives the status is an acceptance), a declaration waiting
 // or rejected (`stored`: its status as it stands, read only where the answers ask it) stands accepted
@@ -209,9 +242,7 @@ bool acceptedAlready(const SentDocuments::Settlement& s, const std::function<QSt
 {
     if (s.changes.accepted || !acceptanceKnown(s))
         return false;
-    const QString letter = stored().trimmed();
-    return letter == shortdecl::ToLetter(shortdecl::Status::Waiting)
-           || letter == shortdecl::ToLetter(shortdecl::Status::Error);
+    return waitingOrRejected(stored());
 }
 
 // Whether the declaration, standing accepted (`stored`: its status as it stands, read only where the
@@ -341,6 +372,12 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
     if (!settlement.changes.accepted)
         settlement.changes.accepted =
             toldStandsAgain(settlement, [&] { return shortdecl::StoredLetter(own, transno); });
+    if (!settlement.changes.accepted && acceptedWhileUnknown(settlement) >= 0
+        && waitingOrRejected(shortdecl::StoredLetter(own, transno))) {
+        // Its receive date and time are those of that acceptance.
+        status = &settlement.answers.at(acceptedWhileUnknown(settlement));
+        settlement.changes.accepted = true;
+    }
     SentDocuments::Store(own, transno, settlement);
     if (!settlement.changes.accepted && unknownWaits(settlement, [&] { return shortdecl::StoredLetter(own, transno); }))
         return own.Execute(QStringLiteral("update short_hdr set status=? where transno=?"),
@@ -849,6 +886,8 @@ QString OwnWordWeighed(SentDocuments::Settlement& settlement, const std::optiona
         return shortdecl::ToLetter(shortdecl::Status::Waiting);
     if (status && !settlement.changes.accepted)
         settlement.changes.accepted = toldStandsAgain(settlement, [&] { return *status; });
+    if (status && !settlement.changes.accepted && acceptedWhileUnknown(settlement) >= 0 && waitingOrRejected(*status))
+        return letterOf(true);
     if (!settlement.changes.accepted || !answer)
         return status.value_or(QString());
     const bool queued = status && *status == shortdecl::ToLetter(shortdecl::Status::Outbox);
@@ -912,10 +951,26 @@ TakenBack TakeBack(platform::Connection& own, const QString& transno, const Sent
     const bool answered = now == letterOf(true) || now == letterOf(false);
     const bool waitedByTheWord = unknownWaits(withWord, [&] { return word.statusBefore; })
                                  && now == shortdecl::ToLetter(shortdecl::Status::Waiting);
-    if ((((!untold.isEmpty() || figuresOfTheWord) && answered) || waitedByTheWord) && !word.statusBefore.isEmpty()
-        && word.statusBefore != now)
+    // A word that told which document an acceptance is of, the rest still asked, left the declaration
+    // accepted: without it no acceptance's document is known.
+    const bool acceptedByTheWord =
+        acceptedWhileUnknown(withWord) >= 0 && acceptedWhileUnknown(without) < 0 && now == letterOf(true);
+    // Where the answers and the words left leave the status open, no acceptance's document known and no
+    // acceptance told by a reading (the declaration told accepted stays so while the rest is asked), the
+    // declaration waits, though another word taken back since had left it accepted when this one was
+    // given.
+    const bool openWithout =
+        without.assignment.statusUnknown && acceptedWhileUnknown(without) < 0
+        && std::none_of(without.answers.begin(), without.answers.end(), [&](const SentDocuments::Evidence& e) {
+               return e.told && e.msgType == kAccepted && !untold.contains(e.no);
+           });
+    const QString before = openWithout && word.statusBefore == letterOf(true)
+                               ? shortdecl::ToLetter(shortdecl::Status::Waiting)
+                               : word.statusBefore;
+    if ((((!untold.isEmpty() || figuresOfTheWord) && answered) || waitedByTheWord || acceptedByTheWord)
+        && !before.isEmpty() && before != now)
         own.Execute(QStringLiteral("update short_hdr set status=? where transno=? and status=?"),
-                    {word.statusBefore, transno, now});
+                    {before, transno, now});
     // What the answers and the words that remain give, applied as after any answer (what it tells
     // recorded as the words').
     SentDocuments::Settlement after = SentDocuments::Settle(own, transno);

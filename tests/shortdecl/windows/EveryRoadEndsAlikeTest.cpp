@@ -316,6 +316,60 @@ TEST_F(EveryRoadEndsAlike, AnAcceptanceStandsWhateverWasSentSince)
     }
 }
 
+// Customs' rejection of document 1 read while it was the last that went; documents 2 (6,111) and 3
+// (6,222.5) sent; customs' rejection of document 2 stamped to the second and customs' acceptance of
+// document 3 stamped with that minute alone (of one second with the rejection, or later). Whether the
+// acceptance is placed (the true word, document 3) before the rejection is read, or both are read in
+// one press and the word given then, the rejection is held between documents 2 and 3 and customs'
+// acceptance of document 3, final, stands: accepted, 6,222.5 written back with one PDF and one copy.
+// The true word on the rejection changes none of it.
+class AnAcceptanceKnownStands : public EveryRoadEndsAlike, public testing::WithParamInterface<bool> {};
+
+TEST_P(AnAcceptanceKnownStands, WhileAnotherAnswerIsHeld)
+{
+    const bool placedFirst = GetParam();
+    sendReceive();
+    answer(false, 1, QStringLiteral("2026-12-12T10:30:30"));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    sendReceive();
+    ASSERT_EQ(kept(), 3) << told().toStdString();
+    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+    answer(true, 3, QStringLiteral("2026-12-12T10:45"));
+    if (placedFirst) {
+        sendReceive();
+        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA")) << answersKept();
+        ASSERT_TRUE(wordOn(3));
+        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    }
+    answer(false, 2, QStringLiteral("2026-12-12T10:45:00"));
+    sendReceive();
+    if (!placedFirst) {
+        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).doc.answer, QStringLiteral("SDCA")) << answersKept();
+        ASSERT_TRUE(wordOn(3));
+    }
+    const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
+    ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << answersKept();
+    EXPECT_EQ(held.doc.answer, QStringLiteral("SDCR")) << answersKept();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString() << answersKept();
+    EXPECT_EQ(writtenBackWeight(), kThirdWeight) << told().toStdString();
+    EXPECT_EQ(filesAndFigures(), oneSet(kThirdWeight)) << told().toStdString();
+    ASSERT_TRUE(wordOn(2));  // true
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kThirdWeight);
+    EXPECT_EQ(filesAndFigures(), oneSet(kThirdWeight)) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None) << answersKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, AnAcceptanceKnownStands, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "PlacedBeforeTheRejectionIsRead" : "ReadInOnePress";
+});
+
 // Customs' answer held between documents 1 and 2; the true word (document 2); X queued again
 // (6,222.5) and document 3 sent: waiting (accepted still, where the answer is customs' acceptance).
 // The word taken back and given again lands where giving it once landed, document 3 awaiting its
