@@ -497,12 +497,14 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
     // The stamp as it would be kept, with its name's second where customs wrote none.
     const QString stamp = WithNamedSecond(received.stamp, received.named);
     const bool second = namesSecond(ReadStamp(stamp));
-    // The kept answers of its type whose stamp is written as the received one, or as customs wrote it
-    // where its name gave it a second (kept when the file's name carried none).
+    // The kept answers of its type whose stamp is written as the received one (1), or as customs wrote
+    // it where its name gave it a second (1: kept when the file's name carried none), and, where it
+    // names no second and its name none, those naming a second with its message (2: a second their
+    // file's name may have given them).
     // (Each part is made in turn: its values follow those of the parts before it.)
     QVariantList params;
     const auto keptAs = [&](const QString& as) {
-        QString part = QStringLiteral("select STAMP,ITEM,BOUND,ANSWERNO from SENT_ANSWER where ");
+        QString part = QStringLiteral("select 1,STAMP,ITEM,BOUND,ANSWERNO from SENT_ANSWER where ");
         part += ofTypeOf(QString(), received, transno, params);
         part += QStringLiteral(" and ");
         part += stampIs(QStringLiteral("STAMP"), as, params);
@@ -512,6 +514,18 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
     const bool completed = !SameStamp(stamp, received.stamp) && !namesSecond(ReadStamp(received.stamp));
     if (completed)
         sql += QStringLiteral(" union all ") + keptAs(received.stamp);
+    if (!second) {
+        sql += QStringLiteral(
+            " union all select 2,a.STAMP,a.ITEM,a.BOUND,a.ANSWERNO from SENT_ANSWER a, response r where ");
+        sql += ofTypeOf(QStringLiteral("a."), received, transno, params);
+        sql += QStringLiteral(" and r.REFNO=a.TRANSNO and r.ITEM=a.ITEM and ");
+        if (received.message.trimmed().isEmpty()) {
+            sql += QStringLiteral("(r.MESSAGE is null or r.MESSAGE='')");
+        } else {
+            sql += QStringLiteral("r.MESSAGE=?");
+            params << received.message;
+        }
+    }
     // The last document handed over.
     std::optional<int> lastSeq;
     const auto last = [&] {
@@ -522,46 +536,59 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
         }
         return *lastSeq;
     };
-    // Where customs wrote no second, the copies kept with a second their file's name gave them (read
+    struct Kept {
+        QString stamp;
+        QVariant item, bound;
+        int no = 0;
+    };
+    QVector<Kept> asStamped;
+    // Where customs wrote no second, the copies kept with a second their file's name gave them (2: read
     // with the same documents handed over, of its message): whichever copy is read first, they are
     // weighed, and kept, as customs wrote it (keepAs).
-    const QString keptStamp =
-        namesSecond(ReadStamp(received.stamp)) ? QString() : KeptStamp(own, transno, received);
-    const QVector<std::pair<int, QString>> named = namesSecond(ReadStamp(received.stamp))
-                                                       ? QVector<std::pair<int, QString>>()
-                                                       : namedSecondCopies(own, transno, received, keptStamp, last());
+    QVector<Kept> namedRows;
+    QVector<std::pair<int, QString>> named;
+    const StampRead read = ReadStamp(stamp);
+    for (platform::Recordset rs = own.Query(sql, params); !rs.IsEOF(); rs.MoveNext()) {
+        const Kept k{MyFunc::dfStr(rs.Field(1)).trimmed(), rs.Field(2), rs.Field(3), rs.Field(4).toInt()};
+        if (rs.Field(0).toInt() == 1) {
+            asStamped << k;
+            continue;
+        }
+        const StampRead its = ReadStamp(k.stamp);
+        if (!namesSecond(its) || alike(k.stamp, its, stamp, read) != Alike::Maybe
+            || (platform::IsNull(k.bound) ? 0 : k.bound.toInt()) != last())
+            continue;
+        namedRows << k;
+        named.append({k.no, k.stamp});
+    }
     // Naming no second (or taken from a name where the kept one's carried none), an answer of the kept
     // one's message is that one delivered again only while no document was handed over after that one
     // was read and it can be no other document's (noOtherDocument; weighed as its own once);
     // otherwise it is kept and weighed both ways (AnswerRule::Answer::again).
     std::optional<OwnWeighing> weighed;
-    const auto again = [&](const QVariant& bound, const QVariant& item, int no) {
-        if (last() > (platform::IsNull(bound) ? 0 : bound.toInt()) || !SameMessage(own, transno, item, received))
+    const auto again = [&](const Kept& k) {
+        if (last() > (platform::IsNull(k.bound) ? 0 : k.bound.toInt()) || !SameMessage(own, transno, k.item, received))
             return false;
         if (!weighed)
             weighed = weighedAsItsOwn(own, transno, received, last(), numbersOf(named));
-        if (!noOtherDocument(*weighed, no))
+        if (!noOtherDocument(*weighed, k.no))
             return false;
-        keepAs(own, transno, received, named, keptStamp);
+        keepAs(own, transno, received, named, stamp);
         return true;
     };
-    for (platform::Recordset rs = own.Query(sql, params); !rs.IsEOF(); rs.MoveNext()) {
-        const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();
-        const bool asKept = SameStamp(kept, stamp);
-        if (!asKept && !(completed && SameStamp(kept, received.stamp)))
+    for (const Kept& k : std::as_const(asStamped)) {
+        const bool asKept = SameStamp(k.stamp, stamp);
+        if (!asKept && !(completed && SameStamp(k.stamp, received.stamp)))
             continue;
         if (asKept && second)
             return true;
-        if (again(rs.Field(2), rs.Field(1), rs.Field(3).toInt()))
+        if (again(k))
             return true;
     }
     // A copy kept with a second its file's name may have given it, of this one's message.
-    for (const auto& [no, kept] : named) {
-        const platform::Recordset rs = own.Query(
-            QStringLiteral("select ITEM,BOUND from SENT_ANSWER where TRANSNO=? and ANSWERNO=?"), {transno, no});
-        if (!rs.IsEOF() && again(rs.Field(1), rs.Field(0), no))
+    for (const Kept& k : std::as_const(namedRows))
+        if (again(k))
             return true;
-    }
     // Answers read before stamps were kept: their response rows tell them, to the second, unless an
     // answer of this type stamped in that second was kept.
     if (!Recorded(own, transno, received))
