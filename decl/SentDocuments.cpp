@@ -362,7 +362,8 @@ struct OwnWeighing {
     AnswerRule::Assignment placedByAnswers;
 };
 
-OwnWeighing weighedAsItsOwn(platform::Connection& own, const QString& transno, const Received& received, int lastSeq)
+OwnWeighing weighedAsItsOwn(platform::Connection& own, const QString& transno, const Received& received, int lastSeq,
+                            const QVector<int>& asWritten)
 {
     OwnWeighing w;
     w.settlement = Settle(own, transno);
@@ -374,10 +375,30 @@ OwnWeighing weighedAsItsOwn(platform::Connection& own, const QString& transno, c
     x.msgType = typeOf(received.msgType);
     x.stamp = KeptStamp(own, transno, received);
     x.bound = lastSeq;
+    const AnswerRule::Answer itsOwn = ruleAnswerOf(x);
+    // The kept copies whose second their file's name gave (`asWritten`) are weighed with its stamp,
+    // as they are kept once it is read (keepAs); where that moves what the answers and the words
+    // give, it is no repeat: it is kept, and the declaration settled with them as customs wrote it.
+    QVector<AnswerRule::Answer> written = s.ruleAnswers;
+    for (int i = 0; i < s.answers.size(); ++i)
+        if (asWritten.contains(s.answers.at(i).no)) {
+            written[i].made = itsOwn.made;
+            written[i].day = itsOwn.day;
+            written[i].minute = itsOwn.minute;
+        }
+    if (!asWritten.isEmpty()) {
+        const AnswerRule::Assignment before = assignmentOf(s.ruleDocs, written, written.size());
+        for (int i = 0; i < s.answers.size(); ++i)
+            if (placeOf(before, i) != placeOf(s.assignment, i))
+                return w;
+        if (before.figuresDoc != s.assignment.figuresDoc || before.statusUnknown != s.assignment.statusUnknown
+            || statusOf(before, written) != statusOf(s.assignment, s.ruleAnswers))
+            return w;
+    }
     // Weighed by customs' answers alone: the user's words may be taken back, and a copy dropped as a
     // repeat on a word's strength would stay dropped after it. Where the answers leave it another
     // document's, it is kept, and the words that stand place it as they place its kin.
-    QVector<AnswerRule::Answer> answers = s.ruleAnswers;
+    QVector<AnswerRule::Answer> answers = written;
     for (AnswerRule::Answer& a : answers) {
         a.word = 0;
         a.wordRead = 0;
@@ -385,7 +406,7 @@ OwnWeighing weighedAsItsOwn(platform::Connection& own, const QString& transno, c
     w.placedByAnswers = assignmentOf(s.ruleDocs, answers, answers.size());
     const AnswerRule::Assignment& without = w.placedByAnswers;
     const QVector<AnswerRule::Answer> kept = answers;
-    answers.append(ruleAnswerOf(x));
+    answers.append(itsOwn);
     const AnswerRule::Assignment withIt = assignmentOf(s.ruleDocs, answers, answers.size());
     const QVector<int> place = placeOf(withIt, int(answers.size()) - 1);
     if (place.size() != 1)
@@ -397,6 +418,60 @@ OwnWeighing weighedAsItsOwn(platform::Connection& own, const QString& transno, c
         && statusOf(withIt, answers) == statusOf(without, kept))
         w.doc = place.first();
     return w;
+}
+
+// The kept answers the received one, kept naming no second (`kept`: its stamp as kept), shows kept
+// with a second their file's name gave them: of its type and message, read with the same documents
+// handed over (`lastSeq`, the last one now), their stamp naming a second and written as this one but
+// for that second (StampsAlike: Maybe). By their numbers, with their stamps as kept.
+QVector<std::pair<int, QString>> namedSecondCopies(platform::Connection& own, const QString& transno,
+                                                   const Received& received, const QString& kept, int lastSeq)
+{
+    QVector<std::pair<int, QString>> copies;
+    const StampRead read = ReadStamp(kept);
+    if (namesSecond(read))
+        return copies;
+    QVariantList params;
+    const QString ofType = ofTypeOf(QString(), received, transno, params);
+    for (platform::Recordset rs = own.Query(
+             QStringLiteral("select ANSWERNO,STAMP,ITEM,BOUND from SENT_ANSWER where ") + ofType, params);
+         !rs.IsEOF(); rs.MoveNext()) {
+        if ((platform::IsNull(rs.Field(3)) ? 0 : rs.Field(3).toInt()) != lastSeq)
+            continue;
+        const QString stamp = MyFunc::dfStr(rs.Field(1)).trimmed();
+        const StampRead its = ReadStamp(stamp);
+        if (!namesSecond(its) || alike(stamp, its, kept, read) != Alike::Maybe
+            || !SameMessage(own, transno, rs.Field(2), received))
+            continue;
+        copies.append({rs.Field(0).toInt(), stamp});
+    }
+    return copies;
+}
+
+QVector<int> numbersOf(const QVector<std::pair<int, QString>>& copies)
+{
+    QVector<int> numbers;
+    for (const auto& c : copies)
+        numbers << c.first;
+    return numbers;
+}
+
+// Those copies kept with the stamp `stamp`, with the standing answer each document holds of them; the
+// answers' rest is weighed again whole.
+void keepAs(platform::Connection& own, const QString& transno, const Received& received,
+            const QVector<std::pair<int, QString>>& copies, const QString& stamp)
+{
+    if (copies.isEmpty())
+        return;
+    for (const auto& [no, was] : copies) {
+        own.Execute(QStringLiteral("update SENT_ANSWER set STAMP=? where TRANSNO=? and ANSWERNO=?"),
+                    {platform::NullIfEmpty(stamp.trimmed()), transno, no});
+        QVariantList params{platform::NullIfEmpty(stamp.trimmed()), transno, typeOf(received.msgType)};
+        const QString ofStamp = stampIs(QStringLiteral("ANSWERSTAMP"), was, params);
+        own.Execute(QStringLiteral("update SENT_DOC set ANSWERSTAMP=? where TRANSNO=? and ANSWER=? and ") + ofStamp,
+                    params);
+    }
+    own.Execute(QStringLiteral("delete from SENT_SETTLED where TRANSNO=?"), {transno});
 }
 
 // True when the received answer can be no other document's than that of the kept answer `keptNo`
@@ -461,37 +536,59 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
         }
         return *lastSeq;
     };
+    struct Kept {
+        QString stamp;
+        QVariant item, bound;
+        int no = 0;
+    };
+    QVector<Kept> asStamped;
+    // Where customs wrote no second, the copies kept with a second their file's name gave them (2: read
+    // with the same documents handed over, of its message): whichever copy is read first, they are
+    // weighed, and kept, as customs wrote it (keepAs).
+    QVector<Kept> namedRows;
+    QVector<std::pair<int, QString>> named;
+    const StampRead read = ReadStamp(stamp);
+    for (platform::Recordset rs = own.Query(sql, params); !rs.IsEOF(); rs.MoveNext()) {
+        const Kept k{MyFunc::dfStr(rs.Field(1)).trimmed(), rs.Field(2), rs.Field(3), rs.Field(4).toInt()};
+        if (rs.Field(0).toInt() == 1) {
+            asStamped << k;
+            continue;
+        }
+        const StampRead its = ReadStamp(k.stamp);
+        if (!namesSecond(its) || alike(k.stamp, its, stamp, read) != Alike::Maybe
+            || (platform::IsNull(k.bound) ? 0 : k.bound.toInt()) != last())
+            continue;
+        namedRows << k;
+        named.append({k.no, k.stamp});
+    }
     // Naming no second (or taken from a name where the kept one's carried none), an answer of the kept
     // one's message is that one delivered again only while no document was handed over after that one
     // was read and it can be no other document's (noOtherDocument; weighed as its own once);
     // otherwise it is kept and weighed both ways (AnswerRule::Answer::again).
     std::optional<OwnWeighing> weighed;
-    const auto again = [&](const platform::Recordset& rs) {
-        const QVariant bound = rs.Field(3);
-        if (last() > (platform::IsNull(bound) ? 0 : bound.toInt()) || !SameMessage(own, transno, rs.Field(2), received))
+    const auto again = [&](const Kept& k) {
+        if (last() > (platform::IsNull(k.bound) ? 0 : k.bound.toInt()) || !SameMessage(own, transno, k.item, received))
             return false;
         if (!weighed)
-            weighed = weighedAsItsOwn(own, transno, received, last());
-        return noOtherDocument(*weighed, rs.Field(4).toInt());
+            weighed = weighedAsItsOwn(own, transno, received, last(), numbersOf(named));
+        if (!noOtherDocument(*weighed, k.no))
+            return false;
+        keepAs(own, transno, received, named, stamp);
+        return true;
     };
-    for (platform::Recordset rs = own.Query(sql, params); !rs.IsEOF(); rs.MoveNext()) {
-        const QString kept = MyFunc::dfStr(rs.Field(1)).trimmed();
-        if (rs.Field(0).toInt() == 1) {
-            const bool asKept = SameStamp(kept, stamp);
-            if (!asKept && !(completed && SameStamp(kept, received.stamp)))
-                continue;
-            if (asKept && second)
-                return true;
-            if (again(rs))
-                return true;
+    for (const Kept& k : std::as_const(asStamped)) {
+        const bool asKept = SameStamp(k.stamp, stamp);
+        if (!asKept && !(completed && SameStamp(k.stamp, received.stamp)))
             continue;
-        }
-        // A kept stamp naming a second its file's name may have given it, of this one's message.
-        if (SameStamp(kept, stamp) || StampsAlike(kept, stamp) != Alike::Maybe)
-            continue;
-        if (again(rs))
+        if (asKept && second)
+            return true;
+        if (again(k))
             return true;
     }
+    // A copy kept with a second its file's name may have given it, of this one's message.
+    for (const Kept& k : std::as_const(namedRows))
+        if (again(k))
+            return true;
     // Answers read before stamps were kept: their response rows tell them, to the second, unless an
     // answer of this type stamped in that second was kept.
     if (!Recorded(own, transno, received))
@@ -503,7 +600,17 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
          !rs.IsEOF(); rs.MoveNext())
         if (sameSecond(MyFunc::dfStr(rs.Field(0)).trimmed(), received.date, time))
             return false;
-    return true;
+    // Nor where the row of an answer kept holds that second (its file's name gave it the second, or
+    // it names none): the rows of that second are of answers read since, weighed by their kept
+    // stamps above.
+    QVariantList rowParams;
+    const QString keptOfType = ofTypeOf(QStringLiteral("a."), received, transno, rowParams);
+    rowParams << received.date << received.time;
+    return own
+        .Query(QStringLiteral("select a.ITEM from SENT_ANSWER a, response r where ") + keptOfType
+                   + QStringLiteral(" and r.REFNO=a.TRANSNO and r.ITEM=a.ITEM and r.SENDDATE=? and r.SENDTIME=?"),
+               rowParams)
+        .IsEOF();
 }
 
 void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item)
@@ -516,8 +623,17 @@ void AddEvidence(platform::Connection& own, const QString& transno, const Receiv
     const platform::Recordset last =
         own.Query(QStringLiteral("select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?"), {transno});
     const int answerNo = (last.IsEOF() || platform::IsNull(last.Field(0)) ? 0 : last.Field(0).toInt()) + 1;
+    const QString stamp = KeptStamp(own, transno, received);
+    // Customs wrote no second: the copies kept with one their file's name gave them are kept as
+    // customs wrote it, as they are where this copy is read first.
+    if (!namesSecond(ReadStamp(received.stamp))) {
+        const platform::Recordset seq =
+            own.Query(QStringLiteral("select max(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
+        const int lastSeq = seq.IsEOF() || platform::IsNull(seq.Field(0)) ? 0 : seq.Field(0).toInt();
+        keepAs(own, transno, received, namedSecondCopies(own, transno, received, stamp, lastSeq), stamp);
+    }
     const QVariantList values{transno, answerNo, platform::NullIfEmpty(received.msgType),
-                              platform::NullIfEmpty(KeptStamp(own, transno, received)), item};
+                              platform::NullIfEmpty(stamp), item};
     if (own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
                                    "select ?,?,?,?,?,SEQ,0,0 from SENT_DOC where TRANSNO=? and SEQ=(select max(SEQ) "
                                    "from SENT_DOC where TRANSNO=?)"),

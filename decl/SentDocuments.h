@@ -122,13 +122,20 @@ Alike StampsAlike(const QString& a, const QString& b);
 // type and stamp (StampsAlike: One), or where they may be one answer (Maybe) its message too, while no
 // document was handed over since the one kept was read and it can be no other document's (weighed as
 // an answer of its own, it goes to the one document the kept one is of and moves nothing else; before
-// stamps were kept, the date and time of its response row, to the second); a repeat answers nothing.
+// stamps were kept, the date and time of its response row, to the second, where no answer kept holds
+// that second in its row); a repeat answers nothing. Where customs wrote no second, the copies kept
+// with a second their file's name gave them (of its message, read with the same documents handed
+// over) are weighed as customs wrote it, and a repeat keeps them so: whichever copy is read first,
+// the same answers are kept.
 // An answer that may be one kept and may be another document's (a document handed over since, the kept
 // one held, or placed, by the answers or the user's word, where another document may own the new one)
 // is kept, and weighed both ways (AnswerRule::Answer::again), never placed on another document by its
 // stamp alone.
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received);
 // Keeps an answer read now, with the last document handed over by now, inside the caller's transaction.
+// Where customs wrote no second, the copies of it kept with a second their file's name gave them (of
+// its message, read with the same documents handed over) are kept as customs wrote it, as they are
+// where it is read before them.
 void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item);
 
 // The declaration's documents and answers, which document each answer is of (AnswerRule), and

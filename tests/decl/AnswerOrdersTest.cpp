@@ -48,6 +48,7 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -1850,19 +1851,19 @@ const RoadsApart kRoadsApart[] = {
     {"a road that told a status, figures or files keeps them after a later answer or word holds the "
      "answer, or tells what the answers read in one press hold: while an acceptance is certain but its "
      "document open, the status and the figures follow the road",
-     {57,  98,  114, 120, 178, 206, 219, 237, 239, 264, 275, 290, 291, 294, 322,  394,  400,
-      405, 414, 457, 469, 488, 539, 554, 564, 592, 595, 703, 742, 754, 775, 777,  781,  794,
+     {57,  98,  114, 120, 178, 185, 206, 219, 237, 239, 264, 275, 290, 291, 294,  322,  394, 400,
+      405, 409, 414, 457, 469, 488, 539, 554, 564, 592, 595, 703, 742, 754, 775,  777,  781, 794,
       810, 829, 831, 834, 837, 843, 857, 862, 865, 901, 937, 960, 968, 994, 1003, 1006, 1007}},
     {"copies of an answer delivered again are kept, held or dropped as repeats as the presses that read "
      "them fell (each copy weighed against those read before it), and copies given different words are "
      "asked apart",
-     {11, 17, 40, 87, 92, 305, 309, 311, 583, 639, 758, 763, 783, 814, 985}},
+     {87, 763}},
     {"a PDF and a copy of figures no longer written back stay beside or instead of those of the figures "
      "written back where a rejection gives the status (figures a word wrote back then make none)",
      {425, 861}},
     {"a word given before a send on one copy of an answer delivered again settles the copies and the answers "
      "beside them, where given after the send they stay held and asked",
-     {182, 215, 817, 888}},
+     {182, 215, 415, 817, 888}},
 };
 // Why the schedule of `seed` is left out (nullptr: it is played).
 const char* roadApart(int seed)
@@ -2629,6 +2630,72 @@ TEST_P(AnswerRoads, EveryRoadEndsWhereTheAnswersAndTheWordsLead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AnswerRoads, testing::Range(0, kRoadPieces));
+
+class AnswerCopies : public AnswerRoads {};
+
+// Copies of customs' answers delivered under the plain name, the VAN's name with customs' second and
+// the VAN's name of a file delivered again, each read in its own press, in the order listed and in the
+// reverse order (while each count of documents stands handed over), end as the same files read in one
+// press do: the same answers kept, held and asked, the same status, figures and files.
+TEST_F(AnswerCopies, CopiesReadOneByOneInEitherOrderEndAsOnePressReadingThem)
+{
+    const ZoneRule zone;
+    const struct {
+        const char* what;
+        QVector<RoadAnswer> answers;
+        QVector<QVector<Delivery>> segments;  // the deliveries read while each count of documents stands handed over
+    } cases[] = {
+        {"a rejection of the day alone under the plain name and the VAN's with customs' second, then an acceptance",
+         {{1, false, false, 1, Form::Day}, {2, true, false, 2, Form::Plain}},
+         {{}, {{0, 0}, {0, 1}}, {{1, 0}}}},
+        {"an acceptance without a stamp under the VAN's name with customs' second and the plain name, read with "
+         "both documents handed over, then a rejection under the VAN's name of a file delivered again",
+         {{1, true, false, 1, Form::Empty}, {2, false, false, 2, Form::Digits}},
+         {{}, {}, {{0, 1}, {0, 0}, {1, 2}}}},
+        {"a rejection of the minute under all three names, a document sent, and its copy under the plain name again",
+         {{1, false, false, 1, Form::NoSeconds}, {2, false, false, 2, Form::NoSeconds}},
+         {{}, {{0, 1}, {0, 0}, {0, 2}}, {{1, 2}, {0, 0}}}},
+        {"a schema error, a rejection without a stamp under all three names, then a third document sent",
+         {{1, false, true, 1, Form::Plain}, {2, false, false, 2, Form::Empty}},
+         {{}, {{0, 0}}, {{1, 1}, {1, 2}, {1, 0}}, {}}},
+    };
+    RoadCounts n;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::set<std::string> ends;
+        for (const bool reversed : {false, true}) {
+            const Names names = declarationFor(++n.declared);
+            RoadFiles files;
+            filesFor(files, names);
+            int serial = 0;
+            for (int h = 1; h < c.segments.size(); ++h) {
+                if (h > 1) {
+                    ASSERT_TRUE(queueAgain(names.ref));
+                }
+                handOver(names.ref, h);
+                QVector<Delivery> order = c.segments.at(h);
+                if (reversed)
+                    std::reverse(order.begin(), order.end());
+                for (const Delivery& d : std::as_const(order))
+                    ASSERT_TRUE(read(names, c.answers, {d}, serial, files, n,
+                                     [](const std::string& why) { ADD_FAILURE() << why; }));
+            }
+            ResponseReader::WriteDues(names.ref, files);
+            ends.insert(roadState(names));
+            setAside(names);
+        }
+        std::string why;
+        bool unplaced = false;
+        ends.insert(fresh(c.answers, c.segments, {}, false, n, why, unplaced));
+        EXPECT_TRUE(why.empty()) << why;
+        EXPECT_EQ(ends.size(), 1u) << [&] {
+            std::string all;
+            for (const std::string& e : ends)
+                all += "\n  " + e;
+            return all;
+        }();
+    }
+}
 
 class AnswerReadingsStory : public AnswerReadings {};
 
