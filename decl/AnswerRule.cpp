@@ -83,7 +83,7 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         return int(std::upper_bound(seqs.begin(), seqs.end(), bound) - seqs.begin()) - 1;
     };
     // Scratch arrays as plain vectors: read and written in place, never shared.
-    std::vector<int> own;                                // the groups with a document of their own
+    std::vector<int> own;                              // the groups with a document of their own
     std::vector<int> host(size_t(groups.size()), -1);  // the group a further answer goes with
     std::vector<int> lo, hi;
     own.reserve(groups.size());
@@ -100,7 +100,7 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     // The latest first answer of a group: a word was given before some group was read when it is
     // no earlier than the answers read then.
     const int lastFirstAnswer = firstAnswer.empty() ? std::numeric_limits<int>::min()
-                                                      : *std::max_element(firstAnswer.begin(), firstAnswer.end());
+                                                    : *std::max_element(firstAnswer.begin(), firstAnswer.end());
     // Customs answers the documents in order: a group is of no later document than those after it
     // may be of.
     std::vector<int> highestOf(size_t(groups.size()));
@@ -139,7 +139,8 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         }
     };
     const auto amongOf = [&](std::vector<char> in) {
-        Among among{std::move(in), std::vector<int>(size_t(groups.size())), std::vector<Walk>(size_t(groups.size()) + 1)};
+        Among among{std::move(in), std::vector<int>(size_t(groups.size())),
+                    std::vector<Walk>(size_t(groups.size()) + 1)};
         for (int j = int(groups.size()) - 1, low = n - 1; j >= 0; --j) {
             if (among.in.at(j))
                 low = std::min(low, boundAt.at(j));

@@ -433,8 +433,8 @@ QVector<std::pair<int, QString>> namedSecondCopies(platform::Connection& own, co
         return copies;
     QVariantList params;
     const QString ofType = ofTypeOf(QString(), received, transno, params);
-    for (platform::Recordset rs = own.Query(
-             QStringLiteral("select ANSWERNO,STAMP,ITEM,BOUND from SENT_ANSWER where ") + ofType, params);
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select ANSWERNO,STAMP,ITEM,BOUND from SENT_ANSWER where ") + ofType, params);
          !rs.IsEOF(); rs.MoveNext()) {
         if ((platform::IsNull(rs.Field(3)) ? 0 : rs.Field(3).toInt()) != lastSeq)
             continue;
@@ -632,8 +632,8 @@ void AddEvidence(platform::Connection& own, const QString& transno, const Receiv
         const int lastSeq = seq.IsEOF() || platform::IsNull(seq.Field(0)) ? 0 : seq.Field(0).toInt();
         keepAs(own, transno, received, namedSecondCopies(own, transno, received, stamp, lastSeq), stamp);
     }
-    const QVariantList values{transno, answerNo, platform::NullIfEmpty(received.msgType),
-                              platform::NullIfEmpty(stamp), item};
+    const QVariantList values{transno, answerNo, platform::NullIfEmpty(received.msgType), platform::NullIfEmpty(stamp),
+                              item};
     if (own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
                                    "select ?,?,?,?,?,SEQ,0,0 from SENT_DOC where TRANSNO=? and SEQ=(select max(SEQ) "
                                    "from SENT_DOC where TRANSNO=?)"),

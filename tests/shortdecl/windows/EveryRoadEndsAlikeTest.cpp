@@ -163,13 +163,7 @@ TEST_F(EveryRoadEndsAlike, FiguresWrittenBackWhileTheirAcceptanceIsHeldHaveTheir
     sendReceive();
     ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     ASSERT_EQ(filesAndFigures(), oneSet(sentWeight));
-    ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
-    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-    sendReceive();
-    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
-    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-    sendReceive();
-    ASSERT_EQ(kept(), 3) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(twoMoreDocuments(kThirdWeight));
     platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
     answer(true, 2, QStringLiteral("2026-12-12T10:44:15"));
     sendReceive();
@@ -332,13 +326,7 @@ TEST_P(AnAcceptanceKnownStands, WhileAnotherAnswerIsHeld)
     answer(false, 1, QStringLiteral("2026-12-12T10:30:30"));
     sendReceive();
     ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
-    ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
-    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-    sendReceive();
-    ASSERT_NO_FATAL_FAILURE(queuedWith(kThirdWeight));
-    platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
-    sendReceive();
-    ASSERT_EQ(kept(), 3) << told().toStdString();
+    ASSERT_NO_FATAL_FAILURE(twoMoreDocuments(kThirdWeight));
     platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
     answer(true, 3, QStringLiteral("2026-12-12T10:45"));
     if (placedFirst) {

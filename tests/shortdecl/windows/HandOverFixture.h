@@ -530,6 +530,18 @@ protected:
         sendReceive();
         ASSERT_EQ(kept(), 3);
     }
+    // Whatever the first document's answer: line 2 corrected to 6,111 and document 2 handed over five
+    // minutes later, then to `thirdWeight` and document 3 five minutes after that.
+    void twoMoreDocuments(double thirdWeight)
+    {
+        ASSERT_NO_FATAL_FAILURE(queuedWith(kEditedWeight));
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+        ASSERT_NO_FATAL_FAILURE(queuedWith(thirdWeight));
+        platform::Clock::set(platform::Clock::now().addSecs(5 * 60));
+        sendReceive();
+        ASSERT_EQ(kept(), 3);
+    }
 };
 
 }  // namespace handover_test
