@@ -1851,9 +1851,8 @@ const RoadsApart kRoadsApart[] = {
     {"a road that told a status, figures or files keeps them after a later answer or word holds the "
      "answer, or tells what the answers read in one press hold: while an acceptance is certain but its "
      "document open, the status and the figures follow the road",
-     {57,  98,  114, 120, 178, 185, 206, 219, 237, 239, 264, 275, 290, 291, 294,  322,  394, 400,
-      405, 409, 414, 457, 469, 488, 539, 554, 564, 592, 595, 703, 742, 754, 775,  777,  781, 794,
-      810, 829, 831, 834, 837, 843, 857, 862, 865, 901, 937, 960, 968, 994, 1003, 1006, 1007}},
+     {98,  114, 120, 178, 206, 219, 237, 239, 275, 291, 294, 322, 400, 405, 409, 414, 457, 488, 539, 554, 564,
+      592, 595, 703, 754, 777, 781, 794, 810, 829, 831, 837, 843, 857, 862, 865, 901, 960, 968, 994, 1003}},
     {"copies of an answer delivered again are kept, held or dropped as repeats as the presses that read "
      "them fell (each copy weighed against those read before it), and copies given different words are "
      "asked apart",
